@@ -1,0 +1,54 @@
+#include "tests/support/core/Sandbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <ctime>
+
+namespace tavrin {
+namespace {
+
+QString SandboxPath(const QString &name)
+{
+    static const QTemporaryDir folder(QDir::temp().filePath("tavrin-XXXXXX"));
+    return folder.filePath(name);
+}
+
+} // namespace
+
+void EnterSandbox()
+{
+    qputenv("TAVRIN_HOME", SandboxPath("home").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", SandboxPath({}).toUtf8());
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TAVRIN_TEST_PLATFORM", "offscreen").toUtf8());
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "America/Bogota");
+    tzset();
+    ResetSandbox();
+}
+
+void ResetSandbox()
+{
+    for (const char *name : {"home", "scratch"}) {
+        QDir(SandboxPath(name)).removeRecursively();
+        QDir().mkpath(SandboxPath(name));
+    }
+}
+
+QString ScratchPath(const QString &name)
+{
+    return QDir(SandboxPath("scratch")).filePath(name);
+}
+
+QString SourcePath(const QString &relative)
+{
+    return QDir(TAVRIN_SOURCE_FOLDER).filePath(relative);
+}
+
+QString BuiltPath(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+} // namespace tavrin
