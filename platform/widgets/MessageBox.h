@@ -30,6 +30,10 @@ using MessageButtons = unsigned;
 {
     return unsigned(left) | unsigned(right);
 }
+[[nodiscard]] constexpr MessageButtons operator|(MessageButtons left, MessageButton right)
+{
+    return left | unsigned(right);
+}
 
 /// Shows a modal message box and answers the button pressed; Cancel (or No, when there is no Cancel) when the box
 /// is closed otherwise. The parent defaults to the active window. Never lets an exception through.

@@ -24,10 +24,11 @@ namespace {
 const QString maskText = QStringLiteral("********");
 
 // A debug listing shows statements and their parameters; a password among them stays hidden wherever it goes.
+// A parameter's name after "=" (":P_CLAVE") is not a value and stays.
 const QRegularExpression secretName(QStringLiteral("pass|pwd|clave|contrase(ñ|n)a|secret"),
                                     QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression secretSetting(
-    QStringLiteral("\\b((?:\\w*pass\\w*|\\w*pwd\\w*|clave|contrase(?:ñ|n)a)\\s*=\\s*)('[^']*'|\"[^\"]*\"|[^;\\s]+)"),
+    QStringLiteral("\\b((?:\\w*pass\\w*|\\w*pwd\\w*|clave|contrase(?:ñ|n)a)\\s*=\\s*)(?!:)('[^']*'|\"[^\"]*\"|[^;\\s]+)"),
     QRegularExpression::CaseInsensitiveOption);
 
 QString Masked(QString line)

@@ -3,6 +3,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -63,12 +64,12 @@ TEST(MessageBox, AnswersEnterAndEscape)
         {Yes | No, Qt::Key_Enter, Yes},
         {Yes | No, Qt::Key_Escape, No},
         {Yes | No | Cancel, Qt::Key_Escape, Cancel},
-        {Ok, Qt::Key_Escape, Ok},
+        {unsigned(Ok), Qt::Key_Escape, Ok},
         {Retry | Cancel, Qt::Key_Return, Retry},
     };
     for (const auto &[buttons, key, answer] : cases) {
         ExpectDialog type([&](QWidget &box) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, key);
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key);
         });
         EXPECT_EQ(ShowMessageBox("Se perderán los cambios.", MessageKind::Warning, buttons), answer)
             << buttons << " " << key;
@@ -93,11 +94,11 @@ TEST(MessageBox, ShowsTheKindsPictureCaptionAndSpanishButtons)
         const char *title;
         QStringList captions;
     } cases[] = {
-        {MessageKind::Information, Ok, "Información", {"Aceptar"}},
+        {MessageKind::Information, unsigned(Ok), "Información", {"Aceptar"}},
         {MessageKind::Warning, Ok | Cancel, "Advertencia", {"Aceptar", "Cancelar"}},
         {MessageKind::Error, Abort | Retry | Ignore, "Error", {"Anular", "Omitir", "Reintentar"}},
         {MessageKind::Confirmation, Yes | No | Cancel | All, "Confirmación", {"Cancelar", "No", "Sí", "Todos"}},
-        {MessageKind::Information, None, "Información", {"Aceptar"}},
+        {MessageKind::Information, unsigned(None), "Información", {"Aceptar"}},
     };
     for (const auto &[kind, buttons, title, captions] : cases) {
         ExpectDialog look([&](QWidget &box) {
@@ -107,7 +108,7 @@ TEST(MessageBox, ShowsTheKindsPictureCaptionAndSpanishButtons)
                 << title;
             EXPECT_THAT(WindowText(box).toStdString(), HasSubstr("El empleado 1020 <no> tiene contrato."));
             Screenshot(box, QStringLiteral("messagebox-%1").arg(int(kind)));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
         });
         ShowMessageBox("El empleado 1020 <no> tiene contrato.", kind, buttons);
     }
@@ -119,7 +120,7 @@ TEST(MessageBox, TakesTheCaptionGiven)
         EXPECT_EQ(box.windowTitle(), "Nómina");
         Press(box, "Aceptar");
     });
-    EXPECT_EQ(ShowMessageBox("Listo.", MessageKind::Information, Ok, "Nómina"), Ok);
+    EXPECT_EQ(ShowMessageBox("Listo.", MessageKind::Information, unsigned(Ok), "Nómina"), Ok);
 }
 
 TEST(MessageBox, PicturesAreDrawn)
