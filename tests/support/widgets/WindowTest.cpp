@@ -125,8 +125,7 @@ private:
 
 ExpectDialog::ExpectDialog(const QString &button)
     : ExpectDialog(Handler([button](QWidget &dialog) { Press(dialog, button); }))
-{
-}
+{}
 
 ExpectDialog::ExpectDialog(Handler handler) : handler_(std::move(handler))
 {
