@@ -33,6 +33,9 @@ QStringList SchemaStatements(const QString &driverName)
 
 void CreateSchema(ServerDatabase &database)
 {
+    // Readers then never wait for a writer; the setting stays with the file.
+    if (database.Target().kind == DatabaseTarget::Kind::SQLite)
+        (void)database.Select(QStringLiteral("PRAGMA journal_mode=WAL"));
     ServerTransaction transaction(database);
     for (const QString &statement : SchemaStatements(database.DriverName()))
         database.Execute(statement);

@@ -1,42 +1,12 @@
 #include "hosts/server/module/ServerDatabase.h"
 
-#include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Value.h"
+#include "platform/database/DbConnection.h"
 
-#include <QAtomicInteger>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 namespace tavrin {
-
-namespace {
-
-QString NextConnectionName()
-{
-    static QAtomicInteger<quint64> count;
-    return QStringLiteral("tavrin-server-%1").arg(count.fetchAndAddRelaxed(1));
-}
-
-QVariant Bindable(const QVariant &value)
-{
-    if (IsEmpty(value) || IsNull(value))
-        return QVariant(QMetaType::fromType<QString>());
-    if (IsDateTime(value))
-        return value.value<DateTime>().ToIso();
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? 1 : 0;
-    return value;
-}
-
-[[noreturn]] void Fail(const QString &what, const QSqlError &error)
-{
-    throw DatabaseError(QStringLiteral("%1: %2").arg(what, error.text().trimmed()));
-}
-
-} // namespace
 
 DatabaseTarget DatabaseTarget::Parse(const QString &text)
 {
@@ -50,7 +20,8 @@ DatabaseTarget DatabaseTarget::Parse(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     const QString name = url.path().mid(1);
     if (!url.isValid() || url.host().isEmpty() || name.isEmpty() || name.contains(u'/'))
-        throw ResourceError(QStringLiteral("La dirección de la base de datos no es válida: %1").arg(url.toString(QUrl::RemovePassword)));
+        throw ResourceError(
+            QStringLiteral("La dirección de la base de datos no es válida: %1").arg(url.toString(QUrl::RemovePassword)));
     if (!url.password().isEmpty())
         throw ResourceError(QStringLiteral("La clave de la base de datos no va en la dirección; désela en PGPASSWORD."));
     target.kind = Kind::PostgreSQL;
@@ -68,108 +39,73 @@ QString DatabaseTarget::Describe() const
     return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
 }
 
-ServerDatabase::ServerDatabase(const DatabaseTarget &target) : target_(target), connectionName_(NextConnectionName())
+std::unique_ptr<TDbConnection> OpenConnection(const DatabaseTarget &target)
 {
+    auto connection = std::make_unique<TDbConnection>();
     if (target.kind == DatabaseTarget::Kind::SQLite) {
-        database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-        database_.setDatabaseName(target.database);
-        // Every client has a connection of its own, and they take turns at writing.
-        database_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        connection->SetDriverName(QStringLiteral("SQLITE"));
+        connection->SetParam(QStringLiteral("Database"), target.database);
     } else {
-        database_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
-        database_.setDatabaseName(target.database);
-        database_.setHostName(target.host);
-        database_.setPort(target.port);
-        database_.setUserName(target.user);
-        database_.setPassword(qEnvironmentVariable("PGPASSWORD"));
+        // The password comes from PGPASSWORD, which the database's own client library reads.
+        connection->SetDriverName(QStringLiteral("PG"));
+        connection->SetParam(QStringLiteral("Database"), target.database);
+        connection->SetParam(QStringLiteral("Server"), target.host);
+        connection->SetParam(QStringLiteral("Port"), QString::number(target.port));
+        connection->SetParam(QStringLiteral("User_Name"), target.user);
     }
-    if (!database_.open()) {
-        const QString message = database_.lastError().text().trimmed();
-        database_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName_);
-        throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(target.Describe(), message));
+    try {
+        connection->Open();
+    } catch (const Error &error) {
+        throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(target.Describe(), error.Message()));
     }
-    if (target.kind == DatabaseTarget::Kind::SQLite) {
-        // Readers do not wait for a writer, and LIKE tells capitals apart as it does on PostgreSQL.
-        Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        Execute(QStringLiteral("PRAGMA case_sensitive_like=ON"));
-    }
+    return connection;
 }
 
-ServerDatabase::~ServerDatabase()
+ServerDatabase::ServerDatabase(const DatabaseTarget &target)
+    : target_(target), own_(OpenConnection(target)), connection_(own_.get())
 {
-    database_.close();
-    database_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connectionName_);
 }
+
+ServerDatabase::ServerDatabase(const DatabaseTarget &target, TDbConnection &connection)
+    : target_(target), connection_(&connection)
+{
+}
+
+ServerDatabase::~ServerDatabase() = default;
 
 QString ServerDatabase::DriverName() const
 {
     return target_.kind == DatabaseTarget::Kind::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PG");
 }
 
-namespace {
-
-QSqlQuery Run(QSqlDatabase &database, const QString &sql, const TParams &params)
-{
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        Fail(QStringLiteral("No se pudo preparar la sentencia"), query.lastError());
-    for (const TParam &param : params)
-        query.bindValue(u':' + param.Name(), Bindable(param.Value()));
-    if (!query.exec())
-        Fail(QStringLiteral("Error en la base de datos"), query.lastError());
-    return query;
-}
-
-} // namespace
-
 ServerDatabase::Rows ServerDatabase::Select(const QString &sql, const TParams &params)
 {
-    QSqlQuery query = Run(database_, sql, params);
-    Rows rows;
-    const int columns = query.record().count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column) {
-            const QVariant value = query.value(column);
-            row.append(value.isNull() ? NullValue() : value);
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    const RowSet rows = connection_->Select(sql, params);
+    Rows result;
+    result.reserve(size_t(rows.RowCount()));
+    for (int row = 0; row < rows.RowCount(); ++row)
+        result.push_back(rows.Row(row));
+    return result;
 }
 
 int ServerDatabase::Execute(const QString &sql, const TParams &params)
 {
-    return Run(database_, sql, params).numRowsAffected();
+    return connection_->ExecSQL(sql, params);
 }
 
 void ServerDatabase::Begin()
 {
-    // An immediate transaction takes SQLite's write lock at once, so two writers never deadlock on an upgrade.
-    if (target_.kind == DatabaseTarget::Kind::SQLite)
-        Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!database_.transaction())
-        Fail(QStringLiteral("No se pudo iniciar la transacción"), database_.lastError());
+    connection_->StartTransaction();
 }
 
 void ServerDatabase::Commit()
 {
-    if (target_.kind == DatabaseTarget::Kind::SQLite)
-        Execute(QStringLiteral("COMMIT"));
-    else if (!database_.commit())
-        Fail(QStringLiteral("No se pudo confirmar la transacción"), database_.lastError());
+    connection_->Commit();
 }
 
 void ServerDatabase::Rollback()
 {
-    if (target_.kind == DatabaseTarget::Kind::SQLite)
-        Execute(QStringLiteral("ROLLBACK"));
-    else
-        database_.rollback();
+    connection_->Rollback();
 }
 
 ServerTransaction::~ServerTransaction()

@@ -2,9 +2,9 @@
 
 #include "platform/data/Params.h"
 
-#include <QSqlDatabase>
 #include <QVariantList>
 
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -26,14 +26,18 @@ struct TAVRIN_API DatabaseTarget {
     [[nodiscard]] QString Describe() const;
 };
 
-/// One connection of the server's own, used on the thread that opened it only. Values are always ":NAME"
-/// parameters; dates and times are bound as text in the one form that both databases read as typed values.
+class TDbConnection;
+
+/// The server's own statements on a connection, used on the thread that opened it only. Values are always ":NAME"
+/// parameters, which the connection binds in the one form that both databases read as typed values.
 class TAVRIN_API ServerDatabase {
 public:
     using Rows = std::vector<QVariantList>;
 
-    /// Raises a database error, in Spanish, when the database cannot be opened.
+    /// Opens a connection of its own; raises a database error, in Spanish, when the database cannot be opened.
     explicit ServerDatabase(const DatabaseTarget &target);
+    /// Works on a connection that stays the caller's, which is open.
+    ServerDatabase(const DatabaseTarget &target, TDbConnection &connection);
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase &) = delete;
     ServerDatabase &operator=(const ServerDatabase &) = delete;
@@ -41,7 +45,7 @@ public:
     [[nodiscard]] const DatabaseTarget &Target() const { return target_; }
     /// The driver name as clients know it: "SQLITE" or "PG".
     [[nodiscard]] QString DriverName() const;
-    [[nodiscard]] QSqlDatabase &Handle() { return database_; }
+    [[nodiscard]] TDbConnection &Connection() { return *connection_; }
 
     /// Raises a database error with the database's own text.
     [[nodiscard]] Rows Select(const QString &sql, const TParams &params = {});
@@ -54,9 +58,12 @@ public:
 
 private:
     DatabaseTarget target_;
-    QString connectionName_;
-    QSqlDatabase database_;
+    std::unique_ptr<TDbConnection> own_;
+    TDbConnection *connection_;
 };
+
+/// Opens a connection to the target; raises a database error, in Spanish, when it cannot.
+[[nodiscard]] TAVRIN_API std::unique_ptr<TDbConnection> OpenConnection(const DatabaseTarget &target);
 
 /// Rolls back unless committed.
 class TAVRIN_API ServerTransaction {

@@ -82,18 +82,24 @@ QString EffectivePermissions(QChar type, const std::optional<QString> &stored)
     return letters;
 }
 
-int NextNumber(ServerDatabase &database, const QString &name, qint64 atLeastAbove)
+int NextNumber(ServerDatabase &database, const QString &name, const QString &highest, const TParams &params)
 {
-    database.Execute(QStringLiteral("INSERT INTO GN_SECUE (NOM_SECU, VAL_SECU) VALUES (:NOMBRE, 0) ON CONFLICT (NOM_SECU) DO NOTHING"),
-        {{"NOMBRE", name}});
-    // The update locks the counter's row until the transaction ends, so two clients never draw the same number.
-    database.Execute(QStringLiteral("UPDATE GN_SECUE SET VAL_SECU = VAL_SECU + 1 WHERE NOM_SECU = :NOMBRE"), {{"NOMBRE", name}});
-    const auto rows = database.Select(QStringLiteral("SELECT VAL_SECU FROM GN_SECUE WHERE NOM_SECU = :NOMBRE"), {{"NOMBRE", name}});
-    qint64 number = rows.empty() ? 1 : ToLargeInteger(rows.front().at(0));
-    if (number <= atLeastAbove) {
-        number = atLeastAbove + 1;
+    // Writing first takes the write lock at once, which SQLite needs to keep two writers from deadlocking.
+    database.Execute(QStringLiteral("INSERT INTO GN_SECUE (NOM_SECU, VAL_SECU) VALUES (:NOMBRE, 0) ON CONFLICT (NOM_SECU) "
+                                    "DO NOTHING"),
+        {{QStringLiteral("NOMBRE"), name}});
+    database.Execute(QStringLiteral("UPDATE GN_SECUE SET VAL_SECU = VAL_SECU + 1 WHERE NOM_SECU = :NOMBRE"),
+        {{QStringLiteral("NOMBRE"), name}});
+    qint64 number = ToLargeInteger(
+        database.Select(QStringLiteral("SELECT VAL_SECU FROM GN_SECUE WHERE NOM_SECU = :NOMBRE"), {{QStringLiteral("NOMBRE"), name}})
+            .front()
+            .at(0));
+    const auto rows = database.Select(highest, params);
+    const qint64 above = rows.empty() || !HasValue(rows.front().at(0)) ? 0 : ToLargeInteger(rows.front().at(0));
+    if (number <= above) {
+        number = above + 1;
         database.Execute(QStringLiteral("UPDATE GN_SECUE SET VAL_SECU = :VALOR WHERE NOM_SECU = :NOMBRE"),
-            {{"VALOR", number}, {"NOMBRE", name}});
+            {{QStringLiteral("VALOR"), number}, {QStringLiteral("NOMBRE"), name}});
     }
     if (number > std::numeric_limits<int>::max())
         throw DatabaseError(QStringLiteral("El contador %1 se agotó.").arg(name));
@@ -169,9 +175,8 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
 
     {
         ServerTransaction transaction(database);
-        const auto highest = database.Select(QStringLiteral("SELECT MAX(NUM_SESI) FROM GN_SESIO"));
-        const qint64 above = highest.empty() || !HasValue(highest.front().at(0)) ? 0 : ToLargeInteger(highest.front().at(0));
-        signedOn.session = NextNumber(database, QStringLiteral("GN_SESIO"), above);
+        signedOn.session =
+            NextNumber(database, QStringLiteral("GN_SESIO"), QStringLiteral("SELECT MAX(NUM_SESI) FROM GN_SESIO"));
         database.Execute(QStringLiteral("INSERT INTO GN_SESIO (NUM_SESI, COD_USUA, COD_PROG, COD_EMPR, DIR_IPCL, FEC_INIC) "
                                         "VALUES (:SESION, :USUARIO, :PROGRAMA, :EMPRESA, :DIRECCION, :INICIO)"),
             {{"SESION", signedOn.session}, {"USUARIO", user}, {"PROGRAMA", request.program}, {"EMPRESA", request.company},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Export.h"
+#include "platform/data/Params.h"
 
 #include <QSet>
 #include <QStringList>
@@ -80,8 +80,11 @@ struct SignOnResult {
 /// user get the same refusal. Raises a database error when the database fails.
 [[nodiscard]] TAVRIN_API SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request);
 
-/// The next number of a counter of GN_SECUE, never at or below `atLeastAbove`, inside the caller's transaction.
-[[nodiscard]] TAVRIN_API int NextNumber(ServerDatabase &database, const QString &name, qint64 atLeastAbove);
+/// The next number of a counter of GN_SECUE inside the caller's transaction, and never at or below what `highest`
+/// answers, so that rows numbered by other means are not numbered again. The counter's row stays locked until the
+/// transaction ends, so two clients never draw the same number.
+[[nodiscard]] TAVRIN_API int NextNumber(ServerDatabase &database, const QString &name, const QString &highest,
+                                        const TParams &params = {});
 
 /// The server's version and its date, as the sign-on reply gives them.
 [[nodiscard]] TAVRIN_API QString ServerVersion();
