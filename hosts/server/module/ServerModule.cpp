@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
+#include "platform/database/DbConnection.h"
 #include "platform/remoting/ApplicationServer.h"
 
 #include <functional>
@@ -33,12 +34,17 @@ struct ServerModule::Providers {
 };
 
 ServerModule::ServerModule(const ServerSettings &settings, ExecuteAnswer answer)
-    : settings_(settings), answer_(answer), database_(std::make_unique<ServerDatabase>(settings.database)),
-      providers_(std::make_unique<Providers>())
+    : settings_(settings), answer_(answer), connection_(OpenConnection(settings.database)),
+      database_(std::make_unique<ServerDatabase>(settings.database, *connection_)), providers_(std::make_unique<Providers>())
 {
 }
 
-ServerModule::~ServerModule() = default;
+ServerModule::~ServerModule()
+{
+    // The providers and their queries go before the connection they run on.
+    providers_.reset();
+    database_.reset();
+}
 
 void ServerModule::RequireSignOn(const QString &what) const
 {

@@ -52,6 +52,7 @@ private:
 
     ServerSettings settings_;
     ExecuteAnswer answer_;
+    std::unique_ptr<TDbConnection> connection_;
     std::unique_ptr<ServerDatabase> database_;
     std::optional<SignedOnUser> user_;
     QString protocol_;
