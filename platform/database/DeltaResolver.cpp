@@ -344,7 +344,7 @@ std::vector<ChangeResult> ResolveDelta(TDbConnection &connection, const Delta &d
             const RowChange asReceived = change;
             connection.StartTransaction(); // a savepoint, so that one refusal leaves the others standing
             try {
-                DeltaRecord record{delta.fields, change};
+                DeltaRecord record{delta.fields, change, int(position)};
                 if (hooks.beforeUpdate)
                     hooks.beforeUpdate(record);
                 results[position].values = resolver.Write(change, asReceived);

@@ -31,6 +31,8 @@ struct UpdateOptions {
 struct TAVRIN_API DeltaRecord {
     const FieldDefList &fields;
     RowChange &change;
+    /// Its place among the delta's changes.
+    int position = -1;
 
     [[nodiscard]] UpdateKind Kind() const { return change.kind; }
     /// -1 when the delta has no such field.
