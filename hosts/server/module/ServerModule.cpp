@@ -96,7 +96,9 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         arguments[2] = error.Message();
         return 1;
     }
-    arguments[1] = result.reply.ToVariant();
+    // A refusal tells nothing about the user beyond its message.
+    if (result.code == 0)
+        arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
     return result.code;

@@ -83,8 +83,9 @@ TEST_P(ProgramTest, ListensOnLoopbackAndStopsCleanlyOnSigterm)
     const QByteArray output = server.Output();
     EXPECT_TRUE(output.contains("tavrin-server detenido")) << output.toStdString();
     EXPECT_FALSE(output.contains(FixturePassword.toUtf8()));
-    if (!qEnvironmentVariable("PGPASSWORD").isEmpty())
+    if (!qEnvironmentVariable("PGPASSWORD").isEmpty()) {
         EXPECT_FALSE(output.contains(qgetenv("PGPASSWORD")));
+    }
 }
 
 TEST(ServerProgram, RefusesToListenOnAnAddressThatIsNotOne)
