@@ -7,6 +7,10 @@
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
 #include "platform/database/DbConnection.h"
+#include "framework/dataaccess/SProvider.h"
+#include "framework/dataaccess/SQuery.h"
+#include "framework/dataaccess/USGlobalFuncProc.h"
+#include "platform/database/DeltaResolver.h"
 #include "platform/remoting/ApplicationServer.h"
 
 #include <functional>
@@ -30,8 +34,101 @@ QString QuotedName(const QString &name)
 
 } // namespace
 
-struct ServerModule::Providers {
+namespace {
+
+/// Which key column the server numbers when a new row comes with 0 in it.
+enum class Numbering : quint8 { None, HeaderWithinCompany, AttachmentWithinHeader };
+
+struct ProviderSpec {
+    const char16_t *name;
+    /// What the provider runs when the client sends no statement of its own.
+    const char16_t *sql;
+    const char16_t *table;
+    Numbering numbering = Numbering::None;
 };
+
+constexpr ProviderSpec ProviderSpecs[] = {
+    {u"DtsPTemporal", u"", u""},
+    {u"DtsPExiste", u"", u""},
+    {u"DtsPGnDloge", u"SELECT * FROM GN_DLOGE", u"GN_DLOGE"},
+    {u"DtsPGnNotas", u"SELECT * FROM GN_NOTAS", u"GN_NOTAS"},
+    {u"DtsPGnUsuar", u"SELECT COD_USUA, NOM_USUA FROM GN_USUAR", u"GN_USUAR"},
+    {u"DtsPGnConot", u"SELECT * FROM GN_CONOT WHERE FOR_NOTA = :FOR_NOTA AND RMT_NOTA = :RMT_NOTA", u"GN_CONOT"},
+    {u"DtsPGnNfile", u"SELECT * FROM GN_NFILE WHERE FOR_NOTA = :FORNOTA AND RMT_NOTA = :RMTNOTA", u"GN_NFILE"},
+    {u"DtsPGnRadju",
+        u"SELECT * FROM GN_RADJU WHERE COD_EMPR = :COD_EMPR AND PRO_CODI = :PRO_CODI AND RAD_LLAV = :RAD_LLAV",
+        u"GN_RADJU", Numbering::HeaderWithinCompany},
+    {u"DtsPGnAdjun", u"SELECT * FROM GN_ADJUN WHERE COD_EMPR = :COD_EMPR AND RAD_CONT = :RAD_CONT ORDER BY ADJ_CONT",
+        u"GN_ADJUN", Numbering::AttachmentWithinHeader},
+    {u"DtsPGnAdjFile",
+        u"SELECT * FROM GN_ADJFI WHERE COD_EMPR = :COD_EMPR AND RAD_CONT = :RAD_CONT AND ADJ_CONT = :ADJ_CONT",
+        u"GN_ADJFI"},
+    {u"PrGeneral", u"SELECT * FROM GN_PROGR", u"GN_PROGR"},
+    {u"DtsGnEmpre", u"SELECT * FROM GN_EMPRE WHERE COD_EMPR = :PSM_COD_EMPR", u"GN_EMPRE"},
+    {u"DtsPGnUempr", u"SELECT * FROM GN_UEMPR WHERE COD_USUA = :P_COD_USUA", u"GN_UEMPR"},
+    {u"DtsPCWord", u"SELECT * FROM GN_CWORD", u"GN_CWORD"},
+    {u"DtsPGnDgraf", u"SELECT * FROM GN_DGRAF", u"GN_DGRAF"},
+    {u"DtsPGnDdgra", u"SELECT * FROM GN_DDGRA", u"GN_DDGRA"},
+};
+
+const ProviderSpec *FindSpec(const QString &name)
+{
+    for (const ProviderSpec &spec : ProviderSpecs) {
+        if (SameText(name, QStringView(spec.name)))
+            return &spec;
+    }
+    return nullptr;
+}
+
+/// The log database is this server's own database; the log component is told where it is in its own terms.
+struct LogTarget {
+    QString server;
+    QString database;
+    QString user;
+    QString password;
+};
+
+LogTarget LogTargetOf(const DatabaseTarget &target)
+{
+    if (target.kind == DatabaseTarget::Kind::SQLite)
+        return {QStringLiteral("SQLITE"), target.database, {}, {}};
+    return {QStringLiteral("%1:%2").arg(target.host).arg(target.port), target.database, target.user,
+        qEnvironmentVariable("PGPASSWORD")};
+}
+
+bool IsUnnumbered(const QVariant &value)
+{
+    return !HasValue(value) || (IsNumber(value) && ToFloat(value) == 0);
+}
+
+} // namespace
+
+struct ServerModule::Providers {
+    struct Entry {
+        std::unique_ptr<SQuery> query;
+        std::unique_ptr<SProvider> provider;
+    };
+    std::map<QString, Entry> entries;
+    /// Runs the statements of EjecutarSQL, so that they reach the statement log as the providers' do.
+    std::unique_ptr<SQuery> statements;
+};
+
+namespace {
+
+void Configure(SQuery &query, const SignedOnUser &user, const LogTarget &log)
+{
+    query.SetSUser(user.user);
+    query.SetSProgramName(user.program);
+    query.SetSIPcliente(user.clientAddress);
+    query.SetSLogSQL(true);
+    query.SetSTiempoLog(QStringLiteral("S"));
+    query.SetSHostNameLog(log.server);
+    query.SetSDataBaseLog(log.database);
+    query.SetSUserDataBaseLog(log.user);
+    query.SetSPasswordDataBaseLog(log.password);
+}
+
+} // namespace
 
 ServerModule::ServerModule(const ServerSettings &settings, ExecuteAnswer answer)
     : settings_(settings), answer_(answer), connection_(OpenConnection(settings.database)),
@@ -88,6 +185,8 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
     EnsureArguments(arguments, 3);
     // Whatever happens now, the connection is no longer signed on as before.
     user_.reset();
+    providers_->entries.clear();
+    providers_->statements.reset();
     arguments[1] = QVariantList();
     SignOnResult result;
     try {
@@ -101,6 +200,9 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
+    // Providers made for an earlier sign-on log and audit in that user's name: the next use makes them afresh.
+    providers_->entries.clear();
+    providers_->statements.reset();
     return result.code;
 }
 
@@ -141,12 +243,12 @@ int ServerModule::EjecutarSQL(QVariantList &arguments)
         if (list.statements.isEmpty())
             throw DatabaseError(QStringLiteral("No se recibió la sentencia que se debe ejecutar."));
         const TParams params = BindInOrder(list, call.values);
+        SQuery &query = StatementQuery();
         ServerTransaction transaction(*database_);
         for (const QString &statement : list.statements) {
-            TParams own;
-            own.ParseSql(statement);
-            own.AssignValues(params);
-            database_->Execute(statement, own);
+            query.SetSQLText(statement);
+            query.Params().AssignValues(params);
+            query.ExecSQL();
         }
         transaction.Commit();
     } catch (const Error &error) {
@@ -228,14 +330,84 @@ int ServerModule::DiviPol(QVariantList &arguments)
     return 0;
 }
 
+SQuery &ServerModule::StatementQuery()
+{
+    if (!providers_->statements) {
+        providers_->statements = std::make_unique<SQuery>();
+        providers_->statements->setObjectName(QStringLiteral("QryEjecutarSQL"));
+        providers_->statements->SetConnection(connection_.get());
+        Configure(*providers_->statements, *user_, LogTargetOf(settings_.database));
+    }
+    return *providers_->statements;
+}
+
+void ServerModule::NumberNewRow(const QString &table, int numbering, DeltaRecord &record)
+{
+    if (record.Kind() != UpdateKind::Insert)
+        return;
+    const QVariant company = record.Value(u"COD_EMPR");
+    if (Numbering(numbering) == Numbering::HeaderWithinCompany) {
+        if (!IsUnnumbered(record.Value(u"RAD_CONT")))
+            return;
+        const int number = NextNumber(*database_, QStringLiteral("%1:%2").arg(table, ToText(company)),
+            QStringLiteral("SELECT MAX(RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = :EMPRESA"),
+            {{QStringLiteral("EMPRESA"), company}});
+        record.SetNewValue(u"RAD_CONT", number);
+    } else if (Numbering(numbering) == Numbering::AttachmentWithinHeader) {
+        if (!IsUnnumbered(record.Value(u"ADJ_CONT")))
+            return;
+        const QVariant header = record.Value(u"RAD_CONT");
+        const int number = NextNumber(*database_, QStringLiteral("%1:%2:%3").arg(table, ToText(company), ToText(header)),
+            QStringLiteral("SELECT MAX(ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = :EMPRESA AND RAD_CONT = :CABECERA"),
+            {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CABECERA"), header}});
+        record.SetNewValue(u"ADJ_CONT", number);
+    }
+}
+
 DataProvider &ServerModule::Provider(const QString &name)
 {
     RequireSignOn(QStringLiteral("el proveedor %1").arg(name));
-    throw DatabaseError(QStringLiteral("El servidor no tiene el proveedor %1.").arg(name));
+    const ProviderSpec *spec = FindSpec(name);
+    if (!spec)
+        throw DatabaseError(QStringLiteral("El servidor no tiene el proveedor %1.").arg(name));
+    const QString key = QString::fromUtf16(spec->name);
+    auto found = providers_->entries.find(key);
+    if (found != providers_->entries.end())
+        return *found->second.provider;
+
+    const LogTarget log = LogTargetOf(settings_.database);
+    Providers::Entry entry;
+    entry.query = std::make_unique<SQuery>();
+    entry.query->setObjectName(QStringLiteral("Qry") + key.mid(key.startsWith(QLatin1String("DtsP")) ? 4 : 3));
+    entry.query->SetConnection(connection_.get());
+    entry.query->SetSQLText(QString::fromUtf16(spec->sql));
+    entry.query->SetSMainTable(QString::fromUtf16(spec->table));
+    Configure(*entry.query, *user_, log);
+
+    entry.provider = std::make_unique<SProvider>();
+    entry.provider->setObjectName(key);
+    entry.provider->SetDataSet(entry.query.get());
+    entry.provider->SetSAuditoria(QStringLiteral("S"));
+    entry.provider->SetSProgramName(user_->program);
+    entry.provider->SetSIPcliente(user_->clientAddress);
+    entry.provider->SetSHostNameLog(log.server);
+    entry.provider->SetSDataBaseLog(log.database);
+    entry.provider->SetSUserDataBaseLog(log.user);
+    entry.provider->SetSPasswordDataBaseLog(log.password);
+    if (spec->numbering != Numbering::None) {
+        const QString table = QString::fromUtf16(spec->table);
+        const int numbering = int(spec->numbering);
+        entry.provider->BeforeUpdateRecord = [this, table, numbering](TDataSetProvider &, TDataSet &, DeltaRecord &record,
+                                                 UpdateKind) { NumberNewRow(table, numbering, record); };
+    }
+    DataProvider &provider = *entry.provider;
+    providers_->entries.emplace(key, std::move(entry));
+    return provider;
 }
 
 void FinishServerLogs()
 {
+    (void)WaitForLogWorkers(10'000);
 }
 
 void RegisterServerClasses(ApplicationServer &server, const ServerSettings &settings)

@@ -11,6 +11,8 @@
 namespace tavrin {
 
 class ApplicationServer;
+class SQuery;
+struct DeltaRecord;
 
 /// The two server classes differ only in how `EjecutarSQL` answers: master screens read 1 as "ran", process screens
 /// and the function libraries read 1 as "failed".
@@ -49,6 +51,8 @@ private:
     int Generic(QVariantList &arguments);
     void ActualizarSalidas(QVariantList &arguments);
     int DiviPol(QVariantList &arguments);
+    [[nodiscard]] SQuery &StatementQuery();
+    void NumberNewRow(const QString &table, int numbering, DeltaRecord &record);
 
     ServerSettings settings_;
     ExecuteAnswer answer_;
