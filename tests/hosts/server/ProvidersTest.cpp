@@ -87,11 +87,11 @@ TEST_P(ProvidersTest, NumbersNewAttachmentHeadersAndAttachmentsAndSaysWhichNumbe
     headers.changes = {Insert({1, 0, "a"}), Insert({1, 0, "b"}), Insert({2, 0, "c"}), Insert({1, 40, "d"})};
     const auto numbered = module->Provider(QStringLiteral("DtsPGnRadju")).ApplyUpdates(headers, 0);
     ASSERT_EQ(numbered.size(), 4u);
-    const int expected[] = {1, 2, 8, 40};
+    // A number that the client chose itself stays, and nothing comes back for it.
+    const QVariant expected[] = {1, 2, 8, QVariant()};
     for (int index = 0; index < 4; ++index) {
         EXPECT_EQ(numbered[index].outcome, ChangeResult::Outcome::Applied) << numbered[index].message;
-        ASSERT_EQ(numbered[index].values.size(), 3) << index;
-        EXPECT_EQ(ToInteger(numbered[index].values[1]), expected[index]) << index;
+        EXPECT_EQ(numbered[index].values.value(1), expected[index]) << index;
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_RADJU WHERE COD_EMPR = 1 AND RAD_CONT IN (1, 2, 40)"), 3);
 
