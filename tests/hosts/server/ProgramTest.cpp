@@ -1,5 +1,7 @@
 #include "hosts/server/module/Schema.h"
 
+#include "platform/remoting/SocketConnection.h"
+
 #include "tests/hosts/server/ServerFixture.h"
 #include "tests/support/core/Printers.h"
 #include "tests/support/core/Sandbox.h"
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpSocket>
 
 #include <csignal>
 
@@ -66,10 +67,32 @@ TEST_P(ProgramTest, ListensOnLoopbackAndStopsCleanlyOnSigterm)
     RunningServer server(database_->Target());
     ASSERT_NE(server.Port(), 0);
 
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, server.Port());
-    EXPECT_TRUE(socket.waitForConnected(10'000)) << socket.errorString();
-    socket.abort();
+    // A screen of each kind signs on over the wire and works, each on a connection of its own.
+    std::unique_ptr<TSocketConnection> clients[2];
+    const QString classes[] = {QString::fromUtf16(MasterServerClass), QString::fromUtf16(ProcessServerClass)};
+    for (int index = 0; index < 2; ++index) {
+        auto &client = clients[index];
+        client = std::make_unique<TSocketConnection>();
+        client->SetHost(QStringLiteral("localhost"));
+        client->SetPort(server.Port());
+        client->SetClassName(classes[index]);
+        client->SetTrustedCertificate(ScratchPath(QStringLiteral("servidor/servidor.crt")));
+        client->SetTimeout(20'000);
+        QVariantList login{QVariantList{"TAVRIN", "CLERK", FixturePassword, "C", 1, "KBiEmple"}, QVariantList(), QString()};
+        ASSERT_EQ(ToInteger(client->AppServer().Invoke(QStringLiteral("ProgramLogin"), login)), 0) << ToText(login[2]);
+        EXPECT_EQ(login[1].toList().value(11), "1CSNSSNNNNN0");
+        QVariantList broken{QVariantList{"DELETE FROM GN_NADA"}, QVariant(), QString()};
+        EXPECT_EQ(ToInteger(client->AppServer().Invoke(QStringLiteral("EjecutarSQL"), broken)), index == 0 ? 0 : 1);
+        EXPECT_FALSE(ToText(broken[2]).isEmpty());
+    }
+    RowSet companies;
+    clients[0]->Provider(QStringLiteral("DtsGnEmpre")).GetRecords({{}, {{"PSM_COD_EMPR", 2}}}, [&](RowSet batch) {
+        companies.Append(std::move(batch));
+    });
+    ASSERT_EQ(companies.RowCount(), 1);
+    EXPECT_EQ(companies.Value(0, IndexOfField(companies.Fields(), u"NOM_EMPR")), "Empresa Dos");
+    for (auto &client : clients)
+        client->SetConnected(false);
 
     // The key that the server made for itself is for its owner's eyes only.
     QFile key(ScratchPath(QStringLiteral("servidor/servidor.key")));
