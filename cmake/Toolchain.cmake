@@ -49,10 +49,10 @@ endfunction()
 # Qt Test defines the folders of each target, which differ from those of the shared header, so GCC refuses the
 # header. Nothing here finds its data through them (the sandbox names the folders), so they are left undefined.
 # Qt Test also reads which other Qt modules a target links, to add their test helpers; the shared header is built
-# without the network and SQL ones, so those switches are left undefined too.
+# without the network, SQL and SVG ones, so those switches are left undefined too.
 function(tavrin_without_test_folders target)
     target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -UQT_NETWORK_LIB
-        -UQT_SQL_LIB)
+        -UQT_SQL_LIB -UQT_SVG_LIB)
 endfunction()
 
 tavrin_precompiled(PrecompiledCore HEADERS <QtCore/QtCore> LINK Qt6::Core)
