@@ -24,6 +24,7 @@ bool DBDirectorioActualizacionUsuario(TavrinWideString, TavrinWideString, Tavrin
     const QString directory = Setting(QStringLiteral("Directorio"));
     if (directory.isEmpty() || !folder)
         return false;
-    tavrin::AssignWide(*folder, directory);
+    TavrinFreeString(*folder);
+    *folder = tavrin::ToWide(directory);
     return true;
 }

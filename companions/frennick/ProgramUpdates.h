@@ -15,6 +15,6 @@
 
 /// Whether the program named by the two words is to be brought up to date.
 TAVRIN_EXPORT bool DBEfectuarActualizacionUsuario(TavrinWideString first, TavrinWideString second);
-/// The server's update folder in `folder` (replacing what it held); false, leaving `folder` alone, when none is set.
+/// The server's update folder, passed out through `folder`; false, leaving `folder` alone, when none is set.
 TAVRIN_EXPORT bool DBDirectorioActualizacionUsuario(TavrinWideString first, TavrinWideString second,
                                                     TavrinWideString *folder);

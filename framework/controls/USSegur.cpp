@@ -28,8 +28,15 @@ QString EscapedBlanks(QString url)
 /// The first character of the browser's version text; a missing value counts as "0", a letter as 0.
 int ReadBrowserVersion()
 {
-    const QString version = ReadMachineText(QStringLiteral("Software\\Microsoft\\Internet Explorer"),
-                                            QStringLiteral("Version"), QStringLiteral("0"));
+    QString version = QStringLiteral("0");
+    try {
+        Registry machine(Registry::Root::LocalMachine);
+        if (machine.OpenKey(QStringLiteral("\\Software\\Microsoft\\Internet Explorer"), false)
+            && machine.ValueExists(QStringLiteral("Version")))
+            version = machine.ReadString(QStringLiteral("Version"));
+    } catch (const Error &) {
+        // A value of another type, or a store that cannot be read, says nothing of the version.
+    }
     return !version.isEmpty() && version[0].isDigit() && version[0].unicode() < 128 ? version[0].digitValue() : 0;
 }
 

@@ -8,16 +8,34 @@ namespace {
 /// holds the library.
 const std::unique_ptr<tavrin::LaunchBlock> block = tavrin::LaunchBlock::Open();
 
+void StoreText(TavrinWideString value)
+{
+    block->Write(tavrin::FromWide(value));
+}
+
+void ReadText(TavrinWideString *value)
+{
+    if (!value)
+        return;
+    TavrinFreeString(*value);
+    *value = tavrin::ToWide(block->Read());
+}
+
 } // namespace
 
-void SetParams(TavrinWideString value)
+// Without its block the library must refuse to load, and its callers then treat the launch text as missing. A
+// library cannot make its own loading fail, so it offers no entries instead: the loader looks an entry up through
+// these resolvers, which find nothing then, and the callers take the same path as for a missing library.
+extern "C" {
+static decltype(&StoreText) ResolveSetParams()
 {
-    if (block)
-        block->Write(tavrin::FromWide(value));
+    return block ? &StoreText : nullptr;
+}
+static decltype(&ReadText) ResolveGetParams()
+{
+    return block ? &ReadText : nullptr;
+}
 }
 
-void GetParams(TavrinWideString *value)
-{
-    if (value)
-        tavrin::AssignWide(*value, block ? block->Read() : QString());
-}
+void SetParams(TavrinWideString value) __attribute__((ifunc("ResolveSetParams")));
+void GetParams(TavrinWideString *value) __attribute__((ifunc("ResolveGetParams")));

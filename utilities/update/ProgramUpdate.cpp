@@ -122,11 +122,9 @@ private:
 
 void Tell(const QString &text)
 {
-    const TavrinWideString button = ToWide(QStringLiteral("Aceptar"));
-    const TavrinWideString message = ToWide(text);
-    KMessageDlg(message, KMessageError, &button, 1);
-    FreeWide(message);
-    FreeWide(button);
+    const WideText button(QStringLiteral("Aceptar"));
+    const TavrinWideString buttons[] = {button.Get()};
+    KMessageDlg(WideText(text).Get(), KMessageError, buttons, 1);
 }
 
 /// The modification time as the date and time fields of the file systems of old, two seconds apart: files copied
@@ -254,17 +252,13 @@ int CopyWholeFile(const QString &from, const QString &to)
 
 void UpdateProgramFile(const QString &first, const QString &second, const QString &programPath)
 {
-    const TavrinWideString firstWord = ToWide(first);
-    const TavrinWideString secondWord = ToWide(second);
-    TavrinWideString folder = ToWide(QString());
-    const bool wanted = DBEfectuarActualizacionUsuario(firstWord, secondWord)
-        && DBDirectorioActualizacionUsuario(firstWord, secondWord, &folder);
-    const QString serverFolder = FromWide(folder);
-    FreeWide(folder);
-    FreeWide(secondWord);
-    FreeWide(firstWord);
-    if (!wanted)
+    const WideText firstWord(first);
+    const WideText secondWord(second);
+    WideText folder;
+    if (!DBEfectuarActualizacionUsuario(firstWord.Get(), secondWord.Get())
+        || !DBDirectorioActualizacionUsuario(firstWord.Get(), secondWord.Get(), folder.Out()))
         return;
+    const QString serverFolder = folder.Text();
 
     const UpdateFiles files = FilesOfUpdate(programPath, serverFolder);
     const QString serverFile = files.server;

@@ -17,22 +17,20 @@
 int main(int argc, char **argv)
 {
     const QCoreApplication application(argc, argv);
-    tavrin::SharedLibrary library(QStringLiteral("Ostravel.dll"));
-    const auto get = library.Resolve<void (*)(TavrinWideString *)>("GetParams");
-    const auto set = library.Resolve<void (*)(TavrinWideString)>("SetParams");
+    tavrin::SharedLibrary library;
+    library.Load(QStringLiteral("Ostravel.dll"));
+    const auto get = library.Resolve<void(TavrinWideString *)>("GetParams");
+    const auto set = library.Resolve<void(TavrinWideString)>("SetParams");
     if (!get || !set)
         return 3;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         if (arguments[index] == u"get") {
-            TavrinWideString text = tavrin::ToWide(QString());
-            get(&text);
-            std::fputs(tavrin::FromWide(text).toUtf8().constData(), stdout);
-            tavrin::FreeWide(text);
+            tavrin::WideText text;
+            get(text.Out());
+            std::fputs(text.Text().toUtf8().constData(), stdout);
         } else if (arguments[index] == u"set" && index + 1 < arguments.size()) {
-            const TavrinWideString text = tavrin::ToWide(arguments[++index]);
-            set(text);
-            tavrin::FreeWide(text);
+            set(tavrin::WideText(arguments[++index]).Get());
         } else if (arguments[index] == u"hold") {
             std::fputs("listo\n", stdout);
             std::fflush(stdout);

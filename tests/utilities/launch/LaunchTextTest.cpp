@@ -16,27 +16,32 @@ namespace {
 /// The launch library as a program of the user's loads it, by name.
 class LaunchLibrary {
 public:
-    LaunchLibrary() : library_(QStringLiteral("Ostravel.dll"))
+    LaunchLibrary()
     {
-        get_ = library_.Resolve<void (*)(TavrinWideString *)>("GetParams");
-        set_ = library_.Resolve<void (*)(TavrinWideString)>("SetParams");
-        EXPECT_TRUE(get_ && set_) << "Ostravel did not load";
+        library_.Load(QStringLiteral("Ostravel.dll"));
+        get_ = library_.Resolve<void(TavrinWideString *)>("GetParams");
+        set_ = library_.Resolve<void(TavrinWideString)>("SetParams");
     }
+
+    [[nodiscard]] bool Offered() const { return get_ && set_; }
 
     [[nodiscard]] QString Get() const
     {
-        TavrinWideString text = ToWide(QStringLiteral("sin leer"));
-        get_(&text);
-        const QString read = FromWide(text);
-        FreeWide(text);
-        return read;
+        if (!Offered()) {
+            ADD_FAILURE() << "Ostravel did not load";
+            return "(no library)";
+        }
+        // What the caller hands in is given up, and replaced.
+        WideText text(QStringLiteral("sin leer"));
+        get_(text.Out());
+        return text.Text();
     }
 
     void Set(const QString &value) const
     {
-        const TavrinWideString text = ToWide(value);
-        set_(text);
-        FreeWide(text);
+        if (!Offered())
+            return;
+        set_(WideText(value).Get());
     }
 
 private:
@@ -46,12 +51,12 @@ private:
 };
 
 /// Another program of the user's that loads the library.
-QString RunPeer(const QStringList &arguments)
+QString RunPeer(const QStringList &arguments, int exitCode = 0)
 {
     QProcess peer;
     peer.start(BuiltPath("launch-peer"), arguments);
     EXPECT_TRUE(peer.waitForFinished(10000));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+    EXPECT_EQ(peer.exitCode(), exitCode) << peer.readAllStandardError().toStdString();
     return QString::fromUtf8(peer.readAllStandardOutput());
 }
 
@@ -151,6 +156,16 @@ TEST(LaunchText, KeepsAtMost2047CharactersAndEndsAtANul)
     // What a longer text leaves is seen whole by another program too.
     library.Set(QString(3000, u'd'));
     EXPECT_EQ(RunPeer({"get"}), QString(2047, u'd'));
+}
+
+TEST(LaunchText, LibraryRefusesWithoutItsBlock)
+{
+    // Something that is no file of the user's stands where the block belongs.
+    ASSERT_TRUE(QDir().mkpath(BlockFile()));
+    const LaunchLibrary library;
+    EXPECT_FALSE(library.Offered());
+    RunPeer({"set", "perdido"}, 3);
+    QDir(BlockFile()).removeRecursively();
 }
 
 } // namespace

@@ -77,13 +77,12 @@ TEST(Scrambler, RefusesWhatItCannotHandleSayingWhy)
 
 TEST(Scrambler, CrossesPlainFunctionsAsWideStrings)
 {
-    const TavrinWideString plain = ToWide("Clave");
-    const TavrinWideString scrambled = ::EncriptaClave(plain);
-    const TavrinWideString back = ::DesencriptaClave(scrambled);
-    EXPECT_EQ(FromWide(scrambled), EncriptaClave(u"Clave"));
-    EXPECT_EQ(FromWide(back), "Clave");
-    for (const TavrinWideString text : {plain, scrambled, back})
-        FreeWide(text);
+    const WideText plain("Clave");
+    const WideText scrambled = WideText::Adopt(::EncriptaClave(plain.Get()));
+    const WideText back = WideText::Adopt(::DesencriptaClave(scrambled.Get()));
+    EXPECT_EQ(scrambled.Text(), EncriptaClave(u"Clave"));
+    EXPECT_EQ(back.Text(), "Clave");
+    EXPECT_EQ(WideText::Adopt(::EncriptaClave(nullptr)).Text(), "") << "null is the empty text";
 }
 
 TEST(ParameterList, SplitsAtEveryAmpersand)
@@ -104,9 +103,7 @@ TEST(ParameterList, SplitsAtEveryAmpersand)
         EXPECT_EQ(USSegur::ConvertirEnLista(text), items) << text;
 
     QStringList list{"viejo"};
-    const TavrinWideString text = ToWide("x&y");
-    ::ConvertirEnLista(text, &list);
-    FreeWide(text);
+    ::ConvertirEnLista(WideText("x&y").Get(), &list);
     EXPECT_EQ(list, (QStringList{"x", "y"}));
 }
 
