@@ -83,6 +83,7 @@ TEST_F(ProgramUpdate, FindsTheProgramsFolderBelowTheServerFolder)
         {"C:\\TAVRIN\\NOM\\BIN\\PROG.EXE", "/NOM/BIN/PROG.EXE", "/Tavrin/NOM/BIN/PROG.EXE"},
         {"c:\\tavrin\\Ggen\\bin\\Otro.exe", "/Ggen/bin/Otro.exe", "/Tavrin/Ggen/bin/Otro.exe"},
         {"D:\\Programas\\PROG.EXE", "/D/Programas/PROG.EXE", "/Tavrin/D/Programas/PROG.EXE"},
+        {"C:\\Tavrin\\PROG.EXE", "/PROG.EXE", "/Tavrin/PROG.EXE"},
     };
     for (const auto &[program, server, local] : cases) {
         ResetSandbox();
