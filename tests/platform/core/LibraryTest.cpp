@@ -59,8 +59,8 @@ TEST(Library, FindsNothingInTheWorkingFolder)
     QDir::setCurrent(before);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(library.Error(), "No se encontró la librería SoloAqui.dll");
-    EXPECT_EQ(ErrorOf<ResourceError>([&] { library.Require("Ostravel.dll"); }),
-              "No se encontró la librería Ostravel.dll");
+    EXPECT_EQ(ErrorOf<ResourceError>([&] { library.Require("NoExiste.dll"); }),
+              "No se encontró la librería NoExiste.dll");
 }
 
 TEST(Library, ReportsAFileThatIsNoLibrary)
