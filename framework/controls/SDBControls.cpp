@@ -18,6 +18,7 @@ namespace tavrin {
 
 SDBMemo::SDBMemo(QWidget *parent) : QPlainTextEdit(parent), TFieldControl(static_cast<QWidget &>(*this))
 {
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_)
             Changed();
@@ -332,6 +333,7 @@ void SDBRadioGroup::StoreValue(TField &field)
 
 SDBRichEdit::SDBRichEdit(QWidget *parent) : QTextEdit(parent), TFieldControl(static_cast<QWidget &>(*this))
 {
+    setTabChangesFocus(true);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!showing_)
             Changed();
