@@ -46,7 +46,14 @@ function(tavrin_precompiled name)
     target_precompile_headers(${name} PRIVATE <algorithm> <functional> <map> <memory> <optional> <vector> ${ARG_HEADERS})
 endfunction()
 
+# Qt Test defines the folders of each target, which differ from those of the shared header, so GCC refuses the
+# header. Nothing here finds its data through them (the sandbox names the folders), so they are left undefined.
+function(tavrin_without_test_folders target)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
 tavrin_precompiled(PrecompiledCore HEADERS <QtCore/QtCore> LINK Qt6::Core)
 tavrin_precompiled(PrecompiledWidgets HEADERS <QtWidgets/QtWidgets> LINK Qt6::Widgets)
 tavrin_precompiled(PrecompiledTests HEADERS <QtWidgets/QtWidgets> <QtTest/QTest> <gmock/gmock.h>
     LINK Qt6::Widgets Qt6::Test GTest::gmock)
+tavrin_without_test_folders(PrecompiledTests)

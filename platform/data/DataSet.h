@@ -65,6 +65,23 @@ struct Refusal {
     DatabaseError::Cause cause = DatabaseError::Cause::Other;
 };
 
+/// One row of the change log as a file keeps it.
+struct LoggedChange {
+    /// The row in the image's rows.
+    int row = -1;
+    UpdateKind kind = UpdateKind::Modify;
+    /// The row as it was read, for a modify and a delete; empty for an insert.
+    QVariantList oldValues;
+};
+
+/// The rows of a dataset with the changes not yet applied, as a file keeps them. A deleted row holds its values as
+/// they were read and is not shown.
+struct DataImage {
+    RowSet rows;
+    /// In the order in which the changes were first made.
+    std::vector<LoggedChange> log;
+};
+
 /// Rows in typed columns, with a cursor, fields over the current row, and a log of the changes not yet applied.
 /// Descendants say where the rows come from and where the changes go. Misuse raises a database error.
 class TAVRIN_API TDataSet : public QObject {
@@ -266,6 +283,10 @@ protected:
 
     /// Replaces the rows of an open dataset by others with the same columns, dropping a pending edit and the log.
     void ReplaceRows(RowSet rows);
+    /// The rows that pass the filter, in the dataset's order, followed by the deleted rows of the log, with the log.
+    [[nodiscard]] DataImage Image() const;
+    /// The next opening takes this log along with the rows that `LoadRows` gives; it must speak of those rows.
+    void AdoptChangeLog(std::vector<LoggedChange> log);
     void RequireActive() const;
     /// Raises a database error that begins with the dataset's name.
     [[noreturn]] void Fail(const QString &message) const;
@@ -273,6 +294,7 @@ protected:
 private:
     friend class TField;
     friend class TDataSource;
+    friend class MasterLink;
     struct Private;
 
     [[nodiscard]] QVariant ReadField(const TField &field) const;

@@ -45,6 +45,8 @@ private:
     void Receive(DataEvent event, TField *field);
     void UpdateState();
     void TellLinks(DataEvent event, TField *field);
+    /// The dataset is being destroyed: forget it without a word, since nothing of it may be read any more.
+    void DataSetGone();
 
     TDataSet *dataSet_ = nullptr;
     std::vector<TDataLink *> links_;
