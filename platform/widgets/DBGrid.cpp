@@ -268,7 +268,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), model_(new DataSetModel(
             int width = shown.width;
             if (width <= 0) {
                 const TField *field = model_->FieldOf(column);
-                const int characters = field ? std::clamp(field->DisplayWidth(), 4, 40) : 10;
+                const int characters = field ? std::clamp(field->DisplayWidth(), 4, 24) : 10;
                 const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
                 width = std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(title)) + 16;
             }

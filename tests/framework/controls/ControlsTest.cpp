@@ -3,10 +3,12 @@
 #include "framework/controls/SDBComboBox.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBGrid.h"
+#include "framework/controls/SDBLookupComboBox.h"
 #include "framework/controls/SDBNavigator.h"
 #include "framework/controls/USGlobalFunctionClient.h"
 #include "platform/core/Component.h"
 #include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -47,6 +49,7 @@ struct Screen : testing::Test {
     SDBEdit *hired = Named<SDBEdit>("EdtIngreso", &form);
     SDBEdit *salary = Named<SDBEdit>("EdtSalario", &form);
     SDBComboBox *remarksCombo = Named<SDBComboBox>("CmbObservaciones", &form);
+    SDBLookupComboBox *remarksLookup = Named<SDBLookupComboBox>("LkpObservaciones", &form);
     SDBGrid *grid = Named<SDBGrid>("GrdEmpleados", &form);
 
     Screen()
@@ -68,6 +71,9 @@ struct Screen : testing::Test {
         remarksCombo->SetDataSource(source);
         remarksCombo->SetDataField("OBS_EMPR");
         layout->addRow("OBS_EMPR", remarksCombo);
+        remarksLookup->SetDataSource(source);
+        remarksLookup->SetDataField("OBS_EMPR");
+        layout->addRow("OBS_EMPR", remarksLookup);
         grid->SetDataSource(source);
         layout->addRow(grid);
         form.show();
@@ -77,12 +83,6 @@ struct Screen : testing::Test {
 
     static QColor ColorOf(const QWidget &widget) { return widget.palette().color(QPalette::Base); }
     static void Leave(QWidget &from) { QTest::keyClick(&from, Qt::Key_Tab); }
-    /// Types as a person does: each key goes where the focus is then.
-    static void Type(const QString &text)
-    {
-        for (const QChar character : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(character));
-    }
 };
 
 TEST_F(Screen, PaintsOptionalFieldsPaleBlueOnceTheDataSetOpens)
@@ -92,6 +92,7 @@ TEST_F(Screen, PaintsOptionalFieldsPaleBlueOnceTheDataSetOpens)
     EXPECT_EQ(ColorOf(*name), normal) << "NOM_EMPR is required";
     EXPECT_EQ(ColorOf(*remarks), paleBlue);
     EXPECT_EQ(ColorOf(*remarksCombo), paleBlue);
+    EXPECT_EQ(ColorOf(*remarksLookup), paleBlue);
     EXPECT_EQ(grid->Model().headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), paleBlue);
     EXPECT_FALSE(grid->Model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
 }
@@ -198,9 +199,9 @@ TEST_F(Screen, ExplainsBadInputAndKeepsIt)
         Type(typed);
         ExpectDialog refusal("Aceptar");
         Leave(*edit);
-        QTRY_VERIFY(refusal.Seen());
+        EXPECT_TRUE(Eventually([&] { return refusal.Seen(); }));
         EXPECT_FALSE(refusal.Text().isEmpty());
-        QTRY_VERIFY(edit->hasFocus());
+        EXPECT_TRUE(Eventually([&] { return edit->hasFocus(); }));
         EXPECT_EQ(edit->text(), typed) << "what was typed is kept";
         EXPECT_EQ(edit->Field()->Value(), before);
         // The user corrects it, and it goes in.
@@ -223,6 +224,7 @@ TEST_F(Screen, PointsTheNavigatorAtTheSourceOfTheControlEntered)
     otherEdit->SetDataSource(otherSource);
     otherEdit->SetDataField("NOM_EMPR");
     form.layout()->addWidget(otherEdit);
+    otherEdit->show();
     otherEdit->setFocus();
     EXPECT_EQ(navigator->DataSource(), otherSource);
     grid->setFocus();
@@ -240,7 +242,8 @@ TEST_F(Screen, TheGridIsPaleYellowWhileTheFocusIsInItAndTurnsTypedLetters)
     EXPECT_EQ(ColorOf(*grid), paleYellow) << "the cell editor is inside the grid";
     EXPECT_EQ(grid->CellEditor()->text(), "ñANDú");
     QTest::keyClick(grid->CellEditor(), Qt::Key_Return);
-    EXPECT_EQ((*dataSet)["OBS_EMPR"].AsString(), "ñANDú");
+    EXPECT_TRUE(Eventually([&] { return (*dataSet)["OBS_EMPR"].AsString() == QString("ñANDú"); }));
+    EXPECT_EQ((*dataSet)["OBS_EMPR"].AsString(), QString("ñANDú"));
     name->setFocus();
     EXPECT_EQ(ColorOf(*grid), grid->NormalColor());
 }

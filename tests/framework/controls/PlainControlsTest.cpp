@@ -2,6 +2,7 @@
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Component.h"
 #include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -113,9 +114,12 @@ TEST_F(PlainScreen, ListsAndRadioGroupsWriteTheChoice)
     EXPECT_EQ(list.currentRow(), 0);
     EXPECT_EQ(radio.ItemIndex(), 0);
 
-    radio.findChildren<QRadioButton *>().at(1)->click();
+    QRadioButton *male = radio.findChildren<QRadioButton *>().at(1);
+    ASSERT_TRUE(Eventually([&] { return male->isVisible(); }));
+    QTest::mouseClick(male, Qt::LeftButton, {}, male->rect().center());
     Leave();
-    QTRY_COMPARE(Field("SEX_EMPL").AsString(), QString("M"));
+    EXPECT_TRUE(Eventually([&] { return Field("SEX_EMPL").AsString() == QString("M"); }));
+    EXPECT_EQ(Field("SEX_EMPL").AsString(), QString("M"));
     EXPECT_EQ(list.currentRow(), 1);
 
     list.setFocus();

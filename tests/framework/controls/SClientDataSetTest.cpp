@@ -285,7 +285,7 @@ TEST_F(DataSetFixture, ShowsItsFiltersInDebugMode)
         EXPECT_THAT(text, HasSubstr("SClientDataSet CdsEmpresas. Debug mode."));
         EXPECT_THAT(text, HasSubstr("Company: 5"));
         EXPECT_THAT(text, HasSubstr("Criteria: None"));
-        qobject_cast<QDialog &>(dialog).reject();
+        qobject_cast<QDialog *>(&dialog)->reject();
     });
     dataSet.Open();
     EXPECT_TRUE(debug.Seen());
