@@ -1,9 +1,10 @@
 #include "framework/dataaccess/USGlobalFuncProc.h"
 
 #include "companions/lanmore/SLogSentencias.h"
-#include "framework/dataaccess/EventLogReport.h"
 #include "platform/core/Errors.h"
+#include "platform/core/EventLog.h"
 #include "platform/core/Format.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 
 #include <QFile>
@@ -173,7 +174,7 @@ void Queue(const char *prefix, Entry entry, const char *source, Write write)
                 TSLogSentencias log;
                 write(entry, log);
             } catch (const std::exception &error) {
-                ReportLogFailure(QString::fromLatin1(source), "Error en LogSentencias: " + MessageOf(error));
+                ReportEvent(QString::fromLatin1(source), EventKind::Information, "Error en LogSentencias: " + MessageOf(error));
             }
         });
     } catch (const std::exception &error) {
@@ -246,7 +247,7 @@ bool WaitForLogWorkers(int milliseconds)
 void LogChangeUser(const QString &text)
 {
     const QString path =
-        MappedPath("C:\\CambioUsuario" + FormatDateTime(u"yyyymmddhh", DateTime::Now()) + ".txt");
+        LocalPath("C:\\CambioUsuario" + FormatDateTime(u"yyyymmddhh", DateTime::Now()) + ".txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;

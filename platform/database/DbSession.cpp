@@ -449,14 +449,14 @@ std::shared_ptr<DbSession> DbSession::Open(DbDriver driver, const QMap<QString, 
         const QVariant handle = database.driver()->handle();
         if (driver == DbDriver::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
             session->native_->sqlite = *static_cast<sqlite3 *const *>(handle.constData());
-        if (driver == DbDriver::PostgreSQL && handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+        if (driver == DbDriver::PostgreSQL && handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
             session->native_->postgres = *static_cast<PGconn *const *>(handle.constData());
         if ((driver == DbDriver::SQLite && !session->native_->sqlite) ||
             (driver == DbDriver::PostgreSQL && !session->native_->postgres)) {
             database.close();
             database = QSqlDatabase();
             QSqlDatabase::removeDatabase(session->qtName_);
-            throw DatabaseError(QStringLiteral("El controlador %1 no da acceso a su sesión").arg(qtDriver));
+            throw DatabaseError(QStringLiteral("El controlador %1 no da acceso a su sesión (%2)").arg(qtDriver, QString::fromLatin1(handle.typeName())));
         }
     }
     session->open_ = true;
@@ -646,7 +646,8 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
             const Oid tableOid = PQftable(rows, index);
             const TableInfo *table = nullptr;
             QString origin;
-            if (tableOid != InvalidOid) {
+            // The system's own tables (numbered below 16384) are not looked up: the lookup reads them itself.
+            if (tableOid >= 16384) {
                 if (!native_->pgTables.contains(tableOid)) {
                     TParams lookup{{"T", qint64(tableOid)}};
                     const StatementResult named = Run(u"SELECT relname FROM pg_class WHERE oid = :T::oid", lookup, {});
@@ -676,9 +677,13 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
                 }
                 const char *text = PQgetvalue(rows, row, index);
                 const int length = PQgetlength(rows, row, index);
-                if (hexBytes[index] && length >= 2 && text[0] == '\\' && text[1] == 'x')
-                    column.AppendBytes(QByteArray::fromHex(QByteArray::fromRawData(text + 2, length - 2)));
-                else
+                if (hexBytes[index]) {
+                    // Either output form of bytea, hex or escaped: Qt's driver asks for the escaped one.
+                    std::size_t size = 0;
+                    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+                    column.AppendBytes(QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(size)));
+                    PQfreemem(bytes);
+                } else
                     AppendText(column, text, length);
             }
         }

@@ -39,8 +39,8 @@ using MessageButtons = unsigned;
 /// is closed otherwise. The parent defaults to the active window. Never lets an exception through.
 ///
 /// Enter presses "Aceptar", else "Sí", else "Reintentar", else the first button; Escape presses "Cancelar", else
-/// "No", else "Aceptar", else the only button. Without buttons the box has "Aceptar". In a process without windows the text goes to standard error and
-/// the answer is that of a box closed otherwise.
+/// "No", else "Aceptar", else the only button. Without buttons the box has "Aceptar". In a process without windows the
+/// text goes to standard error and the answer is that of a box closed otherwise.
 TAVRIN_API MessageButton ShowMessageBox(const QString &text, MessageKind kind, MessageButtons buttons,
                                         const QString &caption = {}, QWidget *parent = nullptr);
 

@@ -1,5 +1,5 @@
-#include "platform/core/Errors.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/core/Errors.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 namespace tavrin {
 namespace {
@@ -68,9 +69,7 @@ TEST(MessageBox, AnswersEnterAndEscape)
         {Retry | Cancel, Qt::Key_Return, Retry},
     };
     for (const auto &[buttons, key, answer] : cases) {
-        ExpectDialog type([&](QWidget &box) {
-            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key);
-        });
+        ExpectDialog type([&](QWidget &box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key); });
         EXPECT_EQ(ShowMessageBox("Se perderán los cambios.", MessageKind::Warning, buttons), answer)
             << buttons << " " << key;
     }
@@ -164,6 +163,36 @@ TEST(ShowModal, AnErrorGoesToTheHandlerAndLeavesNothingModal)
     // The same dialog works again afterwards.
     ExpectDialog accept([](QWidget &shown) { static_cast<QDialog &>(shown).accept(); });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The guard of the window tests, seen from a test that gets it wrong.
+
+TEST(DialogGuard, AnUnexpectedDialogFailsTheTestWithItsTextAndIsClosed)
+{
+    EXPECT_NONFATAL_FAILURE(ShowMessage("El periodo 2024-03 está cerrado."),
+                            "An unexpected dialog appeared:\n«Información»\nEl periodo 2024-03 está cerrado.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(DialogGuard, ADialogLeftOpenAfterItsAnswerFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ExpectDialog ignore([](QWidget &) {});
+            ShowMessage("Listo.");
+        },
+        "A dialog stayed open after it was answered");
+}
+
+TEST(DialogGuard, AnExpectedDialogThatNeverCameFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE({ ExpectDialog never("Aceptar"); }, "An expected dialog never appeared");
 }
 
 } // namespace
