@@ -7,7 +7,7 @@
 #include "framework/controls/SDBNavigator.h"
 #include "framework/controls/USGlobalFunctionClient.h"
 #include "platform/core/Component.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/framework/controls/RecordingProvider.h"
 #include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -39,8 +39,8 @@ FieldDefList EmployeeColumns()
 /// A small screen: a client dataset, its data source, a navigator and one control of each coloured kind.
 struct Screen : testing::Test {
     QWidget form;
-    MemoryProvider provider{EmployeeColumns(),
-                            {{1, "ana", "", NullValue(), 1500000.0}, {2, "luis", "", NullValue(), 0.0}}};
+    RecordingProvider provider{EmployeeColumns(),
+                               {{1, "ana", "", NullValue(), 1500000.0}, {2, "luis", "", NullValue(), 0.0}}};
     SClientDataSet *dataSet = Named<SClientDataSet>("CdsEmpleados", &form);
     SDataSource *source = Named<SDataSource>("DtsEmpleados", &form);
     SDBNavigator *navigator = Named<SDBNavigator>("NavEmpleados", &form);
@@ -169,7 +169,8 @@ TEST_F(Screen, LeavingAnEditWritesWhatWasTyped)
     Leave(*salary);
     EXPECT_EQ((*dataSet)["SAL_BASI"].AsFloat(), 2500000.0);
     navigator->BtnClick(TDBNavigator::Button::Post);
-    ASSERT_EQ(provider.deltas.size(), 1u);
+    EXPECT_EQ(provider.Counted().applyUpdates, 1);
+    EXPECT_EQ(provider.Row(0).at(4).toDouble(), 2500000.0) << "the server has the new salary";
 }
 
 TEST_F(Screen, RefusesALetterInANumberAndTextBeyondTheFieldsSize)
@@ -214,7 +215,7 @@ TEST_F(Screen, ExplainsBadInputAndKeepsIt)
 
 TEST_F(Screen, PointsTheNavigatorAtTheSourceOfTheControlEntered)
 {
-    MemoryProvider otherProvider(EmployeeColumns());
+    RecordingProvider otherProvider(EmployeeColumns());
     auto *other = Named<SClientDataSet>("CdsOtros", &form);
     otherProvider.Serve(*other);
     auto *otherSource = Named<SDataSource>("DtsOtros", &form);

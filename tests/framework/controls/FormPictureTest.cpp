@@ -5,7 +5,7 @@
 #include "framework/controls/SDBGrid.h"
 #include "framework/controls/SDBNavigator.h"
 #include "platform/core/Component.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/framework/controls/RecordingProvider.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -23,15 +23,15 @@ TEST(ControlsForm, LooksRightAndTabsInReadingOrder)
     QWidget form;
     form.setWindowTitle("Empleados");
     MarkAsOwner(form);
-    MemoryProvider provider({{"COD_EMPL", FieldType::Integer, 0, true},
-                             {"NOM_EMPL", FieldType::String, 40, true},
-                             {"TIP_CONT", FieldType::String, 20, false},
-                             {"COD_DEPA", FieldType::Integer, 0, false},
-                             {"ACT_EMPL", FieldType::String, 1, false},
-                             {"OBS_EMPL", FieldType::Memo, 0, false}},
-                            {{1001, "María Peña", "Indefinido", 20, "S", "Ingresó en marzo."},
-                             {1002, "Luis Gómez", "Fijo", 10, "N", ""},
-                             {1003, "Ana Ruiz", "Obra o labor", 30, "S", ""}});
+    RecordingProvider provider({{"COD_EMPL", FieldType::Integer, 0, true},
+                                {"NOM_EMPL", FieldType::String, 40, true},
+                                {"TIP_CONT", FieldType::String, 20, false},
+                                {"COD_DEPA", FieldType::Integer, 0, false},
+                                {"ACT_EMPL", FieldType::String, 1, false},
+                                {"OBS_EMPL", FieldType::Memo, 0, false}},
+                               {{1001, "María Peña", "Indefinido", 20, "S", "Ingresó en marzo."},
+                                {1002, "Luis Gómez", "Fijo", 10, "N", ""},
+                                {1003, "Ana Ruiz", "Obra o labor", 30, "S", ""}});
     auto *dataSet = Named<SClientDataSet>("CdsEmpleados", &form);
     provider.Serve(*dataSet);
     auto *source = Named<SDataSource>("DtsEmpleados", &form);
