@@ -4,10 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
-
-class QLineEdit;
 
 namespace tavrin {
 
