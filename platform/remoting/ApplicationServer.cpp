@@ -219,6 +219,9 @@ private:
     {
         if (socket_->write(Frame(message)) < 0)
             throw PeerGone{};
+        // Without an event loop the socket writes only when asked; asking now lets the client read this batch while
+        // the next one is made.
+        socket_->flush();
         while (socket_->bytesToWrite() > HighWater) {
             if (!socket_->waitForBytesWritten(WriteMilliseconds))
                 throw PeerGone{};
