@@ -64,7 +64,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool lit = property("highlighted").toBool() || isDown();
-        DrawPicture(painter, lit ? QStringLiteral("DlgMensajeBotonResaltado.svg") : QStringLiteral("DlgMensajeBoton.svg"),
+        DrawPicture(painter,
+                    lit ? QStringLiteral("DlgMensajeBotonResaltado.svg") : QStringLiteral("DlgMensajeBoton.svg"),
                     rect());
         QFont bold = font();
         bold.setBold(true);

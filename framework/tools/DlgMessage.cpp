@@ -22,8 +22,8 @@ int Show(const QString &title, const QStringList &lines, const QString &type, st
         std::fflush(stderr);
         return IsConfirmation(type) ? 2 : 1;
     }
-    QWidget *parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                        : QApplication::activeWindow();
+    QWidget *parent =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     TDlgMensaje dialog(parent);
     dialog.SetTitulo(title);
     if (size)
@@ -49,8 +49,8 @@ int TDlgMessage::MostrarMensaje(const QString &Titulo, const QStringList &Mensaj
     return Show(Titulo, Mensaje, TipoMensaje, std::nullopt);
 }
 
-int TDlgMessage::MostrarMensaje(const QString &Titulo, const QString &Mensaje, const QString &TipoMensaje,
-                                int height, int width)
+int TDlgMessage::MostrarMensaje(const QString &Titulo, const QString &Mensaje, const QString &TipoMensaje, int height,
+                                int width)
 {
     return Show(Titulo, {Mensaje}, TipoMensaje, QSize(width, height));
 }

@@ -73,7 +73,7 @@ bool Has(MessageButtons buttons, MessageButton button)
 MessageButton ClosedAnswer(MessageButtons buttons)
 {
     return !Has(buttons, MessageButton::Cancel) && Has(buttons, MessageButton::No) ? MessageButton::No
-                                                                                    : MessageButton::Cancel;
+                                                                                   : MessageButton::Cancel;
 }
 
 MessageButton Ask(const QString &text, MessageKind kind, MessageButtons buttons, const QString &caption,
@@ -152,8 +152,8 @@ int ShowModal(QDialog &dialog) noexcept
     } catch (...) {
         if (alive)
             alive->hide();
-        ReportError(Error(QStringLiteral("Error inesperado en la ventana \"%1\".")
-                              .arg(alive ? alive->windowTitle() : QString())));
+        ReportError(Error(
+            QStringLiteral("Error inesperado en la ventana \"%1\".").arg(alive ? alive->windowTitle() : QString())));
         return QDialog::Rejected;
     }
     if (alive && alive->isVisible())

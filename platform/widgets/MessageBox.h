@@ -30,13 +30,17 @@ using MessageButtons = unsigned;
 {
     return unsigned(left) | unsigned(right);
 }
+[[nodiscard]] constexpr MessageButtons operator|(MessageButtons left, MessageButton right)
+{
+    return left | unsigned(right);
+}
 
 /// Shows a modal message box and answers the button pressed; Cancel (or No, when there is no Cancel) when the box
 /// is closed otherwise. The parent defaults to the active window. Never lets an exception through.
 ///
 /// Enter presses "Aceptar", else "Sí", else "Reintentar", else the first button; Escape presses "Cancelar", else
-/// "No", else "Aceptar", else the only button. Without buttons the box has "Aceptar". In a process without windows the text goes to standard error and
-/// the answer is that of a box closed otherwise.
+/// "No", else "Aceptar", else the only button. Without buttons the box has "Aceptar". In a process without windows the
+/// text goes to standard error and the answer is that of a box closed otherwise.
 TAVRIN_API MessageButton ShowMessageBox(const QString &text, MessageKind kind, MessageButtons buttons,
                                         const QString &caption = {}, QWidget *parent = nullptr);
 

@@ -36,9 +36,9 @@ struct ActionText {
 };
 
 constexpr ActionText actionTexts[] = {
-    {ReconcileAction::Skip, "&Omitir"},       {ReconcileAction::Abort, "&Abortar"},
-    {ReconcileAction::Merge, "Co&mbinar"},    {ReconcileAction::Correct, "Co&rregir"},
-    {ReconcileAction::Cancel, "&Cancelar"},   {ReconcileAction::Refresh, "R&efrescar"},
+    {ReconcileAction::Skip, "&Omitir"},     {ReconcileAction::Abort, "&Abortar"},
+    {ReconcileAction::Merge, "Co&mbinar"},  {ReconcileAction::Correct, "Co&rregir"},
+    {ReconcileAction::Cancel, "&Cancelar"}, {ReconcileAction::Refresh, "R&efrescar"},
 };
 
 QString KindText(UpdateKind kind)
@@ -109,8 +109,8 @@ public:
         table_->verticalHeader()->hide();
         table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
-        table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed);
+        table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
         table_->setItemDelegateForColumn(ModifiedColumn, new TypedDelegate(table_));
         FillTable();
 
@@ -203,14 +203,15 @@ private:
             }
             table_->setItem(row, ModifiedColumn, modifiedItem);
 
-            auto *currentItem = new QTableWidgetItem(refusal_.currentValues.empty() ? unknownText : Shown(row, current));
+            auto *currentItem =
+                new QTableWidgetItem(refusal_.currentValues.empty() ? unknownText : Shown(row, current));
             currentItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (!refusal_.currentValues.empty() && change.kind != UpdateKind::Insert &&
-                Differ(current, original))
+            if (!refusal_.currentValues.empty() && change.kind != UpdateKind::Insert && Differ(current, original))
                 currentItem->setForeground(QColor(0xb0, 0x00, 0x00));
             table_->setItem(row, ConflictColumn, currentItem);
 
-            auto *originalItem = new QTableWidgetItem(change.kind == UpdateKind::Insert ? nullText : Shown(row, original));
+            auto *originalItem =
+                new QTableWidgetItem(change.kind == UpdateKind::Insert ? nullText : Shown(row, original));
             originalItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             table_->setItem(row, OriginalColumn, originalItem);
         }
@@ -230,9 +231,8 @@ private:
                     continue;
                 const QString text = table_->item(row, ModifiedColumn)->text();
                 try {
-                    corrected[row] = text.isEmpty() || text == nullText
-                                         ? NullValue()
-                                         : ConvertValue(text, refusal_.fields[row].type);
+                    corrected[row] = text.isEmpty() || text == nullText ? NullValue()
+                                                                        : ConvertValue(text, refusal_.fields[row].type);
                 } catch (const Error &error) {
                     table_->setCurrentCell(row, ModifiedColumn);
                     ShowMessageBox(QStringLiteral("El valor de %1 no es válido: %2").arg(Label(row), error.Message()),
@@ -267,8 +267,8 @@ ReconcileAction ShowReconcileDialog(TDataSet &dataSet, Refusal &refusal, QWidget
     }
     try {
         if (!parent)
-            parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                       : QApplication::activeWindow();
+            parent =
+                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
         ReconcileForm form(dataSet, refusal, parent);
         if (ShowModal(form) == QDialog::Accepted)
             return form.Answer();

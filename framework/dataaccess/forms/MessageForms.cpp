@@ -24,10 +24,12 @@ namespace {
 const QString maskText = QStringLiteral("********");
 
 // A debug listing shows statements and their parameters; a password among them stays hidden wherever it goes.
+// A parameter's name after "=" (":P_CLAVE") is not a value and stays.
 const QRegularExpression secretName(QStringLiteral("pass|pwd|clave|contrase(ñ|n)a|secret"),
                                     QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression secretSetting(
-    QStringLiteral("\\b((?:\\w*pass\\w*|\\w*pwd\\w*|clave|contrase(?:ñ|n)a)\\s*=\\s*)('[^']*'|\"[^\"]*\"|[^;\\s]+)"),
+    QStringLiteral(
+        "\\b((?:\\w*pass\\w*|\\w*pwd\\w*|clave|contrase(?:ñ|n)a)\\s*=\\s*)(?!:)('[^']*'|\"[^\"]*\"|[^;\\s]+)"),
     QRegularExpression::CaseInsensitiveOption);
 
 QString Masked(QString line)
@@ -201,8 +203,7 @@ void TfrmMessage::ShowDetails(bool shown)
     details_->setText(shown ? QStringLiteral("Detalles <<") : QStringLiteral("Detalles >>"));
     // A wrapped message may need more than the stated height.
     QLayout &rows = *layout();
-    const int needed =
-        rows.hasHeightForWidth() ? rows.totalHeightForWidth(width()) : rows.totalMinimumSize().height();
+    const int needed = rows.hasHeightForWidth() ? rows.totalHeightForWidth(width()) : rows.totalMinimumSize().height();
     setFixedHeight(std::max(shown ? Fmessage::MaximizedHeight : Fmessage::MinimizedHeight, needed));
 }
 
@@ -231,8 +232,8 @@ TFrmDebugMsg::TFrmDebugMsg(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
     const char *names[] = {"imgGeneral", "imgParametros", "imgAdicional"};
     auto *pageRow = new QHBoxLayout;
     for (int index = 0; index < 3; ++index) {
-        auto *picture = new PagePicture(QString::fromUtf8(pages[index].first), QString::fromUtf8(pages[index].second),
-                                        this);
+        auto *picture =
+            new PagePicture(QString::fromUtf8(pages[index].first), QString::fromUtf8(pages[index].second), this);
         picture->setObjectName(QString::fromLatin1(names[index]));
         picture->onClick = [this, index] { SelectPage(Page(index)); };
         pageRow->addWidget(picture);
@@ -339,8 +340,8 @@ void ShowDebugMessage(const QString &title, const QStringList &mainText, const Q
                       const QStringList &additional, const QString &parametersTitle)
 {
     if (!CanShowWindows()) {
-        WriteToStandardError(QStringList{title} + Masked(mainText) + QStringList{parametersTitle} + Masked(parameters) +
-                             Masked(additional));
+        WriteToStandardError(QStringList{title} + Masked(mainText) + QStringList{parametersTitle} + Masked(parameters)
+                             + Masked(additional));
         return;
     }
     TFrmDebugMsg form(QApplication::activeModalWidget() ? QApplication::activeModalWidget()

@@ -1,5 +1,5 @@
-#include "framework/tools/DlgMensaje.h"
 #include "framework/tools/DlgMessage.h"
+#include "framework/tools/DlgMensaje.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 

@@ -125,8 +125,7 @@ private:
 
 ExpectDialog::ExpectDialog(const QString &button)
     : ExpectDialog(Handler([button](QWidget &dialog) { Press(dialog, button); }))
-{
-}
+{}
 
 ExpectDialog::ExpectDialog(Handler handler) : handler_(std::move(handler))
 {
@@ -207,7 +206,7 @@ QString WindowText(const QWidget &window)
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &left, const Piece &right) {
         return left.at.y() != right.at.y() ? left.at.y() < right.at.y() : left.at.x() < right.at.x();
     });
-    QStringList lines{QLatin1String("«") + window.windowTitle() + QLatin1String("»")};
+    QStringList lines{QStringLiteral("«%1»").arg(window.windowTitle())};
     for (const Piece &piece : pieces)
         lines.append(piece.text);
     return lines.join(QLatin1Char('\n'));

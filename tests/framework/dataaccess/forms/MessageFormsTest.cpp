@@ -87,7 +87,7 @@ TEST(DebugMessage, ShowsThePageOfThePictureClicked)
             EXPECT_EQ(MemoText(dialog, "Msg"), shown) << picture;
             if (QString(shown).startsWith("P_EMPRESA"))
                 Screenshot(dialog, "frmdebugmsg-parametros");
-            QTest::mousePress(dialog.findChild<QWidget *>("imgCerrar"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QWidget *>("imgCerrar"), Qt::LeftButton);
         });
         ShowDebugMessage("SClientDataSet cdsContratos. Debug mode.", {"SELECT *", "FROM NM_CONTR"}, parameters,
                          additional, "Parámetros");
@@ -101,6 +101,7 @@ TEST(DebugMessage, LightsThePictureUnderThePointerOnly)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto *parameters = form.findChild<QWidget *>("imgParametros");
+    QTest::mouseMove(form.findChild<QWidget *>("Msg"));
     QTest::mouseMove(parameters);
     EXPECT_TRUE(parameters->property("highlighted").toBool());
     EXPECT_FALSE(form.findChild<QWidget *>("imgGeneral")->property("highlighted").toBool());

@@ -1,14 +1,16 @@
-#include "platform/core/Errors.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/core/Errors.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 namespace tavrin {
 namespace {
@@ -63,13 +65,11 @@ TEST(MessageBox, AnswersEnterAndEscape)
         {Yes | No, Qt::Key_Enter, Yes},
         {Yes | No, Qt::Key_Escape, No},
         {Yes | No | Cancel, Qt::Key_Escape, Cancel},
-        {Ok, Qt::Key_Escape, Ok},
+        {unsigned(Ok), Qt::Key_Escape, Ok},
         {Retry | Cancel, Qt::Key_Return, Retry},
     };
     for (const auto &[buttons, key, answer] : cases) {
-        ExpectDialog type([&](QWidget &box) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, key);
-        });
+        ExpectDialog type([&](QWidget &box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key); });
         EXPECT_EQ(ShowMessageBox("Se perderán los cambios.", MessageKind::Warning, buttons), answer)
             << buttons << " " << key;
     }
@@ -93,11 +93,11 @@ TEST(MessageBox, ShowsTheKindsPictureCaptionAndSpanishButtons)
         const char *title;
         QStringList captions;
     } cases[] = {
-        {MessageKind::Information, Ok, "Información", {"Aceptar"}},
+        {MessageKind::Information, unsigned(Ok), "Información", {"Aceptar"}},
         {MessageKind::Warning, Ok | Cancel, "Advertencia", {"Aceptar", "Cancelar"}},
         {MessageKind::Error, Abort | Retry | Ignore, "Error", {"Anular", "Omitir", "Reintentar"}},
         {MessageKind::Confirmation, Yes | No | Cancel | All, "Confirmación", {"Cancelar", "No", "Sí", "Todos"}},
-        {MessageKind::Information, None, "Información", {"Aceptar"}},
+        {MessageKind::Information, unsigned(None), "Información", {"Aceptar"}},
     };
     for (const auto &[kind, buttons, title, captions] : cases) {
         ExpectDialog look([&](QWidget &box) {
@@ -107,7 +107,7 @@ TEST(MessageBox, ShowsTheKindsPictureCaptionAndSpanishButtons)
                 << title;
             EXPECT_THAT(WindowText(box).toStdString(), HasSubstr("El empleado 1020 <no> tiene contrato."));
             Screenshot(box, QStringLiteral("messagebox-%1").arg(int(kind)));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
         });
         ShowMessageBox("El empleado 1020 <no> tiene contrato.", kind, buttons);
     }
@@ -119,7 +119,7 @@ TEST(MessageBox, TakesTheCaptionGiven)
         EXPECT_EQ(box.windowTitle(), "Nómina");
         Press(box, "Aceptar");
     });
-    EXPECT_EQ(ShowMessageBox("Listo.", MessageKind::Information, Ok, "Nómina"), Ok);
+    EXPECT_EQ(ShowMessageBox("Listo.", MessageKind::Information, unsigned(Ok), "Nómina"), Ok);
 }
 
 TEST(MessageBox, PicturesAreDrawn)
@@ -163,6 +163,36 @@ TEST(ShowModal, AnErrorGoesToTheHandlerAndLeavesNothingModal)
     // The same dialog works again afterwards.
     ExpectDialog accept([](QWidget &shown) { static_cast<QDialog &>(shown).accept(); });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The guard of the window tests, seen from a test that gets it wrong.
+
+TEST(DialogGuard, AnUnexpectedDialogFailsTheTestWithItsTextAndIsClosed)
+{
+    EXPECT_NONFATAL_FAILURE(ShowMessage("El periodo 2024-03 está cerrado."),
+                            "An unexpected dialog appeared:\n«Información»\nEl periodo 2024-03 está cerrado.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(DialogGuard, ADialogLeftOpenAfterItsAnswerFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ExpectDialog ignore([](QWidget &) {});
+            ShowMessage("Listo.");
+        },
+        "A dialog stayed open after it was answered");
+}
+
+TEST(DialogGuard, AnExpectedDialogThatNeverCameFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE({ ExpectDialog never("Aceptar"); }, "An expected dialog never appeared");
 }
 
 } // namespace

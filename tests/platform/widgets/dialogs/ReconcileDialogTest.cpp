@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -66,12 +67,19 @@ void TypeInto(QWidget &dialog, int row, const QString &text)
 {
     QTableWidget &table = Table(dialog);
     table.setCurrentCell(row, 1);
-    QTest::keyClick(table.viewport(), Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_NE(editor, &table);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&table, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : table.viewport()->findChildren<QLineEdit *>()) {
+        if (open->isVisible())
+            editor = open;
+    }
+    ASSERT_TRUE(editor) << "the cell did not open for editing";
+    editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes what was typed on its next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.item(row, 1)->text(), text);
 }
 
 TEST(ReconcileDialog, AnswersTheActionChosen)
