@@ -117,6 +117,9 @@ private:
             connection->SetParam("Password", database_.password);
         }
         connection->Open();
+        // A log row may be lost with the machine's power, not with the process: each entry need not wait for the disk.
+        if (database_.sqlite)
+            connection->ExecSQL("PRAGMA synchronous = NORMAL");
         const std::lock_guard lock(tablesMutex_);
         if (!tablesReady_) {
             if (database_.sqlite)

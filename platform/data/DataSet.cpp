@@ -468,6 +468,8 @@ void TDataSet::Private::Open()
     try {
         Install(std::move(rows), std::move(changes));
         BindFields();
+        // The filter's handler reads the fields, which answer only for an open dataset.
+        state = DataSetState::Browse;
         ranged = false;
         if (Master() && !paramMode && !masterFields.trimmed().isEmpty()) {
             ranged = true;
@@ -481,6 +483,7 @@ void TDataSet::Private::Open()
             rangeValues[k] = ConvertValue(rangeValues[k], defs[std::size_t(keys[std::size_t(k)].column)].type);
         Rebuild();
     } catch (...) {
+        state = DataSetState::Inactive;
         store = RowSet();
         states.clear();
         order.clear();

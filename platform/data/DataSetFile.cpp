@@ -172,8 +172,15 @@ private:
                 Damaged(QStringLiteral("declara entidades"));
         }
         if (xml_.hasError())
-            Damaged(xml_.errorString());
+            Malformed();
         return false;
+    }
+
+    [[noreturn]] void Malformed() const
+    {
+        if (xml_.lineNumber() <= 1 && xml_.columnNumber() <= 1)
+            Damaged(QStringLiteral("no es un archivo de datos"));
+        Damaged(QStringLiteral("el XML está mal formado o cortado (línea %1)").arg(xml_.lineNumber()));
     }
 
     QString Text()
@@ -181,7 +188,7 @@ private:
         const QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         --depth_;
         if (xml_.hasError())
-            Damaged(xml_.errorString());
+            Malformed();
         return text;
     }
 
@@ -223,9 +230,15 @@ private:
         image_.rows = RowSet(fields_);
     }
 
+    struct RawCell {
+        bool isNull = false;
+        bool encoded = false;
+        QString text;
+    };
+
     QVariantList ReadCells(std::optional<QVariantList> *old = nullptr)
     {
-        QVariantList values;
+        std::vector<RawCell> cells;
         while (NextElement()) {
             if (xml_.name() == u"old" && old) {
                 if (*old)
@@ -235,16 +248,19 @@ private:
             }
             if (xml_.name() != u"v")
                 Damaged(QStringLiteral("sobra el elemento '%1' en una fila").arg(xml_.name()));
-            if (values.size() >= qsizetype(fields_.size()))
+            if (cells.size() >= fields_.size())
                 Damaged(QStringLiteral("una fila tiene más valores que columnas"));
-            const FieldDef &field = fields_[std::size_t(values.size())];
-            const bool isNull = xml_.attributes().value(QLatin1String("null")) == u"1";
-            const bool encoded = xml_.attributes().value(QLatin1String("base64")) == u"1";
-            const QString text = Text();
-            values.append(isNull ? NullValue() : Cell(field, text, encoded));
+            RawCell cell;
+            cell.isNull = xml_.attributes().value(QLatin1String("null")) == u"1";
+            cell.encoded = xml_.attributes().value(QLatin1String("base64")) == u"1";
+            cell.text = Text();
+            cells.push_back(std::move(cell));
         }
-        if (values.size() != qsizetype(fields_.size()))
+        if (cells.size() != fields_.size())
             Damaged(QStringLiteral("una fila tiene menos valores que columnas"));
+        QVariantList values;
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            values.append(cells[column].isNull ? NullValue() : Cell(fields_[column], cells[column].text, cells[column].encoded));
         return values;
     }
 
@@ -269,8 +285,9 @@ private:
             return value;
         }
         if (IsDateTimeType(field.type)) {
+            // The file holds what ToIso wrote, so anything else, such as a 30 February, is damage.
             const std::optional<DateTime> moment = DateTime::FromIso(text.toLatin1());
-            if (!moment)
+            if (!moment || moment->ToIso() != text)
                 bad();
             return ToValue(*moment);
         }

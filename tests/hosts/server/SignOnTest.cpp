@@ -2,6 +2,9 @@
 
 #include "tests/support/core/Printers.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace tavrin {
 namespace {
 
@@ -137,6 +140,46 @@ TEST_P(SignOnTest, ServesNothingButSetAppserverBeforeSignOn)
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return &module->Provider(QStringLiteral("DtsPTemporal")); }),
         refusal.arg("el proveedor DtsPTemporal"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_EMPRE"), 2);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+class ConcurrentSignOnTest : public OnBothDatabases {};
+TAVRIN_ON_BOTH_DATABASES(ConcurrentSignOnTest);
+
+TEST_P(ConcurrentSignOnTest, ClientsSigningOnTogetherGetNumbersOfTheirOwn)
+{
+    constexpr int clients = 6;
+    std::vector<int> sessions(clients, 0);
+    std::vector<std::string> failures(clients);
+    std::vector<std::thread> threads;
+    const ServerSettings settings = Settings();
+    for (int index = 0; index < clients; ++index) {
+        threads.emplace_back([&, index] {
+            try {
+                ServerModule module(settings, ExecuteAnswer::OneIsRan);
+                QVariantList arguments{QVariantList{"TAVRIN", index % 2 ? "CHIEF" : "CLERK", FixturePassword, "C", 1,
+                                           "KBiEmple"},
+                    QVariantList(), QString()};
+                if (ToInteger(module.Invoke(QStringLiteral("ProgramLogin"), arguments)) != 0)
+                    failures[index] = ToText(arguments[2]).toStdString();
+                sessions[index] = ToInteger(arguments[1].toList().value(12));
+            } catch (const std::exception &error) {
+                failures[index] = error.what();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int index = 0; index < clients; ++index)
+        EXPECT_EQ(failures[index], "") << index;
+    std::sort(sessions.begin(), sessions.end());
+    EXPECT_EQ(std::adjacent_find(sessions.begin(), sessions.end()), sessions.end());
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT NUM_SESI) FROM GN_SESIO"), clients);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 
@@ -322,7 +323,9 @@ TEST(ServerIdentity, IsMadeOnceWithAnOwnerOnlyKey)
     const ServerIdentity made = LoadOrMakeIdentity(certificate, key);
     EXPECT_FALSE(made.certificate.isNull());
     EXPECT_FALSE(made.key.isNull());
-    EXPECT_EQ(QFile::permissions(key) & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
     EXPECT_EQ(LoadOrMakeIdentity(certificate, key).certificate, made.certificate);
 
     QFile::remove(key);
