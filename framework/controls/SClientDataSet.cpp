@@ -236,8 +236,9 @@ void SClientDataSet::DoBeforeOpen()
         ShowDebugWindow();
     // A handler may still change the company, the criteria or the sort terms before the provider hears of them.
     TClientDataSet::DoBeforeOpen();
+    // A table made in memory has nobody to tell.
     toldProvider_ = false;
-    if (FileName().isEmpty() && !InMemory()) {
+    if (FileName().isEmpty() && HasProvider()) {
         SendFilters(true);
         toldProvider_ = true;
     }

@@ -37,6 +37,7 @@ void SDBEdit::ShowValue(const TField *field)
         return;
     }
     setMaxLength(IsTextType(field->DataType()) && field->Size() > 0 ? field->Size() : 32767);
+    setAlignment((field->Alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     // What is being typed shows as it is edited; otherwise as it is read.
     setText(hasFocus() ? field->Text() : field->DisplayText());
 }

@@ -5,6 +5,7 @@
 #include "platform/data/Field.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
 
 namespace tavrin {
 
@@ -60,6 +61,11 @@ int LookupChoices::IndexOf(const QVariant &key) const
 
 SDBLookupComboBox::SDBLookupComboBox(QWidget *parent) : QComboBox(parent), TFieldControl(static_cast<QWidget &>(*this))
 {
+    // It looks like an edit with a drop-down button, so that its colours show as those of the edits do; the text
+    // comes from the list only.
+    setEditable(true);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->installEventFilter(this);
     normalColor_ = BackgroundOf(*this);
     choices_.Changed = [this] { Fill(); };
     connect(this, &QComboBox::activated, this, [this] {
@@ -83,6 +89,15 @@ void SDBLookupComboBox::SetListField(const QString &name)
 {
     choices_.listField = name;
     choices_.Reload();
+}
+
+bool SDBLookupComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        showPopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 QVariant SDBLookupComboBox::KeyValue() const

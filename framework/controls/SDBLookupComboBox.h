@@ -76,6 +76,7 @@ protected:
     void StoreValue(TField &field) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Fill();

@@ -268,7 +268,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), model_(new DataSetModel(
             int width = shown.width;
             if (width <= 0) {
                 const TField *field = model_->FieldOf(column);
-                const int characters = field ? std::clamp(field->DisplayWidth(), 4, 40) : 10;
+                const int characters = field ? std::clamp(field->DisplayWidth(), 4, 24) : 10;
                 const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
                 width = std::max(characters * metrics.averageCharWidth(), metrics.horizontalAdvance(title)) + 16;
             }
@@ -290,6 +290,16 @@ TField *TDBGrid::SelectedField() const
 }
 
 void TDBGrid::EditorCreated(QLineEdit &) {}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    TDataSet *dataSet = model_->DataSet();
+    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && dataSet && dataSet->Editing()) {
+        Guarded([&] { dataSet->Cancel(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {

@@ -109,6 +109,7 @@ void TFieldControl::TellRefusal(const QString &message)
     telling_ = true;
     ShowMessageBox(message, MessageKind::Error, unsigned(MessageButton::Ok), {}, widget_.window());
     telling_ = false;
+    widget_.activateWindow();
     widget_.setFocus(Qt::OtherFocusReason);
 }
 

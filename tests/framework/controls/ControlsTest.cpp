@@ -1,18 +1,22 @@
 #include "framework/controls/SClientDataSet.h"
 #include "framework/controls/SComboBox.h"
 #include "framework/controls/SDBComboBox.h"
+#include "framework/controls/SDBCtrlGrid.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBGrid.h"
+#include "framework/controls/SDBLookupComboBox.h"
 #include "framework/controls/SDBNavigator.h"
 #include "framework/controls/USGlobalFunctionClient.h"
 #include "platform/core/Component.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/framework/controls/RecordingProvider.h"
+#include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -37,8 +41,8 @@ FieldDefList EmployeeColumns()
 /// A small screen: a client dataset, its data source, a navigator and one control of each coloured kind.
 struct Screen : testing::Test {
     QWidget form;
-    MemoryProvider provider{EmployeeColumns(),
-                            {{1, "ana", "", NullValue(), 1500000.0}, {2, "luis", "", NullValue(), 0.0}}};
+    RecordingProvider provider{EmployeeColumns(),
+                               {{1, "ana", "", NullValue(), 1500000.0}, {2, "luis", "", NullValue(), 0.0}}};
     SClientDataSet *dataSet = Named<SClientDataSet>("CdsEmpleados", &form);
     SDataSource *source = Named<SDataSource>("DtsEmpleados", &form);
     SDBNavigator *navigator = Named<SDBNavigator>("NavEmpleados", &form);
@@ -47,6 +51,7 @@ struct Screen : testing::Test {
     SDBEdit *hired = Named<SDBEdit>("EdtIngreso", &form);
     SDBEdit *salary = Named<SDBEdit>("EdtSalario", &form);
     SDBComboBox *remarksCombo = Named<SDBComboBox>("CmbObservaciones", &form);
+    SDBLookupComboBox *remarksLookup = Named<SDBLookupComboBox>("LkpObservaciones", &form);
     SDBGrid *grid = Named<SDBGrid>("GrdEmpleados", &form);
 
     Screen()
@@ -68,6 +73,9 @@ struct Screen : testing::Test {
         remarksCombo->SetDataSource(source);
         remarksCombo->SetDataField("OBS_EMPR");
         layout->addRow("OBS_EMPR", remarksCombo);
+        remarksLookup->SetDataSource(source);
+        remarksLookup->SetDataField("OBS_EMPR");
+        layout->addRow("OBS_EMPR", remarksLookup);
         grid->SetDataSource(source);
         layout->addRow(grid);
         form.show();
@@ -77,12 +85,6 @@ struct Screen : testing::Test {
 
     static QColor ColorOf(const QWidget &widget) { return widget.palette().color(QPalette::Base); }
     static void Leave(QWidget &from) { QTest::keyClick(&from, Qt::Key_Tab); }
-    /// Types as a person does: each key goes where the focus is then.
-    static void Type(const QString &text)
-    {
-        for (const QChar character : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(character));
-    }
 };
 
 TEST_F(Screen, PaintsOptionalFieldsPaleBlueOnceTheDataSetOpens)
@@ -92,6 +94,7 @@ TEST_F(Screen, PaintsOptionalFieldsPaleBlueOnceTheDataSetOpens)
     EXPECT_EQ(ColorOf(*name), normal) << "NOM_EMPR is required";
     EXPECT_EQ(ColorOf(*remarks), paleBlue);
     EXPECT_EQ(ColorOf(*remarksCombo), paleBlue);
+    EXPECT_EQ(ColorOf(*remarksLookup), paleBlue);
     EXPECT_EQ(grid->Model().headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), paleBlue);
     EXPECT_FALSE(grid->Model().headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
 }
@@ -168,7 +171,8 @@ TEST_F(Screen, LeavingAnEditWritesWhatWasTyped)
     Leave(*salary);
     EXPECT_EQ((*dataSet)["SAL_BASI"].AsFloat(), 2500000.0);
     navigator->BtnClick(TDBNavigator::Button::Post);
-    ASSERT_EQ(provider.deltas.size(), 1u);
+    EXPECT_EQ(provider.Counted().applyUpdates, 1);
+    EXPECT_EQ(provider.Row(0).at(4).toDouble(), 2500000.0) << "the server has the new salary";
 }
 
 TEST_F(Screen, RefusesALetterInANumberAndTextBeyondTheFieldsSize)
@@ -198,9 +202,9 @@ TEST_F(Screen, ExplainsBadInputAndKeepsIt)
         Type(typed);
         ExpectDialog refusal("Aceptar");
         Leave(*edit);
-        QTRY_VERIFY(refusal.Seen());
+        EXPECT_TRUE(Eventually([&] { return refusal.Seen(); }));
         EXPECT_FALSE(refusal.Text().isEmpty());
-        QTRY_VERIFY(edit->hasFocus());
+        EXPECT_TRUE(Eventually([&] { return edit->hasFocus(); }));
         EXPECT_EQ(edit->text(), typed) << "what was typed is kept";
         EXPECT_EQ(edit->Field()->Value(), before);
         // The user corrects it, and it goes in.
@@ -213,7 +217,7 @@ TEST_F(Screen, ExplainsBadInputAndKeepsIt)
 
 TEST_F(Screen, PointsTheNavigatorAtTheSourceOfTheControlEntered)
 {
-    MemoryProvider otherProvider(EmployeeColumns());
+    RecordingProvider otherProvider(EmployeeColumns());
     auto *other = Named<SClientDataSet>("CdsOtros", &form);
     otherProvider.Serve(*other);
     auto *otherSource = Named<SDataSource>("DtsOtros", &form);
@@ -223,6 +227,7 @@ TEST_F(Screen, PointsTheNavigatorAtTheSourceOfTheControlEntered)
     otherEdit->SetDataSource(otherSource);
     otherEdit->SetDataField("NOM_EMPR");
     form.layout()->addWidget(otherEdit);
+    otherEdit->show();
     otherEdit->setFocus();
     EXPECT_EQ(navigator->DataSource(), otherSource);
     grid->setFocus();
@@ -240,9 +245,34 @@ TEST_F(Screen, TheGridIsPaleYellowWhileTheFocusIsInItAndTurnsTypedLetters)
     EXPECT_EQ(ColorOf(*grid), paleYellow) << "the cell editor is inside the grid";
     EXPECT_EQ(grid->CellEditor()->text(), "ñANDú");
     QTest::keyClick(grid->CellEditor(), Qt::Key_Return);
-    EXPECT_EQ((*dataSet)["OBS_EMPR"].AsString(), "ñANDú");
+    EXPECT_TRUE(Eventually([&] { return (*dataSet)["OBS_EMPR"].AsString() == QString("ñANDú"); }));
+    EXPECT_EQ((*dataSet)["OBS_EMPR"].AsString(), QString("ñANDú"));
     name->setFocus();
     EXPECT_EQ(ColorOf(*grid), grid->NormalColor());
+}
+
+TEST_F(Screen, AControlGridMovesThroughTheRowsAndIsPaleYellowWhileEntered)
+{
+    auto *rows = Named<SDBCtrlGrid>("CtgEmpleados", &form);
+    rows->SetDataSource(source);
+    auto *inside = new SDBEdit(&rows->Panel());
+    (new QVBoxLayout(&rows->Panel()))->addWidget(inside);
+    inside->SetDataSource(source);
+    inside->SetDataField("NOM_EMPR");
+    form.layout()->addWidget(rows);
+    rows->show();
+    ASSERT_TRUE(Eventually([&] { return inside->isVisible(); }));
+    dataSet->Open();
+    rows->ScrollBar().setValue(1);
+    EXPECT_EQ(dataSet->RecNo(), 2);
+    EXPECT_EQ(inside->text(), "luis");
+    dataSet->First();
+    EXPECT_EQ(rows->ScrollBar().value(), 0);
+
+    inside->setFocus();
+    EXPECT_EQ(rows->Panel().palette().color(QPalette::Window), paleYellow);
+    name->setFocus();
+    EXPECT_EQ(rows->Panel().palette().color(QPalette::Window), rows->NormalColor());
 }
 
 TEST(SDBNavigatorPictures, WearsTheSetOfTheInterfaceChosen)

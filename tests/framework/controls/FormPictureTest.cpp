@@ -5,12 +5,13 @@
 #include "framework/controls/SDBGrid.h"
 #include "framework/controls/SDBNavigator.h"
 #include "platform/core/Component.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/framework/controls/RecordingProvider.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,15 +23,15 @@ TEST(ControlsForm, LooksRightAndTabsInReadingOrder)
     QWidget form;
     form.setWindowTitle("Empleados");
     MarkAsOwner(form);
-    MemoryProvider provider({{"COD_EMPL", FieldType::Integer, 0, true},
-                             {"NOM_EMPL", FieldType::String, 40, true},
-                             {"TIP_CONT", FieldType::String, 20, false},
-                             {"COD_DEPA", FieldType::Integer, 0, false},
-                             {"ACT_EMPL", FieldType::String, 1, false},
-                             {"OBS_EMPL", FieldType::Memo, 0, false}},
-                            {{1001, "María Peña", "Indefinido", 20, "S", "Ingresó en marzo."},
-                             {1002, "Luis Gómez", "Fijo", 10, "N", ""},
-                             {1003, "Ana Ruiz", "Obra o labor", 30, "S", ""}});
+    RecordingProvider provider({{"COD_EMPL", FieldType::Integer, 0, true},
+                                {"NOM_EMPL", FieldType::String, 40, true},
+                                {"TIP_CONT", FieldType::String, 20, false},
+                                {"COD_DEPA", FieldType::Integer, 0, false},
+                                {"ACT_EMPL", FieldType::String, 1, false},
+                                {"OBS_EMPL", FieldType::Memo, 0, false}},
+                               {{1001, "María Peña", "Indefinido", 20, "S", "Ingresó en marzo."},
+                                {1002, "Luis Gómez", "Fijo", 10, "N", ""},
+                                {1003, "Ana Ruiz", "Obra o labor", 30, "S", ""}});
     auto *dataSet = Named<SClientDataSet>("CdsEmpleados", &form);
     provider.Serve(*dataSet);
     auto *source = Named<SDataSource>("DtsEmpleados", &form);
@@ -79,12 +80,16 @@ TEST(ControlsForm, LooksRightAndTabsInReadingOrder)
     layout->addWidget(navigator, 0, Qt::AlignLeft);
     layout->addLayout(fields);
     layout->addWidget(grid, 1);
-    form.resize(520, 440);
+    form.resize(700, 440);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     dataSet->Open();
-    name->setFocus();
+    const std::pair<const char *, const char *> labels[] = {{"COD_EMPL", "Código"},   {"NOM_EMPL", "Nombre"},
+                                                            {"TIP_CONT", "Contrato"}, {"COD_DEPA", "Depto."},
+                                                            {"ACT_EMPL", "Activo"},   {"OBS_EMPL", "Observaciones"}};
+    for (const auto &[field, label] : labels)
+        (*dataSet)[field].SetDisplayLabel(label);
 
     // Tab walks the fields top to bottom, then the grid; the navigator's buttons never take the focus.
     code->setFocus();
@@ -96,6 +101,31 @@ TEST(ControlsForm, LooksRightAndTabsInReadingOrder)
     name->setFocus();
     QApplication::processEvents();
     Screenshot(form, "controls-form");
+}
+
+TEST(ControlsForm, NavigatorPicturesReadAtBothSizes)
+{
+    // Both sets, enabled and greyed, at 100 % and at 200 %.
+    QImage sheet(12 * 58 + 8, 4 * 44 + 8, QImage::Format_ARGB32);
+    sheet.fill(QColor(240, 240, 240));
+    QPainter painter(&sheet);
+    int top = 4;
+    for (const auto &names : {SDBNavigator::BtnNombreOpcionNuevo, SDBNavigator::BtnNombreOpcionDefault}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            for (int index = 0; index < 12; ++index) {
+                const QIcon icon(
+                    QStringLiteral(":/pictures/dbn_%1.svg").arg(QString::fromLatin1(names[index]).toLower()));
+                painter.drawPixmap(4 + index * 58, top + 12, icon.pixmap(16, 16, mode));
+                painter.drawPixmap(24 + index * 58, top + 4, icon.pixmap(32, 32, mode));
+            }
+            top += 44;
+        }
+    }
+    painter.end();
+    QLabel shown;
+    shown.setPixmap(QPixmap::fromImage(sheet));
+    shown.setFixedSize(sheet.size());
+    EXPECT_FALSE(Screenshot(shown, "navigator-pictures").isEmpty());
 }
 
 } // namespace

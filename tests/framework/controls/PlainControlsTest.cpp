@@ -1,7 +1,8 @@
 #include "framework/controls/SClientDataSet.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Component.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "tests/framework/controls/RecordingProvider.h"
+#include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -17,13 +18,13 @@ namespace {
 /// An employee row and a list of departments, with one plain control of each kind on a form.
 struct PlainScreen : testing::Test {
     QWidget form;
-    MemoryProvider provider{{{"COD_EMPL", FieldType::Integer, 0, true},
-                             {"NOT_EMPL", FieldType::Memo, 0, false},
-                             {"ACT_EMPL", FieldType::String, 1, false},
-                             {"SEX_EMPL", FieldType::String, 1, false},
-                             {"COD_DEPA", FieldType::Integer, 0, false},
-                             {"FOT_EMPL", FieldType::Graphic, 0, false}},
-                            {{1, "Ingresó en marzo", "S", "F", 20, NullValue()}}};
+    RecordingProvider provider{{{"COD_EMPL", FieldType::Integer, 0, true},
+                                {"NOT_EMPL", FieldType::Memo, 0, false},
+                                {"ACT_EMPL", FieldType::String, 1, false},
+                                {"SEX_EMPL", FieldType::String, 1, false},
+                                {"COD_DEPA", FieldType::Integer, 0, false},
+                                {"FOT_EMPL", FieldType::Graphic, 0, false}},
+                               {{1, "Ingresó en marzo", "S", "F", 20, NullValue()}}};
     SClientDataSet *dataSet = Named<SClientDataSet>("CdsEmpleado", &form);
     TDataSource *source = Named<TDataSource>("DtsEmpleado", &form);
     SClientDataSet *departments = Named<SClientDataSet>("CdsDepartamentos", &form);
@@ -113,9 +114,12 @@ TEST_F(PlainScreen, ListsAndRadioGroupsWriteTheChoice)
     EXPECT_EQ(list.currentRow(), 0);
     EXPECT_EQ(radio.ItemIndex(), 0);
 
-    radio.findChildren<QRadioButton *>().at(1)->click();
+    QRadioButton *male = radio.findChildren<QRadioButton *>().at(1);
+    ASSERT_TRUE(Eventually([&] { return male->isVisible(); }));
+    QTest::mouseClick(male, Qt::LeftButton, {}, male->rect().center());
     Leave();
-    QTRY_COMPARE(Field("SEX_EMPL").AsString(), QString("M"));
+    EXPECT_TRUE(Eventually([&] { return Field("SEX_EMPL").AsString() == QString("M"); }));
+    EXPECT_EQ(Field("SEX_EMPL").AsString(), QString("M"));
     EXPECT_EQ(list.currentRow(), 1);
 
     list.setFocus();

@@ -1,7 +1,8 @@
 #include "framework/controls/SClientDataSet.h"
 
 #include "framework/dataaccess/TaggedRequest.h"
-#include "tests/platform/widgets/controls/MemoryProvider.h"
+#include "platform/core/Component.h"
+#include "tests/framework/controls/RecordingProvider.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -35,7 +36,7 @@ std::vector<QVariantList> CompanyRows()
 }
 
 /// The tagged requests that the provider received, decoded.
-std::vector<TaggedRequest> Tagged(const MemoryProvider &provider)
+std::vector<TaggedRequest> Tagged(const RecordingProvider &provider)
 {
     std::vector<TaggedRequest> found;
     for (const QVariant &request : provider.requests) {
@@ -48,7 +49,7 @@ std::vector<TaggedRequest> Tagged(const MemoryProvider &provider)
 }
 
 struct DataSetFixture : testing::Test {
-    MemoryProvider provider{CompanyColumns(true), CompanyRows()};
+    RecordingProvider provider{CompanyColumns(true), CompanyRows()};
     SClientDataSet dataSet;
 
     DataSetFixture()
@@ -78,7 +79,7 @@ TEST_F(DataSetFixture, TellsTheProviderItsFiltersBeforeOpeningAndRestoresThemAft
     EXPECT_EQ(sent[1].action, TaggedRequest::Action::ApplyFilters);
     EXPECT_FALSE(sent[1].apply);
     // The open request goes out before the rows are asked for.
-    EXPECT_EQ(provider.commands.size(), 1u);
+    EXPECT_EQ(provider.Counted().getRecords, 1u);
 }
 
 TEST_F(DataSetFixture, ReopensOnlyForANewFilter)
@@ -126,13 +127,13 @@ TEST_F(DataSetFixture, ALocalFileOpensAndClosesWithoutTheProvider)
 TEST_F(DataSetFixture, AppliesEachPostAtOnceUnlessAutoApplyIsOff)
 {
     for (const bool autoApply : {true, false}) {
-        provider.deltas.clear();
+        const int sent = provider.Counted().applyUpdates;
         dataSet.SetAutoApply(autoApply);
         dataSet.Open();
         dataSet.Edit();
-        dataSet["OBS_EMPR"].SetAsString("Cambiada");
+        dataSet["OBS_EMPR"].SetAsString(autoApply ? "Aplicada" : "Pendiente");
         dataSet.Post();
-        EXPECT_EQ(provider.deltas.size(), autoApply ? 1u : 0u) << autoApply;
+        EXPECT_EQ(provider.Counted().applyUpdates - sent, autoApply ? 1 : 0) << autoApply;
         EXPECT_EQ(dataSet.ChangeCount(), autoApply ? 0 : 1) << autoApply;
         dataSet.Close();
     }
@@ -162,7 +163,7 @@ TEST_F(DataSetFixture, StampsTheAuditColumnsAndTheCompany)
 
 TEST(SClientDataSetStamps, StampNothingWithoutTheAuditColumns)
 {
-    MemoryProvider provider(CompanyColumns(false), CompanyRows());
+    RecordingProvider provider(CompanyColumns(false), CompanyRows());
     SClientDataSet dataSet;
     provider.Serve(dataSet);
     dataSet.SetCompany(9);
@@ -170,12 +171,12 @@ TEST(SClientDataSetStamps, StampNothingWithoutTheAuditColumns)
     dataSet.Edit();
     dataSet["OBS_EMPR"].SetAsString("x");
     EXPECT_NO_THROW(dataSet.Post());
-    EXPECT_EQ(provider.deltas.size(), 1u);
+    EXPECT_EQ(provider.Counted().applyUpdates, 1);
 }
 
 TEST_F(DataSetFixture, ShowsAFailedApplyInsteadOfRaisingIt)
 {
-    provider.failure = "conexión perdida con el servidor";
+    provider.FailNextSend("conexión perdida con el servidor");
     dataSet.Open();
     dataSet.Edit();
     dataSet["OBS_EMPR"].SetAsString("Cambiada");
@@ -205,7 +206,7 @@ ExpectDialog::Handler Choose(const QString &action)
 
 TEST_F(DataSetFixture, OffersARefusedRowForCorrectionUnlessCancelled)
 {
-    provider.refusal = "El registro fue modificado por otro usuario";
+    provider.RefuseKey(1, "El registro fue modificado por otro usuario");
     dataSet.Open();
     const struct {
         const char *action;
@@ -245,7 +246,7 @@ TEST_F(DataSetFixture, KeepsTheLinesEqualToTheCommandText)
 
 TEST_F(DataSetFixture, AsksAndReplacesTheProvidersStatement)
 {
-    provider.answer = QStringLiteral("SELECT * FROM GN_EMPRE WHERE COD_EMPR = 5");
+    provider.requestAnswer = QStringLiteral("SELECT * FROM GN_EMPRE WHERE COD_EMPR = 5");
     EXPECT_EQ(dataSet.GetSQL(), "SELECT * FROM GN_EMPRE WHERE COD_EMPR = 5");
 
     dataSet.Open();
@@ -264,6 +265,21 @@ TEST_F(DataSetFixture, AsksAndReplacesTheProvidersStatement)
     } catch (const DatabaseError &error) {
         EXPECT_EQ(error.Message(), "SClientDataSet CdsEmpresas doesn´t have Provider!");
     }
+}
+
+TEST_F(DataSetFixture, OffersTheProvidersMainTableInTheDesignerOnly)
+{
+    provider.requestAnswer = QStringLiteral("select a, b from gn_empre e where x = 1");
+    SetDesignTime(true);
+    ExpectDialog ask([](QWidget &dialog) {
+        EXPECT_THAT(WindowText(dialog).toStdString(), HasSubstr("Desea actualizar la Tabla Principal?"));
+        Press(dialog, "Sí");
+    });
+    dataSet.SetSMainTable("  ");
+    SetDesignTime(false);
+    EXPECT_EQ(dataSet.SMainTable(), "GN_EMPRE");
+    dataSet.SetSMainTable("");
+    EXPECT_EQ(dataSet.SMainTable(), "") << "a running screen is asked nothing";
 }
 
 TEST_F(DataSetFixture, KnowsTheRequiredFieldsOnlyWhileOpen)
@@ -285,7 +301,7 @@ TEST_F(DataSetFixture, ShowsItsFiltersInDebugMode)
         EXPECT_THAT(text, HasSubstr("SClientDataSet CdsEmpresas. Debug mode."));
         EXPECT_THAT(text, HasSubstr("Company: 5"));
         EXPECT_THAT(text, HasSubstr("Criteria: None"));
-        qobject_cast<QDialog &>(dialog).reject();
+        qobject_cast<QDialog *>(&dialog)->reject();
     });
     dataSet.Open();
     EXPECT_TRUE(debug.Seen());
@@ -305,7 +321,7 @@ TEST(SClientDataSetEditions, LibraryEditionsSendNothingButTheStatement)
         {"notes library", DataSetEdition::NotesLibrary(), false},
     };
     for (const auto &[name, edition, closes] : cases) {
-        MemoryProvider provider(CompanyColumns(true), CompanyRows());
+        RecordingProvider provider(CompanyColumns(true), CompanyRows());
         SClientDataSet dataSet(nullptr, edition);
         provider.Serve(dataSet);
         dataSet.SetCompany(5);
@@ -329,11 +345,11 @@ TEST(SClientDataSetEditions, LibraryEditionsSendNothingButTheStatement)
 
 TEST(SClientDataSetEditions, ALibraryRaisesAFailedApplyUnderTheDataSetsName)
 {
-    MemoryProvider provider(CompanyColumns(false), CompanyRows());
+    RecordingProvider provider(CompanyColumns(false), CompanyRows());
     SClientDataSet dataSet(nullptr, DataSetEdition::Library());
     dataSet.setObjectName("CdsNovedades");
     provider.Serve(dataSet);
-    provider.failure = "violación de llave primaria";
+    provider.FailNextSend("violación de llave primaria");
     dataSet.Open();
     dataSet.Edit();
     dataSet["OBS_EMPR"].SetAsString("x");
@@ -348,11 +364,11 @@ TEST(SClientDataSetEditions, ALibraryRaisesAFailedApplyUnderTheDataSetsName)
 TEST(SClientDataSetEditions, TheReportsAndNotesLibrariesShowAFailedApplyUnderTheDataSetsName)
 {
     for (const DataSetEdition &edition : {DataSetEdition::ReportsLibrary(), DataSetEdition::NotesLibrary()}) {
-        MemoryProvider provider(CompanyColumns(false), CompanyRows());
+        RecordingProvider provider(CompanyColumns(false), CompanyRows());
         SClientDataSet dataSet(nullptr, edition);
         dataSet.setObjectName("CdsReportes");
         provider.Serve(dataSet);
-        provider.failure = "tabla bloqueada";
+        provider.FailNextSend("tabla bloqueada");
         dataSet.Open();
         dataSet.Edit();
         dataSet["OBS_EMPR"].SetAsString("x");
@@ -367,11 +383,11 @@ TEST(SClientDataSetEditions, TheReportsAndNotesLibrariesShowAFailedApplyUnderThe
 
 TEST(SClientDataSetEditions, TheAlternativeHandlerRaisesTheRefusal)
 {
-    MemoryProvider provider(CompanyColumns(false), CompanyRows());
+    RecordingProvider provider(CompanyColumns(false), CompanyRows());
     SClientDataSet dataSet(nullptr, DataSetEdition::Library());
     dataSet.setObjectName("CdsNovedades");
     provider.Serve(dataSet);
-    provider.refusal = "llave duplicada";
+    provider.RefuseKey(1, "llave duplicada");
     dataSet.OnReconcileError = [&](TDataSet &refused, Refusal &refusal, ReconcileAction &action) {
         dataSet.TavrinReconcileError(refused, refusal, action);
     };

@@ -111,7 +111,6 @@ TEST_F(ServerTest, ProvidersStreamRowsAndApplyChanges)
     EXPECT_EQ(limited[1].values, QVariantList{1});
     const auto unlimited = provider.ApplyUpdates(delta, -1);
     EXPECT_EQ(unlimited[0].outcome, ChangeResult::Outcome::Applied);
-    EXPECT_EQ(unlimited[0].values, (QVariantList{int(UpdateKind::Insert), 2}));
 
     const QVariant request = QVariantList{QStringLiteral("NOLVO_PARAMETERS"), 1, true, QString(""), NullValue()};
     EXPECT_EQ(provider.DataRequest(request), request);
@@ -249,7 +248,7 @@ TEST_F(ServerTest, AServerThatStopsAnsweringGivesAnErrorWithinTheTimeout)
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Count")), QVariant(1));
 }
 
-TEST_F(ServerTest, WhileWaitingTimersRunButKeysWait)
+TEST_F(ServerTest, WhileWaitingTheApplicationsTimersRun)
 {
     const auto client = Client();
     int ticks = 0;

@@ -35,6 +35,8 @@ public:
         std::vector<ChangeResult> results;
         int refused = 0;
         for (const RowChange &change : delta.changes) {
+            if (change.newValues.contains(QVariant(QStringLiteral("crash"))))
+                std::_Exit(3);
             ChangeResult result;
             if (!change.newValues.isEmpty() && change.newValues.first() == QVariant(QStringLiteral("refuse"))) {
                 result.outcome = ChangeResult::Outcome::Refused;
@@ -42,8 +44,6 @@ public:
                 result.cause = DatabaseError::Cause::Conflict;
                 result.values = change.oldValues;
                 ++refused;
-            } else {
-                result.values = {int(change.kind), change.newValues.size()};
             }
             results.push_back(result);
         }

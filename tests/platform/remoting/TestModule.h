@@ -16,7 +16,8 @@ namespace tavrin {
 ///   Hold()              answers when `Released` is given a permit
 ///   Exit()              ends the server's process at once, without answering
 /// Provider "Rows": GetRecords makes P_ROWS rows of every column type in batches of P_BATCH; Execute answers the
-/// number of parameters; ApplyUpdates applies every change whose first new value is not "refuse"; DataRequest echoes.
+/// number of parameters; ApplyUpdates refuses a change whose first new value is "refuse" and ends the process at a new
+/// value "crash"; DataRequest echoes.
 /// Provider "Crash" ends the process in each of its calls.
 class TestModule : public RemoteModule {
 public:

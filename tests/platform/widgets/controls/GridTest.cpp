@@ -1,6 +1,7 @@
 #include "platform/widgets/DBGrid.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -35,12 +36,6 @@ struct GridScreen : testing::Test {
     }
 
     [[nodiscard]] QString Cell(int row, int column) const { return grid.Model().index(row, column).data().toString(); }
-    /// Types as a person does: each key goes where the focus is then.
-    static void Type(const QString &text)
-    {
-        for (const QChar character : text)
-            QTest::keyClicks(QApplication::focusWidget(), QString(character));
-    }
 };
 
 TEST_F(GridScreen, ShowsEveryRowWithoutMovingTheDataSet)
@@ -75,11 +70,25 @@ TEST_F(GridScreen, TypingIntoACellEditsItsField)
     Type("2500");
     ASSERT_NE(grid.CellEditor(), nullptr);
     QTest::keyClick(grid.CellEditor(), Qt::Key_Return);
-    EXPECT_EQ(dataSet.RecNo(), 2);
+    // The editor hands its text over once the key has been handled.
+    EXPECT_TRUE(Eventually([&] { return dataSet["VAL_CONC"].AsFloat() == 2500.0; }));
     EXPECT_EQ(dataSet["VAL_CONC"].AsFloat(), 2500.0);
+    EXPECT_EQ(dataSet.RecNo(), 2);
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(dataSet.State(), DataSetState::Browse) << "leaving the row posts it";
     EXPECT_THAT(Cell(1, 2).toStdString(), testing::HasSubstr("2500"));
+}
+
+TEST_F(GridScreen, EscapeDropsTheEditOfTheRow)
+{
+    grid.setFocus();
+    grid.setCurrentIndex(grid.Model().index(0, 1));
+    Type("Prima");
+    QTest::keyClick(grid.CellEditor(), Qt::Key_Return);
+    ASSERT_TRUE(Eventually([&] { return dataSet["NOM_CONC"].AsString() == "Prima"; }));
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(dataSet.State(), DataSetState::Browse);
+    EXPECT_EQ(Cell(0, 1), "Concepto 1");
 }
 
 TEST_F(GridScreen, ExplainsBadInputAndGivesTheCellBackAsTyped)
@@ -89,8 +98,8 @@ TEST_F(GridScreen, ExplainsBadInputAndGivesTheCellBackAsTyped)
     Type("1,2,3");
     ExpectDialog refusal("Aceptar");
     QTest::keyClick(grid.CellEditor(), Qt::Key_Return);
-    QTRY_VERIFY(refusal.Seen());
-    QTRY_VERIFY(grid.CellEditor() && grid.CellEditor()->isVisible());
+    EXPECT_TRUE(Eventually([&] { return refusal.Seen(); }));
+    EXPECT_TRUE(Eventually([&] { return grid.CellEditor() && grid.CellEditor()->isVisible(); }));
     EXPECT_EQ(grid.CellEditor()->text(), "1,2,3");
     EXPECT_EQ(dataSet["VAL_CONC"].AsFloat(), 1000.0);
 }
