@@ -15,8 +15,8 @@ TAVRIN_EXPORT void veracercade();
 /// Brings the local copy of a program file (a path below "C:\TAVRIN\") up to date from the server's update folder,
 /// when the workstation's update settings ask for it. A missing local copy is copied at once; an older one is
 /// replaced after the user has seen both versions. A copy replaces the file only once it is whole, and never while
-/// another process has the file in use. Every problem is shown to the user and the call returns normally; only an
-/// unreadable version section raises.
+/// another process has the file in use. Every problem is shown to the user and the call returns normally; only a
+/// version section without the file's version, or a path that would leave the product folder, raises.
 TAVRIN_EXPORT void actprogserv(TavrinWideString first, TavrinWideString second, TavrinWideString programPath);
 
 /// The user's login name, NUL-terminated, into a buffer of at least 21 characters. A longer name does not fit and

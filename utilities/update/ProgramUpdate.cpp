@@ -163,14 +163,15 @@ UpdateFiles FilesOfUpdate(const QString &programPath, const QString &serverFolde
     QString relative = FolderOf(programPath);
     if (UpperAscii(relative).contains(Root))
         relative = relative.mid(Root.size());
+    else if (UpperAscii(relative) == Root.chopped(1))
+        relative.clear();
     // A program outside the root keeps its drive as a folder name, so that no drive is named inside the path.
     if (relative.size() >= 2 && relative[1] == u':' && relative[0].isLetter())
         relative.remove(1, 1);
     while (relative.startsWith(u'\\') || relative.startsWith(u'/'))
         relative.remove(0, 1);
-    const QString serverDir = Trim(serverFolder) + u'\\' + relative;
-    const QString localDir = Root + relative;
-    return {LocalPath(serverDir + u'\\' + fileName), localDir + u'\\' + fileName};
+    const QString below = relative.isEmpty() ? fileName : relative + u'\\' + fileName;
+    return {LocalPath(Trim(serverFolder) + u'\\' + below), Root + below};
 }
 
 QString CopyErrorText(int code)

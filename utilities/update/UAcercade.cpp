@@ -60,7 +60,7 @@ TFrmAcercade::TFrmAcercade(QWidget *parent)
         "Advertencia: este programa está protegido por las leyes de derechos de autor y los tratados "
         "internacionales. La reproducción o distribución no autorizada de este programa, o de cualquier parte del "
         "mismo, puede dar lugar a sanciones civiles y penales, y será perseguida con todo el rigor de la ley."));
-    MemoAviso->setFixedHeight(80);
+    MemoAviso->setFixedHeight(90);
 
     auto *accept = new QPushButton(QStringLiteral("Aceptar"), this);
     accept->setDefault(true);
@@ -76,10 +76,11 @@ TFrmAcercade::TFrmAcercade(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addSpacing(6);
     layout->addWidget(owner);
     layout->addWidget(MemoAviso);
     layout->addLayout(buttons);
-    resize(460, 330);
+    resize(480, sizeHint().height());
 }
 
 } // namespace tavrin

@@ -15,7 +15,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrin {
 namespace {
@@ -47,6 +50,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
 
+    /// A program file of the build that carries a version section.
+    static QByteArray Build(const char *name) { return Content(BuiltPath(QStringLiteral("libPrograma%1.so").arg(name))); }
+
     static QByteArray Content(const QString &path)
     {
         QFile file(path);
@@ -77,6 +83,7 @@ TEST_F(ProgramUpdate, FindsTheProgramsFolderBelowTheServerFolder)
         {"C:\\TAVRIN\\NOM\\BIN\\PROG.EXE", "/NOM/BIN/PROG.EXE", "/Tavrin/NOM/BIN/PROG.EXE"},
         {"c:\\tavrin\\Ggen\\bin\\Otro.exe", "/Ggen/bin/Otro.exe", "/Tavrin/Ggen/bin/Otro.exe"},
         {"D:\\Programas\\PROG.EXE", "/D/Programas/PROG.EXE", "/Tavrin/D/Programas/PROG.EXE"},
+        {"C:\\Tavrin\\PROG.EXE", "/PROG.EXE", "/Tavrin/PROG.EXE"},
     };
     for (const auto &[program, server, local] : cases) {
         ResetSandbox();
@@ -151,6 +158,65 @@ TEST_F(ProgramUpdate, KeepsTheOldFileWhenTheCopyBreaksOff)
     EXPECT_EQ(Content(LocalFile()), "copia local");
     EXPECT_EQ(QDir(QFileInfo(LocalFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"PROG.EXE"})
         << "no piece of the copy is left behind";
+}
+
+QString LabelText(const QWidget &window, const char *name)
+{
+    const auto *label = window.findChild<QLabel *>(name);
+    return label ? label->text() : QStringLiteral("(no label %1)").arg(name);
+}
+
+TEST_F(ProgramUpdate, ReplacesAnOlderCopyAfterShowingBothVersions)
+{
+    Put(LocalFile(), Build("Antiguo"), Older);
+    Put(ServerFile(), Build("Nuevo"), Newer);
+    ExpectDialog form([](QWidget &window) {
+        Screenshot(window, "jendral-actualizacion");
+        EXPECT_EQ(window.windowTitle(), "Actualización Versión");
+        EXPECT_EQ(LabelText(window, "LblPrograma"), "1.0.0.0");
+        EXPECT_EQ(LabelText(window, "LblOldVersion"), "1.0.0.0");
+        EXPECT_EQ(LabelText(window, "LblNewVersion"), "2.1.0.5");
+        EXPECT_EQ(LabelText(window, "LblOldVersionDate"), "10/01/2024 08:30:00");
+        EXPECT_EQ(LabelText(window, "LblNewVersionDate"), "15/03/2024 17:45:10");
+        EXPECT_THAT(WindowText(window).toStdString(), testing::HasSubstr("Se actualizara automaticamente !"));
+        Press(window, "Aceptar");
+    });
+    Update();
+    EXPECT_TRUE(form.Seen());
+    EXPECT_EQ(Content(LocalFile()), Build("Nuevo"));
+}
+
+TEST_F(ProgramUpdate, UpdatesHoweverTheWindowIsClosed)
+{
+    const std::function<void(QWidget &)> closings[] = {
+        [](QWidget &window) { QTest::keyClick(&window, Qt::Key_Escape); },
+        [](QWidget &window) { QTest::keyClick(&window, Qt::Key_X); },
+        [](QWidget &window) { window.close(); },
+    };
+    for (const auto &closing : closings) {
+        Put(LocalFile(), "copia local", Older);
+        Put(ServerFile(), "copia del servidor", Newer);
+        const ExpectDialog form(closing);
+        Update();
+        EXPECT_EQ(Content(LocalFile()), "copia del servidor");
+    }
+}
+
+TEST_F(ProgramUpdate, RefusesToReplaceAFileInUse)
+{
+    Put(LocalFile(), "copia local", Older);
+    Put(ServerFile(), "copia del servidor", Newer);
+    // A program that has the file loaded holds this lock on it.
+    const int user = open(QFile::encodeName(LocalFile()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(user, LOCK_SH), 0);
+    const ExpectDialog form("Aceptar");
+    const ExpectDialog failure([](QWidget &box) {
+        EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Violación al compartir o archivo en uso"));
+        Press(box, "Aceptar");
+    });
+    Update();
+    close(user);
+    EXPECT_EQ(Content(LocalFile()), "copia local");
 }
 
 } // namespace
