@@ -51,11 +51,13 @@ MenuSession::~MenuSession()
 void MenuSession::SignOn(const QString &user, const QString &password, int company)
 {
     SignOff();
+    // User codes are kept in capitals; people type them as they please.
+    const QString userCode = Trim(user).toUpper();
     auto connection = std::make_unique<TServerConnection>();
     connection->SetComputerName(computer_);
     connection->SetServerName(QStringLiteral("TavrinServidor.Maestro"));
     connection->SetConnected(true);
-    QVariantList arguments{QVariantList{QStringLiteral("TAVRIN"), user, password, QStringLiteral("C"), company, MenuProgram},
+    QVariantList arguments{QVariantList{QStringLiteral("TAVRIN"), userCode, password, QStringLiteral("C"), company, MenuProgram},
         QVariantList(), QString()};
     const int code = ToInteger(connection->AppServer().Invoke(QStringLiteral("ProgramLogin"), arguments));
     if (code != 0)
@@ -64,7 +66,7 @@ void MenuSession::SignOn(const QString &user, const QString &password, int compa
     if (reply.size() < 13)
         throw ConversionError(QStringLiteral("La respuesta del inicio de sesión está incompleta."));
     connection_ = std::move(connection);
-    user_ = Trim(user).toUpper();
+    user_ = userCode;
     password_ = password;
     permissionText_ = ToText(reply[11]);
 }
