@@ -31,7 +31,7 @@ inline constexpr int ScreenStartedByLink = WM_USER + 6;
 
 /// Program codes name registry keys and program files, so only letters, digits and "_" are taken.
 [[nodiscard]] TAVRIN_API bool IsProgramCode(const QString &program);
-/// "\SOFTWARE\TAVRIN\" + the program; `below` puts it under "\SOFTWARE\" only.
+/// "\SOFTWARE\TAVRIN\" + the program; with `underProduct` false, "\SOFTWARE\" + the program.
 [[nodiscard]] TAVRIN_API QString ProgramKey(const QString &program, bool underProduct = true);
 
 /// The command line of a screen: the application server's computer, the user code, and the permission text that
