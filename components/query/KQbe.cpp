@@ -198,8 +198,8 @@ void TKQBE::BuildGeneralPage(QWidget &page)
         {QStringLiteral("DESCRIPCION"), QStringLiteral("EXPRESION QBE"), QStringLiteral("TIPO"), QStringLiteral("CAMPO")});
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setFixedWidth(12);
-    grid_->setColumnWidth(0, 180);
-    grid_->setColumnWidth(1, 200);
+    grid_->setColumnWidth(0, 140);
+    grid_->setColumnWidth(1, 170);
     grid_->setColumnWidth(2, 36);
     grid_->setColumnWidth(3, 97);
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -823,7 +823,10 @@ void TKQBE::OpenHistoryItem(QListWidgetItem *item)
 void TKQBE::StepHistory(int step)
 {
     history_->setFocus();
+    // The list makes its first row current when it takes the focus; only a chosen row counts.
     QListWidgetItem *current = history_->currentItem();
+    if (current && !current->isSelected())
+        current = nullptr;
     int target = 0;
     if (current) {
         target = history_->row(current) + step;
@@ -832,7 +835,7 @@ void TKQBE::StepHistory(int step)
     } else if (history_->count() == 0) {
         return;
     }
-    history_->setCurrentRow(target);
+    history_->setCurrentRow(target, QItemSelectionModel::ClearAndSelect);
     OpenHistoryItem(history_->item(target));
 }
 
