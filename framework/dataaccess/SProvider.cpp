@@ -1,0 +1,183 @@
+#include "framework/dataaccess/SProvider.h"
+
+#include "framework/dataaccess/USGlobalFuncProc.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/data/SqlTokens.h"
+
+namespace tavrin {
+
+void CheckSqlFragment(const QString &text)
+{
+    static const char *const clauses[] = {"SELECT", "UNION", "INTERSECT", "EXCEPT", "INTO",   "FROM",     "WHERE",
+                                          "GROUP",  "HAVING", "ORDER",   "LIMIT",  "OFFSET", "FETCH",    "WINDOW",
+                                          "RETURNING", "INSERT", "UPDATE", "DELETE", "DROP", "ALTER", "CREATE"};
+    const auto refuse = [&] { throw DatabaseError(QStringLiteral("El filtro «%1» no es válido").arg(text)); };
+    int open = 0;
+    for (const SqlToken &token : ScanSql(text)) {
+        if (token.kind == SqlToken::Kind::Comment || token.kind == SqlToken::Kind::Unclosed || token.Is(u";"))
+            refuse();
+        if (token.Is(u"("))
+            ++open;
+        if (token.Is(u")") && --open < 0)
+            refuse();
+        if (token.kind == SqlToken::Kind::Word && token.depth == 0) {
+            for (const char *clause : clauses) {
+                if (token.Is(QString::fromLatin1(clause)))
+                    refuse();
+            }
+        }
+    }
+    if (open != 0)
+        refuse();
+}
+
+SProvider::SProvider(QObject *parent, Edition edition) : TDataSetProvider(parent), edition_(edition)
+{
+    if (edition_ == Edition::Full) {
+        AfterUpdateRecord = [this](TDataSetProvider &sender, TDataSet &source, const DeltaRecord &delta,
+                                   UpdateKind kind) { GenerarAuditoria(sender, source, delta, kind); };
+    }
+}
+
+QString SProvider::GetTableName(TDataSet &dataSet, const Delta &delta)
+{
+    auto *query = qobject_cast<SQuery *>(&dataSet);
+    if (edition_ == Edition::Reduced || !query || query->SMainTable().isEmpty())
+        return TDataSetProvider::GetTableName(dataSet, delta);
+    QString table = query->SMainTable();
+    OnGetTableName(*this, dataSet, table);
+    return table;
+}
+
+void SProvider::ApplyFilters(SQuery &query, const TaggedRequest &request)
+{
+    if (!request.apply) {
+        query.RestoreSQL();
+        query.SUsingClient = false;
+        return;
+    }
+    query.SUsingClient = true;
+    const int company = TextToInteger(request.company);
+    if (company != query.Company())
+        query.SetCompany(company);
+    // What a client sends is spliced into the statement, so it must stay inside the clause it is meant for.
+    if (query.Criteria() != request.criteria) {
+        CheckSqlFragment(request.criteria);
+        query.SetCriteria(request.criteria);
+    }
+    if (query.SortCriteria() != request.sortCriteria) {
+        CheckSqlFragment(request.sortCriteria);
+        query.SetSortCriteria(request.sortCriteria);
+    }
+    if (query.SMainTable() != request.mainTable) {
+        if (!request.mainTable.isEmpty() && !IsIdentifier(request.mainTable) &&
+            !(request.mainTable.count(u'.') == 1 && IsIdentifier(request.mainTable.section(u'.', 0, 0)) &&
+              IsIdentifier(request.mainTable.section(u'.', 1))))
+            throw DatabaseError(QStringLiteral("«%1» no es un nombre de tabla válido").arg(request.mainTable));
+        query.SetSMainTable(request.mainTable);
+    }
+    query.RestoreSQL();
+    query.GenerateSQL();
+}
+
+QVariant SProvider::DataRequest(const QVariant &input)
+{
+    const std::optional<TaggedRequest> request =
+        edition_ == Edition::Full ? TaggedRequest::Read(input) : std::optional<TaggedRequest>();
+    if (!request)
+        return TDataSetProvider::DataRequest(input);
+    auto *query = qobject_cast<SQuery *>(DataSet());
+    switch (request->number) {
+    case qint16(TaggedRequest::Action::ApplyFilters):
+        if (query)
+            ApplyFilters(*query, *request);
+        return {};
+    case qint16(TaggedRequest::Action::GetSql):
+        return query ? QVariant(StringsToStr(query->SQL())) : QVariant();
+    case qint16(TaggedRequest::Action::SetSql):
+        if (query) {
+            query->SetSQL({});
+            query->ClearFields();
+            query->SetSQL({request->sql});
+            query->SetOriginalSQL(request->sql);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+QString TextOf(const QVariant &value)
+{
+    return ToText(value);
+}
+
+} // namespace
+
+SProvider::AuditTexts SProvider::AuditOf(const DeltaRecord &delta)
+{
+    AuditTexts texts;
+    const RowChange &change = delta.change;
+    constexpr ProviderFlagSet keyFlags = ProviderFlag::InUpdate | ProviderFlag::InWhere | ProviderFlag::InKey;
+    for (int index = 0; index < int(delta.fields.size()); ++index) {
+        const FieldDef &field = delta.fields[index];
+        const QVariant old = change.oldValues.value(index);
+        const QVariant now = change.newValues.value(index);
+        if (field.flags == keyFlags)
+            texts.keys += field.DisplayName() + u'=' + (HasValue(old) ? TextOf(old) + u'|' : QStringLiteral("|\t"));
+        switch (change.kind) {
+        case UpdateKind::Modify:
+            if (IsEmpty(now))
+                break;
+            texts.changes += field.DisplayName() + u'=' + (HasValue(old) ? TextOf(old) : QString()) + u'|' +
+                             (HasValue(now) ? TextOf(now) + u'|' : QStringLiteral("|\t"));
+            break;
+        case UpdateKind::Insert:
+            texts.changes += field.DisplayName() + u'=' + (HasValue(now) ? TextOf(now) : QString()) + u'|';
+            break;
+        case UpdateKind::Delete:
+            // The deleted row's values, so that the trail shows what was removed.
+            texts.changes += field.DisplayName() + u'=' + (HasValue(old) ? TextOf(old) : QString()) + u'|';
+            break;
+        }
+    }
+    texts.kind = change.kind == UpdateKind::Modify ? "M" : change.kind == UpdateKind::Insert ? "I" : "B";
+    return texts;
+}
+
+void SProvider::GenerarAuditoria(TDataSetProvider &, TDataSet &source, const DeltaRecord &delta, UpdateKind)
+{
+    if (edition_ == Edition::Reduced || audit_ != "S")
+        return;
+    auto *query = qobject_cast<SQuery *>(&source);
+    if (!query)
+        throw ConversionError(QStringLiteral("Conversión de tipo no válida"));
+    pending_.push_back({delta.position, query->SUser(), query->SMainTable(), AuditOf(delta)});
+}
+
+std::vector<ChangeResult> SProvider::ApplyUpdates(const Delta &delta, int maxErrors)
+{
+    pending_.clear();
+    std::vector<ChangeResult> results;
+    try {
+        results = TDataSetProvider::ApplyUpdates(delta, maxErrors);
+    } catch (...) {
+        pending_.clear();
+        throw;
+    }
+    std::vector<PendingEntry> entries;
+    entries.swap(pending_);
+    for (const PendingEntry &entry : entries) {
+        if (entry.position < 0 || entry.position >= int(results.size()) ||
+            results[entry.position].outcome != ChangeResult::Outcome::Applied)
+            continue;
+        LogAuditoria(logServer_, logDatabase_, logUser_, logPassword_, entry.texts.kind, entry.user, clientAddress_,
+                     clientMachine_, programName_, entry.table, entry.texts.keys, entry.texts.changes);
+    }
+    return results;
+}
+
+} // namespace tavrin

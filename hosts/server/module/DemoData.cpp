@@ -1,0 +1,132 @@
+#include "hosts/server/module/DemoData.h"
+
+#include "hosts/server/module/PasswordHash.h"
+#include "hosts/server/module/ServerDatabase.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Value.h"
+
+#include <QRandomGenerator>
+
+#include <array>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::array FirstNames{u"José", u"María", u"Luis", u"Ana", u"Carlos", u"Lucía", u"Andrés", u"Sofía", u"Jorge",
+    u"Valentina", u"Julián", u"Camila", u"Óscar", u"Natalia", u"Hernán", u"Paula", u"Sebastián", u"Daniela", u"Iván",
+    u"Mónica"};
+constexpr std::array Surnames{u"Gómez", u"Rodríguez", u"Martínez", u"López", u"García", u"Pérez", u"Sánchez",
+    u"Ramírez", u"Díaz", u"Hernández", u"Muñoz", u"Rojas", u"Castaño", u"Vargas", u"Ortiz", u"Núñez", u"Jiménez",
+    u"Quintero", u"Peña", u"Ospina"};
+
+void Insert(ServerDatabase &database, const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    QStringList names;
+    TParams params;
+    for (int index = 0; index < columns.size(); ++index) {
+        names.append(u':' + columns[index]);
+        params.Add(columns[index], values[index]);
+    }
+    database.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), names.join(u", ")),
+        params);
+}
+
+} // namespace
+
+void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
+{
+    if (options.password.size() < 8)
+        throw ResourceError(QStringLiteral("La clave de los usuarios de la demostración debe tener al menos 8 caracteres."));
+    const auto existing = database.Select(QStringLiteral("SELECT (SELECT COUNT(*) FROM GN_EMPRE) + (SELECT COUNT(*) FROM GN_USUAR)"));
+    if (!existing.empty() && ToInteger(existing.front().at(0)) > 0)
+        throw DatabaseError(QStringLiteral("La base de datos ya tiene empresas o usuarios; la demostración se genera en una "
+                                           "base vacía."));
+
+    const QVariant now = ToValue(DateTime::Now());
+    const QString system = QStringLiteral("SISTEMA");
+    ServerTransaction transaction(database);
+
+    const QStringList empre{"COD_EMPR", "NOM_EMPR", "INI_EMPR", "DIR_EMPR", "NIT_EMPR", "PAI_EMPR", "EMP_DEFA",
+        "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+    Insert(database, "GN_EMPRE", empre,
+        {1, QStringLiteral("Confecciones Andinas S.A.S."), "CANDINAS", QStringLiteral("Calle 26 # 68-35, Bogotá"),
+            900123456.0, 1, "S", system, now, "A"});
+    Insert(database, "GN_EMPRE", empre,
+        {2, QStringLiteral("Servicios Integrales del Caribe Ltda."), "SICARIBE",
+            QStringLiteral("Carrera 54 # 72-80, Barranquilla"), 800654321.0, 1, "N", system, now, "A"});
+
+    Insert(database, "GN_PAISE", {"COD_PAIS", "NOM_PAIS"}, {1, "COLOMBIA"});
+    const struct { int department, municipality; const char16_t *name; } divisions[] = {
+        {11, 0, u"BOGOTÁ D.C."}, {11, 1, u"BOGOTÁ"}, {5, 0, u"ANTIOQUIA"}, {5, 1, u"MEDELLÍN"}, {5, 88, u"BELLO"},
+        {8, 0, u"ATLÁNTICO"}, {8, 1, u"BARRANQUILLA"}, {76, 0, u"VALLE DEL CAUCA"}, {76, 1, u"CALI"}};
+    for (const auto &[department, municipality, name] : divisions)
+        Insert(database, "GN_DIVIP", {"COD_PAIS", "COD_DPTO", "COD_MPIO", "COD_LOCA", "NOM_MPIO"},
+            {1, department, municipality, 0, QString::fromUtf16(name)});
+
+    const struct { const char16_t *code, *name; } programs[] = {{u"KBiEmple", u"Empleados"},
+        {u"KNmContr", u"Contratos"}, {u"KGnEmpre", u"Empresas"}, {u"KNmNoved", u"Novedades de nómina"}};
+    for (const auto &[code, name] : programs)
+        Insert(database, "GN_PROGR", {"COD_PROG", "NOM_PROG", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+            {QString::fromUtf16(code), QString::fromUtf16(name), system, now, "A"});
+
+    const struct { const char16_t *code, *name, *type, *letters; } users[] = {
+        {u"ANALISTA", u"Analista de nómina", u"C", u"SSNSSNNNN"},
+        {u"DIRECTOR", u"Director de gestión humana", u"D", u"SSSSSSSSS"},
+        {u"AUDITOR", u"Auditor interno", u"A", u"NNNSSNNNN"}};
+    for (const auto &[code, name, type, letters] : users) {
+        const QString user = QString::fromUtf16(code);
+        Insert(database, "GN_USUAR",
+            {"COD_USUA", "NOM_USUA", "TIP_USUA", "EST_USUA", "CLA_USUA", "COD_LANG", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+            {user, QString::fromUtf16(name), QString::fromUtf16(type), "A", PasswordHash::Make(options.password), 0, system,
+                now, "A"});
+        for (int company : {1, 2})
+            Insert(database, "GN_UEMPR", {"COD_USUA", "COD_EMPR", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+                {user, company, system, now, "A"});
+        for (const auto &program : programs)
+            Insert(database, "GN_UPROG", {"COD_USUA", "COD_PROG", "PER_PROG", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+                {user, QString::fromUtf16(program.code), QString::fromUtf16(letters), system, now, "A"});
+    }
+
+    // A fixed seed gives the same people on every run, so that a walk through the screens can name them.
+    QRandomGenerator random(20240315);
+    const QStringList employee{"COD_EMPR", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "SEX_EMPL", "FEC_NACI",
+        "EST_CIVI", "BOX_MAIL", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+    const QStringList contract{"COD_EMPR", "COD_EMPL", "NRO_CONT", "IND_ACTI", "FEC_INGR", "FEC_RETI", "COD_CARG",
+        "COD_CCOS", "TIP_CONT", "TIP_SALA", "FOR_PAGO", "SAL_BASI", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+    for (int index = 0; index < options.employees; ++index) {
+        const int company = index % 2 + 1;
+        const double code = 10'000'000.0 + index * 7919.0;
+        const int first = int(random.bounded(int(FirstNames.size())));
+        const QString firstName = QString::fromUtf16(FirstNames[first]);
+        const QString surnames = QStringLiteral("%1 %2").arg(QString::fromUtf16(Surnames[random.bounded(int(Surnames.size()))]),
+            QString::fromUtf16(Surnames[random.bounded(int(Surnames.size()))]));
+        const DateTime born(1960 + int(random.bounded(42)), 1 + int(random.bounded(12)), 1 + int(random.bounded(28)));
+        Insert(database, "BI_EMPLE", employee,
+            {company, code, firstName.toUpper(), surnames.toUpper(), "CC", first % 2 == 0 ? "M" : "F", ToValue(born),
+                QString(QStringLiteral("SCUV").at(int(random.bounded(4)))),
+                QStringLiteral("empleado%1@demo.tavrin.co").arg(index + 1), system, now, "A"});
+
+        const DateTime hired(2005 + int(random.bounded(19)), 1 + int(random.bounded(12)), 1 + int(random.bounded(28)));
+        const double salary = 1'300'000.0 + 50'000.0 * random.bounded(150);
+        const int center = 100 + int(random.bounded(6)) * 10;
+        // Every tenth person came back after an earlier contract ended, and a few have left or retired.
+        int number = 1;
+        if (index % 10 == 3) {
+            const DateTime earlier = hired.AddDays(-2000);
+            Insert(database, "NM_CONTR", contract,
+                {company, code, QString::number(number++), "I", ToValue(earlier), ToValue(hired.AddDays(-30)), "AUX",
+                    center, "F", "B", "T", salary * 0.8, system, now, "A"});
+        }
+        const QString state = index % 25 == 7 ? QStringLiteral("I") : index % 40 == 11 ? QStringLiteral("P") : QStringLiteral("A");
+        Insert(database, "NM_CONTR", contract,
+            {company, code, QString::number(number), state, ToValue(hired),
+                state == QLatin1String("A") ? NullValue() : ToValue(hired.AddDays(1500)),
+                index % 7 == 0 ? "JEF" : "OPE", center, "I", index % 9 == 0 ? "I" : "B", "T", salary, system, now, "A"});
+    }
+    transaction.Commit();
+}
+
+} // namespace tavrin
