@@ -81,7 +81,9 @@ void TypeCorrection(QWidget &dialog, const QString &field, const QString &text)
     }
     ASSERT_TRUE(editor) << "the cell did not open for editing";
     editor->selectAll();
-    QTest::keyClicks(editor, text);
+    // Key by key, as a keyboard sends them; Qt Test's own helper knows no letters beyond ASCII.
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(letter), Qt::NoModifier);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
