@@ -48,10 +48,8 @@ endfunction()
 
 # Qt Test defines the folders of each target, which differ from those of the shared header, so GCC refuses the
 # header. Nothing here finds its data through them (the sandbox names the folders), so they are left undefined.
-# So is the mark of Qt Network, which a test gets from any library that links it and which makes Qt Test's header
-# pull in its network printers; no test uses them.
 function(tavrin_without_test_folders target)
-    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -UQT_NETWORK_LIB)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
 tavrin_precompiled(PrecompiledCore HEADERS <QtCore/QtCore> LINK Qt6::Core)

@@ -291,6 +291,16 @@ TField *TDBGrid::SelectedField() const
 
 void TDBGrid::EditorCreated(QLineEdit &) {}
 
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    TDataSet *dataSet = model_->DataSet();
+    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && dataSet && dataSet->Editing()) {
+        Guarded([&] { dataSet->Cancel(); });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

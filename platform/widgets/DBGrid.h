@@ -4,10 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
-
-class QLineEdit;
 
 namespace tavrin {
 
@@ -87,6 +86,8 @@ public:
 protected:
     /// A cell editor was made; descendants may watch its keys.
     virtual void EditorCreated(QLineEdit &editor);
+    /// Escape, with no cell open, drops the edit of the row.
+    void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:

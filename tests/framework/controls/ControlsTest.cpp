@@ -1,6 +1,7 @@
 #include "framework/controls/SClientDataSet.h"
 #include "framework/controls/SComboBox.h"
 #include "framework/controls/SDBComboBox.h"
+#include "framework/controls/SDBCtrlGrid.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBGrid.h"
 #include "framework/controls/SDBLookupComboBox.h"
@@ -15,6 +16,7 @@
 #include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -247,6 +249,30 @@ TEST_F(Screen, TheGridIsPaleYellowWhileTheFocusIsInItAndTurnsTypedLetters)
     EXPECT_EQ((*dataSet)["OBS_EMPR"].AsString(), QString("ñANDú"));
     name->setFocus();
     EXPECT_EQ(ColorOf(*grid), grid->NormalColor());
+}
+
+TEST_F(Screen, AControlGridMovesThroughTheRowsAndIsPaleYellowWhileEntered)
+{
+    auto *rows = Named<SDBCtrlGrid>("CtgEmpleados", &form);
+    rows->SetDataSource(source);
+    auto *inside = new SDBEdit(&rows->Panel());
+    (new QVBoxLayout(&rows->Panel()))->addWidget(inside);
+    inside->SetDataSource(source);
+    inside->SetDataField("NOM_EMPR");
+    form.layout()->addWidget(rows);
+    rows->show();
+    ASSERT_TRUE(Eventually([&] { return inside->isVisible(); }));
+    dataSet->Open();
+    rows->ScrollBar().setValue(1);
+    EXPECT_EQ(dataSet->RecNo(), 2);
+    EXPECT_EQ(inside->text(), "luis");
+    dataSet->First();
+    EXPECT_EQ(rows->ScrollBar().value(), 0);
+
+    inside->setFocus();
+    EXPECT_EQ(rows->Panel().palette().color(QPalette::Window), paleYellow);
+    name->setFocus();
+    EXPECT_EQ(rows->Panel().palette().color(QPalette::Window), rows->NormalColor());
 }
 
 TEST(SDBNavigatorPictures, WearsTheSetOfTheInterfaceChosen)

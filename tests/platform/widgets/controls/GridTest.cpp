@@ -79,6 +79,18 @@ TEST_F(GridScreen, TypingIntoACellEditsItsField)
     EXPECT_THAT(Cell(1, 2).toStdString(), testing::HasSubstr("2500"));
 }
 
+TEST_F(GridScreen, EscapeDropsTheEditOfTheRow)
+{
+    grid.setFocus();
+    grid.setCurrentIndex(grid.Model().index(0, 1));
+    Type("Prima");
+    QTest::keyClick(grid.CellEditor(), Qt::Key_Return);
+    ASSERT_TRUE(Eventually([&] { return dataSet["NOM_CONC"].AsString() == "Prima"; }));
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(dataSet.State(), DataSetState::Browse);
+    EXPECT_EQ(Cell(0, 1), "Concepto 1");
+}
+
 TEST_F(GridScreen, ExplainsBadInputAndGivesTheCellBackAsTyped)
 {
     grid.setFocus();

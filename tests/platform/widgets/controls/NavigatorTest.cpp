@@ -63,6 +63,7 @@ TEST_F(NavigatorScreen, EnablesOnlyWhatMakesSenseWhereTheDataSetStands)
 
 TEST_F(NavigatorScreen, MovesAndEditsThroughItsButtons)
 {
+    Screenshot(navigator, "navigator");
     Click(Button::Next);
     EXPECT_EQ(dataSet.RecNo(), 2);
     Click(Button::Last);
