@@ -48,8 +48,10 @@ endfunction()
 
 # Qt Test defines the folders of each target, which differ from those of the shared header, so GCC refuses the
 # header. Nothing here finds its data through them (the sandbox names the folders), so they are left undefined.
+# So is Qt Network's macro, which targets that link the remoting layer get and which would make Qt Test's header
+# include its network printers: the shared header was made without it.
 function(tavrin_without_test_folders target)
-    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -UQT_NETWORK_LIB)
 endfunction()
 
 tavrin_precompiled(PrecompiledCore HEADERS <QtCore/QtCore> LINK Qt6::Core)
