@@ -109,7 +109,7 @@ TEST_P(ServerFailure, AServerKilledDuringAnApplyLeavesItsRowsWholeOrAbsentAndThe
 
 TEST_P(ServerFailure, AServerThatStopsAnsweringGivesAnErrorWithinTheTimeoutAndTheScreenStaysAlive)
 {
-    const auto connection = Server().SignedOn(QStringLiteral("CLERK"), 1, 2'000);
+    const auto connection = Server().SignedOn();
     const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     employees->SetCriteria(QStringLiteral("cod_empr = 1 and cod_empl = 3"));
     employees->Open();
@@ -121,6 +121,8 @@ TEST_P(ServerFailure, AServerThatStopsAnsweringGivesAnErrorWithinTheTimeoutAndTh
     QTimer paint;
     QObject::connect(&paint, &QTimer::timeout, [&] { ++ticks; });
     paint.start(50);
+    // The sign-on's slow password check is behind it; from here on the screen waits 2 seconds at most.
+    connection->SetTimeout(2'000);
     Server().Pause();
     QString error;
     {
