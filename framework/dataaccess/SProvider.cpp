@@ -108,6 +108,22 @@ QVariant SProvider::DataRequest(const QVariant &input)
     }
 }
 
+void SProvider::GetRecords(const DataCommand &command, const RowSink &sink)
+{
+    auto *query = qobject_cast<SQuery *>(DataSet());
+    if (edition_ == Edition::Reduced || !query || !query->SUsingClient || IsBlank(command.text)) {
+        TDataSetProvider::GetRecords(command, sink);
+        return;
+    }
+    // The restore request that follows the client's closing gives back the client's statement without its filters.
+    query->RestoreSQL();
+    query->SetSQLText(command.text);
+    query->GenerateSQL();
+    DataCommand spliced = command;
+    spliced.text = StringsToStr(query->SQL());
+    TDataSetProvider::GetRecords(spliced, sink);
+}
+
 namespace {
 
 QString TextOf(const QVariant &value)

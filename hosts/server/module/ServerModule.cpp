@@ -382,6 +382,9 @@ DataProvider &ServerModule::Provider(const QString &name)
     entry.query->SetConnection(connection_.get());
     entry.query->SetSQLText(QString::fromUtf16(spec->sql));
     entry.query->SetSMainTable(QString::fromUtf16(spec->table));
+    // A change must find the fields that it writes as the client read them: two screens that edit the same field of a
+    // row never overwrite each other unseen, the second is refused and offered for reconciling.
+    entry.query->Updates().mode = UpdateMode::WhereChanged;
     Configure(*entry.query, *user_, log);
 
     entry.provider = std::make_unique<SProvider>();
