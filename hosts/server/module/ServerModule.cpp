@@ -130,7 +130,7 @@ void Configure(SQuery &query, const SignedOnUser &user, const LogTarget &log)
 
 } // namespace
 
-ServerModule::ServerModule(const ServerSettings &settings, ExecuteAnswer answer)
+ServerModule::ServerModule(const ModuleSettings &settings, ExecuteAnswer answer)
     : settings_(settings), answer_(answer), connection_(OpenConnection(settings.database)),
       database_(std::make_unique<ServerDatabase>(settings.database, *connection_)), providers_(std::make_unique<Providers>())
 {
@@ -413,7 +413,7 @@ void FinishServerLogs()
     (void)WaitForLogWorkers(10'000);
 }
 
-void RegisterServerClasses(ApplicationServer &server, const ServerSettings &settings)
+void RegisterServerClasses(ApplicationServer &server, const ModuleSettings &settings)
 {
     server.RegisterClass(QString::fromUtf16(MasterServerClass), [settings] {
         return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsRan);
