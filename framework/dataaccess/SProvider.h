@@ -84,8 +84,4 @@ private:
     std::vector<PendingEntry> pending_;
 };
 
-/// Refuses a criteria or sort text from outside that could end the clause it is spliced into: a ";", a comment, an
-/// open quote, unbalanced parentheses, or a clause keyword outside parentheses.
-TAVRIN_API void CheckSqlFragment(const QString &text);
-
 } // namespace tavrin
