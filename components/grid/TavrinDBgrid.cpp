@@ -314,6 +314,12 @@ void TTavrinDBgrid::LlamarVinculo(int column)
     }
 }
 
+void TTavrinDBgrid::EditorCreated(QLineEdit &editor)
+{
+    TDBGrid::EditorCreated(editor);
+    OnEditorCreated(editor);
+}
+
 void TTavrinDBgrid::RestaurarFuentes()
 {
     restored_ = true;

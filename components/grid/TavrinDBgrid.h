@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/widgets/DBGrid.h"
 
 #include <QColor>
@@ -72,7 +73,11 @@ public:
     /// The column whose title is lit; none when none is.
     [[nodiscard]] std::optional<int> LitTitle() const { return lit_; }
 
+    /// A cell editor was made; the screen may watch what is typed into it.
+    Event<QLineEdit &> OnEditorCreated;
+
 protected:
+    void EditorCreated(QLineEdit &editor) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
