@@ -1,6 +1,7 @@
 #include "platform/desktop/Spreadsheet.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/KeepAlive.h"
 #include "platform/desktop/Programs.h"
 
 #include <QCoreApplication>
@@ -13,11 +14,15 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,6 +109,10 @@ struct Backend {
     virtual int AddStyle(const WorkbookWriter::Style &style) = 0;
     virtual void SetColumnWidth(int column, double width) = 0;
     virtual void WriteText(int row, int column, const QString &text, int style) = 0;
+    virtual void WriteTextUtf8(int row, int column, QByteArrayView text, int style)
+    {
+        WriteText(row, column, QString::fromUtf8(text), style);
+    }
     virtual void WriteNumber(int row, int column, double value, int style) = 0;
     virtual void WriteBoolean(int row, int column, bool value, int style) = 0;
     virtual void WriteDateTime(int row, int column, DateTime value, int style) = 0;
@@ -173,6 +182,22 @@ public:
         Check(worksheet_write_string(Sheet(), lxw_row_t(row), lxw_col_t(column), EscapeCellText(text).toUtf8().constData(),
                   Style(style)),
             row, column);
+    }
+    void WriteTextUtf8(int row, int column, QByteArrayView text, int style) override
+    {
+        bool plain = text.size() <= MaxCellText && !text.empty();
+        for (qsizetype i = 0; plain && i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            plain = byte >= 0x20 ? !(byte == '_' && i + 1 < text.size() && text[i + 1] == 'x')
+                                 : (byte == '\t' || byte == '\n' || byte == '\r');
+        }
+        if (!plain) {
+            WriteText(row, column, QString::fromUtf8(text), style);
+            return;
+        }
+        buffer_.assign(text.data(), size_t(text.size()));
+        Check(worksheet_write_string(Sheet(), lxw_row_t(row), lxw_col_t(column), buffer_.c_str(), Style(style)), row,
+            column);
     }
     void WriteNumber(int row, int column, double value, int style) override
     {
@@ -251,6 +276,7 @@ private:
     lxw_worksheet *sheet_ = nullptr;
     QStringList names_;
     std::vector<lxw_format *> styles_;
+    std::string buffer_;
 };
 
 // ---- OpenDocument ----
@@ -1030,6 +1056,10 @@ void WorkbookWriter::WriteText(int row, int column, const QString &text, int sty
 {
     Open(d_).WriteText(row, column, text, style);
 }
+void WorkbookWriter::WriteTextUtf8(int row, int column, QByteArrayView text, int style)
+{
+    Open(d_).WriteTextUtf8(row, column, text, style);
+}
 void WorkbookWriter::WriteNumber(int row, int column, double value, int style)
 {
     Open(d_).WriteNumber(row, column, value, style);
@@ -1047,7 +1077,25 @@ void WorkbookWriter::Close()
 {
     Backend &backend = Open(d_);
     try {
-        backend.Finish();
+        // Packing a large workbook takes a while: it runs beside, and the windows stay alive meanwhile.
+        std::exception_ptr failure;
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            try {
+                backend.Finish();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            done = true;
+        });
+        KeepAlive alive;
+        while (!done) {
+            alive.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
     } catch (...) {
         d_->backend.reset();
         QFile::remove(d_->partial);

@@ -57,6 +57,8 @@ public:
     void SetColumnWidth(int column, double width);
 
     void WriteText(int row, int column, const QString &text, int style = 0);
+    /// The same for a text in UTF-8, as the datasets keep texts; cheaper for the common text.
+    void WriteTextUtf8(int row, int column, QByteArrayView text, int style = 0);
     void WriteNumber(int row, int column, double value, int style = 0);
     void WriteBoolean(int row, int column, bool value, int style = 0);
     /// A date, a time or both, as the spreadsheet keeps them: the serial number, shown through the style's format.
