@@ -297,3 +297,43 @@ CREATE TABLE IF NOT EXISTS NM_CONTR (
     ACT_ESTA VARCHAR(1),
     PRIMARY KEY (COD_EMPR, COD_EMPL, NRO_CONT)
 );
+
+-- The word processor's mail-merge definitions of each program: the data file and the template, and the columns of the
+-- data file as codes joined by ",". VARCHAR, not CHAR, so that the texts come back without padding.
+CREATE TABLE IF NOT EXISTS GN_CWORD (
+    ACT_USUA VARCHAR(8),
+    ACT_HORA TIMESTAMP,
+    ACT_ESTA VARCHAR(1),
+    FOR_CWOR VARCHAR(20) NOT NULL,
+    RMT_CWOR INTEGER NOT NULL,
+    NOM_CWOR VARCHAR(50),
+    RUT_PLAN VARCHAR(150),
+    RUT_DATA VARCHAR(150),
+    CAM_GENE VARCHAR(255),
+    PRIMARY KEY (FOR_CWOR, RMT_CWOR)
+);
+
+-- The stored pivot cubes of each program: the row and column fields ("A,B;C"), the measures ("SUM.VAL_NOMI") and the
+-- cube file; and, written once per cube, the statement of the screen's data when it was stored.
+CREATE TABLE IF NOT EXISTS GN_DGRAF (
+    ACT_USUA VARCHAR(8) NOT NULL,
+    ACT_HORA TIMESTAMP NOT NULL,
+    ACT_ESTA VARCHAR(1) NOT NULL,
+    FOR_DGRA VARCHAR(20) NOT NULL,
+    RMT_DGRA INTEGER NOT NULL,
+    NOM_DGRA VARCHAR(50) NOT NULL,
+    CAM_DGRA VARCHAR(50) NOT NULL,
+    FUN_DGRA VARCHAR(50) NOT NULL,
+    RUT_DGRA VARCHAR(150),
+    PRIMARY KEY (FOR_DGRA, RMT_DGRA)
+);
+
+CREATE TABLE IF NOT EXISTS GN_DDGRA (
+    ACT_USUA VARCHAR(8),
+    ACT_HORA TIMESTAMP,
+    ACT_ESTA VARCHAR(1),
+    FOR_DGRA VARCHAR(20) NOT NULL,
+    RMT_DGRA INTEGER NOT NULL,
+    SQL_DGRA TEXT,
+    PRIMARY KEY (FOR_DGRA, RMT_DGRA)
+);
