@@ -1,0 +1,169 @@
+#include "components/lists/KsCodigos.h"
+#include "documents/office/Brenlak.h"
+#include "documents/office/UCrear.h"
+#include "documents/office/UEditar.h"
+#include "framework/controls/SClientDataSet.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Profile.h"
+
+#include "tests/support/core/Sandbox.h"
+#include "tests/support/recorder/ProgramRecorder.h"
+#include "tests/support/server/TestServer.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace tavrin {
+namespace {
+
+class Merge : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        database_ = std::make_unique<ServerTestDatabase>(GetParam());
+        AddServerUsers(database_->Sql());
+        server_ = std::make_unique<ServerProcess>(database_->Target());
+        server_->Start();
+        connection_ = server_->SignedOn();
+        folder_ = ScratchPath(QStringLiteral("combinar"));
+        QDir().mkpath(folder_);
+        Profile drivers(LocalPath(QStringLiteral("C:\\tavrin\\version\\drivers.ini")));
+        QDir().mkpath(QFileInfo(drivers.Path()).absolutePath());
+        drivers.WriteString(QStringLiteral("Actualizacion"), QStringLiteral("PathBase"), folder_);
+        data_.setObjectName(QStringLiteral("QBiEmple"));
+        data_.SetAutoApply(false);
+        data_.SetCommandText(QStringLiteral("SELECT * FROM BI_EMPLE"));
+        data_.OpenRows(RowSet({{QStringLiteral("COD_EMPR"), FieldType::SmallInt},
+                               {QStringLiteral("COD_EMPL"), FieldType::Integer},
+                               {QStringLiteral("NOM_EMPL"), FieldType::String, 40},
+                               {QStringLiteral("CAS_CONT"), FieldType::Integer}}));
+        data_.AppendRecord({1, 10, QStringLiteral("José Núñez"), 1});
+        data_.AppendRecord({1, 11, QStringLiteral("Ana Peña"), 2});
+        data_.FieldByName(QStringLiteral("COD_EMPL")).SetDisplayLabel(QStringLiteral("Código"));
+        data_.FieldByName(QStringLiteral("NOM_EMPL")).SetDisplayLabel(QStringLiteral("Nombre"));
+    }
+
+    void Create(bool *created)
+    {
+        const WideText program(QStringLiteral("KBiEmple"));
+        const WideText user(QStringLiteral("CLERK"));
+        const WideText none;
+        const WideText form(QStringLiteral("FrmEmpleados"));
+        const WideText title(QStringLiteral("Empleados"));
+        CrearCombinacionWord(nullptr, connection_.get(), 1, program.Get(), user.Get(), none.Get(), form.Get(),
+                             title.Get(), nullptr, false, &data_, created);
+    }
+
+    std::unique_ptr<ServerTestDatabase> database_;
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<TSocketConnection> connection_;
+    QString folder_;
+    SClientDataSet data_{nullptr, DataSetEdition::Library()};
+};
+
+TEST_P(Merge, CreatesADefinitionWithItsDataFileOpensItAndDeletesIt)
+{
+    const QString template_ = folder_ + QStringLiteral("/CW_Plan01_FrmEmpleados.doc");
+    ExpectDialog window([&](QWidget &dialog) {
+        auto &crear = static_cast<TFrmCrear &>(dialog);
+        EXPECT_EQ(crear.windowTitle(), QStringLiteral("Tavrin - Empleados"));
+        EXPECT_EQ(crear.EdtNomRepo->text(), QStringLiteral("Combinación Word 1"));
+        EXPECT_EQ(crear.EdtFileDatos->text(), QStringLiteral("CW_Data01_FrmEmpleados.doc"));
+        // Neither the company nor the contract counter is offered to a clerk.
+        EXPECT_EQ(crear.KLCDisp->Codigos(), (QStringList{"COD_EMPL", "NOM_EMPL"}));
+        Screenshot(crear, QStringLiteral("combinacion-word"));
+        QTest::mouseClick(crear.SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(crear.BitBtn5, Qt::LeftButton);
+        EXPECT_TRUE(crear.BitBtnGuardar->isEnabled());
+        QFile plan(template_);
+        ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+        plan.write("plantilla");
+        plan.close();
+        ExpectDialog confirm("Sí");
+        QTest::mouseClick(crear.BitBtnGuardar, Qt::LeftButton);
+        EXPECT_FALSE(crear.BitBtnGuardar->isEnabled());
+        Press(crear, QStringLiteral("Salir"));
+    });
+    bool created = false;
+    Create(&created);
+    EXPECT_TRUE(created);
+
+    QFile file(folder_ + QStringLiteral("/CW_Data01_FrmEmpleados.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("C\xf3" "digo\tNombre\t\r\n10\tJos\xe9 N\xfa\xf1" "ez\t\r\n11\tAna Pe\xf1" "a\t\r\n"));
+    file.close();
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_CWORD WHERE FOR_CWOR = 'KBiEmple' AND "
+                                              "RMT_CWOR = 1 AND CAM_GENE = 'COD_EMPL,NOM_EMPL' AND ACT_ESTA = 'A'")),
+              1);
+
+    // Opening it writes the data file again and starts the word processor on the template, as one argument.
+    const ProgramRecorder word(QStringLiteral("procesador de texto"));
+    Profile textos(TextosIniPath());
+    textos.WriteString(QStringLiteral("RUTA"), QStringLiteral("WINWORD"), word.Path());
+    data_.Edit();
+    data_.FieldByName(QStringLiteral("NOM_EMPL")).SetAsString(QStringLiteral("Cambiado"));
+    data_.Post();
+    {
+        ExpectDialog overwrite("Sí");
+        const WideText program(QStringLiteral("KBiEmple"));
+        const WideText none;
+        AbrirCombinacionWord(nullptr, connection_.get(), 1, program.Get(), none.Get(), none.Get(), none.Get(), 1,
+                             nullptr, &data_);
+    }
+    EXPECT_EQ(word.Arguments(), QStringList{template_});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_THAT(file.readAll().toStdString(), testing::HasSubstr("Cambiado"));
+    file.close();
+
+    ExpectDialog remove([](QWidget &dialog) {
+        auto &eliminar = static_cast<TFrmEliminar &>(dialog);
+        ASSERT_EQ(eliminar.KLC->count(), 1);
+        EXPECT_EQ(eliminar.KLC->item(0)->text(), QStringLiteral("Combinación Word 1"));
+        eliminar.KLC->item(0)->setSelected(true);
+        ExpectDialog confirm("Sí");
+        Press(eliminar, QStringLiteral("Aceptar"));
+    });
+    bool deleted = false;
+    const WideText program(QStringLiteral("KBiEmple"));
+    const WideText none;
+    EliminarCombinacionWord(nullptr, connection_.get(), 1, program.Get(), none.Get(), none.Get(), none.Get(),
+                            none.Get(), nullptr, &deleted);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_CWORD")), 0);
+    EXPECT_FALSE(QFile::exists(template_));
+    EXPECT_FALSE(file.exists());
+}
+
+TEST_P(Merge, ClosingAfterAGenerationWithoutSavingRemovesTheDataFile)
+{
+    ExpectDialog window([&](QWidget &dialog) {
+        auto &crear = static_cast<TFrmCrear &>(dialog);
+        QTest::mouseClick(crear.SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(crear.BitBtn5, Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(folder_ + QStringLiteral("/CW_Data01_FrmEmpleados.doc")));
+        Press(crear, QStringLiteral("Salir"));
+    });
+    bool created = true;
+    Create(&created);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/CW_Data01_FrmEmpleados.doc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Merge, BothEngines(), EngineName);
+
+TEST(MergeWordProcessor, CancellingTheLocateDialogEndsTheAttempt)
+{
+    TFrmCrear crear;
+    ExpectDialog missing("Aceptar");
+    ExpectDialog locate("Cancelar");
+    crear.AbrirAplicacionWord(QStringLiteral("C:\\plantilla.doc"));
+    EXPECT_TRUE(missing.Seen());
+    EXPECT_TRUE(locate.Seen());
+}
+
+} // namespace
+} // namespace tavrin
