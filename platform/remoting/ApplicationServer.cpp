@@ -217,18 +217,28 @@ private:
 
     void Send(const QCborMap &message)
     {
-        if (socket_->write(Frame(message)) < 0)
+        // A long result stops at its next batch when the server stops.
+        if (stopping_ || socket_->write(Frame(message)) < 0)
             throw PeerGone{};
-        while (socket_->bytesToWrite() > HighWater) {
-            if (!socket_->waitForBytesWritten(WriteMilliseconds))
-                throw PeerGone{};
-        }
+        // Without an event loop the socket writes only when asked; asking now lets the client read this batch while
+        // the next one is made.
+        socket_->flush();
+        Drain(HighWater);
     }
 
-    void Flush()
+    void Flush() { Drain(0); }
+
+    /// Waits until no more than `bytes` are left to write. A client that takes nothing for a while, or a server that
+    /// stops, ends the session.
+    void Drain(qint64 bytes)
     {
-        while (socket_->bytesToWrite() > 0) {
-            if (!socket_->waitForBytesWritten(WriteMilliseconds))
+        QDeadlineTimer deadline(WriteMilliseconds);
+        while (socket_->bytesToWrite() > bytes) {
+            const qint64 before = socket_->bytesToWrite();
+            socket_->waitForBytesWritten(PollMilliseconds);
+            if (socket_->bytesToWrite() < before)
+                deadline.setRemainingTime(WriteMilliseconds);
+            if (stopping_ || deadline.hasExpired() || socket_->state() != QAbstractSocket::ConnectedState)
                 throw PeerGone{};
         }
     }

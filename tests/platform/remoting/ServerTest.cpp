@@ -315,6 +315,24 @@ TEST_F(ServerTest, StopEndsEveryConnection)
     EXPECT_THROW(first->AppServer().Call(QStringLiteral("Echo"), {1}), ConnectionError);
 }
 
+TEST_F(ServerTest, AClientThatStopsReadingDoesNotHoldUpStop)
+{
+    const auto reader = RawClient();
+    reader->setReadBufferSize(1024);
+    reader->write(wire::Frame({{QLatin1String("k"), QStringLiteral("hello")},
+                               {QLatin1String("class"), QStringLiteral("Test")},
+                               {QLatin1String("version"), wire::ProtocolVersion}}));
+    reader->write(wire::Frame({{QLatin1String("k"), QStringLiteral("records")},
+                               {QLatin1String("provider"), QStringLiteral("Rows")},
+                               {QLatin1String("command"), wire::EncodeCommand(RowsCommand(300'000, 5'000))}}));
+    reader->waitForBytesWritten(5'000);
+    QThread::msleep(500);
+    QElapsedTimer clock;
+    clock.start();
+    server_->Stop();
+    EXPECT_LT(clock.elapsed(), 2'000);
+}
+
 TEST(ServerIdentity, IsMadeOnceWithAnOwnerOnlyKey)
 {
     const QString certificate = ScratchPath(QStringLiteral("tls/server.pem"));
