@@ -385,20 +385,22 @@ qint32 TDtmGnLibre::GenerarRMT(const QVariantList &pDataIn)
 
 namespace {
 
-QString NumberedName(const QFileInfo &file, int number)
+/// The name with "_" and the number before its extension, written as the caller wrote it (Windows paths included).
+QString NumberedName(const QString &name, int number)
 {
-    const QString extension = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
-    return QDir(file.path()).filePath(file.completeBaseName() + QStringLiteral("_%1").arg(number, 3, 10, QChar(u'0')) +
-                                      extension);
+    const qsizetype slash = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= slash)
+        dot = name.size();
+    return name.left(dot) + QStringLiteral("_%1").arg(number, 3, 10, QChar(u'0')) + name.mid(dot);
 }
 
 } // namespace
 
 QString TDtmGnLibre::GenerarSecuenciaArchivo(const QString &pStFileName, bool pBoUseExist)
 {
-    const QFileInfo file(pStFileName);
     for (int number = 1;; ++number) {
-        const QString candidate = NumberedName(file, number);
+        const QString candidate = NumberedName(pStFileName, number);
         if (!QFile::exists(LocalPath(candidate)))
             return candidate;
         if (pBoUseExist && !ArchivoenUso(candidate))
