@@ -30,7 +30,8 @@ Parts Decode(DateTime date)
 // The sum is formed in 16-bit arithmetic, as payroll has always formed it.
 int Commercial(const Parts &start, const Parts &end, bool addOne)
 {
-    const int sum = (end.year - start.year) * 360 + (end.month - start.month) * 30 + end.day - start.day + (addOne ? 1 : 0);
+    const int sum =
+        (end.year - start.year) * 360 + (end.month - start.month) * 30 + end.day - start.day + (addOne ? 1 : 0);
     return qint16(sum);
 }
 
@@ -38,8 +39,8 @@ int CommercialDays(DateTime from, DateTime to, bool consolidated)
 {
     Parts start = Decode(from);
     Parts end = Decode(to);
-    if (start.month == 2 && end.month == 2 && start.day == LastDayOfFebruary(start.year) &&
-        end.day == LastDayOfFebruary(end.year) - 1) {
+    if (start.month == 2 && end.month == 2 && start.day == LastDayOfFebruary(start.year)
+        && end.day == LastDayOfFebruary(end.year) - 1) {
         end.day += 1;
         if (consolidated)
             ValidarLimFecCalComInic(start.year, start.month, start.day);
@@ -106,7 +107,8 @@ int DiasEntreConsol(DateTime start, DateTime end, QStringView calendarType)
 {
     const QChar type = calendarType.isEmpty() ? QChar() : calendarType.front();
     if (type == u'A')
-        return int((end.Milliseconds() - start.Milliseconds() + DateTime::MillisecondsPerDay) / DateTime::MillisecondsPerDay);
+        return int((end.Milliseconds() - start.Milliseconds() + DateTime::MillisecondsPerDay)
+                   / DateTime::MillisecondsPerDay);
     if (type == u'C')
         return CommercialDays(start, end, true);
     return 0;
@@ -138,11 +140,11 @@ DateTime SumaAFecha(int amount, QChar unit, DateTime date, bool adjustOneDay)
     switch (Upper(unit).unicode()) {
     case u'A':
     case u'Y':
-        return DateTime::FromMilliseconds(EncodeDateC(parts.year + amount, parts.month, parts.day).Milliseconds() +
-                                          time.Milliseconds());
+        return DateTime::FromMilliseconds(EncodeDateC(parts.year + amount, parts.month, parts.day).Milliseconds()
+                                          + time.Milliseconds());
     case u'M':
-        return DateTime::FromMilliseconds(EncodeDateC(parts.year, parts.month + amount, parts.day).Milliseconds() +
-                                          time.Milliseconds());
+        return DateTime::FromMilliseconds(EncodeDateC(parts.year, parts.month + amount, parts.day).Milliseconds()
+                                          + time.Milliseconds());
     case u'D':
         return date.AddDays(amount);
     case u'S':

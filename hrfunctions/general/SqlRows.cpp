@@ -99,16 +99,19 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
     for (int attempt = 1;; ++attempt) {
         try {
             Unit unit(connection);
-            (void)connection.ExecSQL(QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR)"
-                                                    " AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
-                                     key);
-            const SqlRows counter = Select(connection, {QStringLiteral(" SELECT RMT_MAXI  FROM GN_CORMT  WHERE (COD_EMPR "
-                                                                       "= :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER "
-                                                                       "(:P_NOM_TABL)) ")},
-                                                   key);
-            const SqlRows highest = Select(connection, {QStringLiteral(" SELECT MAX (%1) AS SECUENCIAL  FROM %2 WHERE "
-                                                                       "(COD_EMPR = :P_COD_EMPR) ")
-                                                            .arg(column, table)},
+            (void)connection.ExecSQL(
+                QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR)"
+                               " AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
+                key);
+            const SqlRows counter = Select(connection,
+                                           {QStringLiteral(" SELECT RMT_MAXI  FROM GN_CORMT  WHERE (COD_EMPR "
+                                                           "= :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER "
+                                                           "(:P_NOM_TABL)) ")},
+                                           key);
+            const SqlRows highest = Select(connection,
+                                           {QStringLiteral(" SELECT MAX (%1) AS SECUENCIAL  FROM %2 WHERE "
+                                                           "(COD_EMPR = :P_COD_EMPR) ")
+                                                .arg(column, table)},
                                            {{"P_COD_EMPR", company}});
             const qint64 used = highest.IsNull(0, u"SECUENCIAL") ? 0 : ToLargeInteger(highest.Value(0, u"SECUENCIAL"));
             TParams write{{"P_COD_EMPR", company}, {"P_NOM_TABL", table}};
@@ -118,17 +121,21 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
                 write.Add("P_RMT_MAXI", first + count - 1);
                 if (counter.Empty())
                     (void)connection.ExecSQL(
-                        QStringLiteral(" INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), :P_RMT_MAXI) "), write);
+                        QStringLiteral(
+                            " INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), :P_RMT_MAXI) "),
+                        write);
                 else
-                    (void)connection.ExecSQL(QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
-                                                            ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
-                                             write);
+                    (void)connection.ExecSQL(
+                        QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
+                                       ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
+                        write);
             } else {
                 first = qMax<qint64>(ToLargeInteger(counter.Value(0, u"RMT_MAXI")), used) + 1;
                 write.Add("P_RMT_MAXI", first + count - 1);
-                (void)connection.ExecSQL(QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
-                                                        ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
-                                         write);
+                (void)connection.ExecSQL(
+                    QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
+                                   ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
+                    write);
             }
             unit.Commit();
             return int(first);

@@ -27,7 +27,8 @@ private:
 };
 
 /// A statement written as lines, run on a connection with its values.
-[[nodiscard]] TAVRIN_API SqlRows Select(TDbConnection &connection, const QStringList &lines, const TParams &params = {});
+[[nodiscard]] TAVRIN_API SqlRows Select(TDbConnection &connection, const QStringList &lines,
+                                        const TParams &params = {});
 TAVRIN_API int Execute(TDbConnection &connection, const QStringList &lines, const TParams &params = {});
 
 /// Runs a statement whose failure the caller passes over. Inside the host's transaction it runs within a savepoint,

@@ -12,6 +12,7 @@
 #include "platform/core/Value.h"
 #include "platform/widgets/DBGrid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -62,6 +63,17 @@ TDtmGnLibre::TDtmGnLibre(QObject *parent) : QObject(parent)
 }
 
 TDtmGnLibre::~TDtmGnLibre() = default;
+
+void TDtmGnLibre::DBGnLibreAfterConnect()
+{
+    const QString driver = UpperAscii(DBGnLibre.DriverName());
+    if (driver == u"MSSQL") {
+        (void)DBGnLibre.ExecSQL(QStringLiteral("SET NOCOUNT OFF"));
+        (void)DBGnLibre.ExecSQL(QStringLiteral("SET DATEFORMAT dmy"));
+    } else if (driver == u"ORA") {
+        (void)DBGnLibre.ExecSQL(QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'"));
+    }
+}
 
 QString TDtmGnLibre::CleanMessage(QString message)
 {
@@ -125,8 +137,9 @@ void TDtmGnLibre::InicLog(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qi
         gStCodProg = RunningProgramName();
     if (IsBlank(gStCodProg))
         throw DatabaseError(NoProgram);
-    const SqlRows program = Select(pDataBase, {QStringLiteral("SELECT COD_PROG FROM GN_PROGR WHERE UPPER (COD_PROG) = "
-                                                              "UPPER (:PSTCODPROG)")},
+    const SqlRows program = Select(pDataBase,
+                                   {QStringLiteral("SELECT COD_PROG FROM GN_PROGR WHERE UPPER (COD_PROG) = "
+                                                   "UPPER (:PSTCODPROG)")},
                                    {{"PSTCODPROG", gStCodProg}});
     if (program.Empty())
         throw DatabaseError(NoProgram);
@@ -144,10 +157,11 @@ void TDtmGnLibre::InicLog(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qi
     append += LogKeyCondition();
     appendSql_ = append.join(u'\n');
     // Oracle is given 0 and numbers the row itself; the others are given the next number of the table's counter.
-    insertSql_ = QStringLiteral("INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, "
-                                "COD_PROG, FEC_PROC, RMT_THRD, TXT_ERRO, RMT_ERRO) VALUES (:PST_ACT_USUA, :PDT_ACT_HORA, "
-                                ":PST_ACT_ESTA, :PSM_COD_EMPR, :PIN_RMT_LOGP, :PST_COD_USUA, :PST_COD_PROG, :PDT_FEC_PROC, "
-                                ":PIN_RMT_THRD, :PST_TXT_ERRO, :PIN_RMT_ERRO)");
+    insertSql_ =
+        QStringLiteral("INSERT INTO GN_DLOGE (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, "
+                       "COD_PROG, FEC_PROC, RMT_THRD, TXT_ERRO, RMT_ERRO) VALUES (:PST_ACT_USUA, :PDT_ACT_HORA, "
+                       ":PST_ACT_ESTA, :PSM_COD_EMPR, :PIN_RMT_LOGP, :PST_COD_USUA, :PST_COD_PROG, :PDT_FEC_PROC, "
+                       ":PIN_RMT_THRD, :PST_TXT_ERRO, :PIN_RMT_ERRO)");
     Q_UNUSED(oracle)
 }
 
@@ -194,8 +208,10 @@ void TDtmGnLibre::WriteDirect(const QString &text, const QString &firstText)
 {
     try {
         TDbConnection &connection = LogConnection();
-        TParams key{{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_RMT_LOGP", gInRmtLogP},
-                    {"PST_COD_USUA", UpperAscii(gStCodUsua.trimmed())}, {"PST_COD_PROG", UpperAscii(gStCodProg.trimmed())},
+        TParams key{{"PSM_COD_EMPR", gSmCodigoEmpresa},
+                    {"PIN_RMT_LOGP", gInRmtLogP},
+                    {"PST_COD_USUA", UpperAscii(gStCodUsua.trimmed())},
+                    {"PST_COD_PROG", UpperAscii(gStCodProg.trimmed())},
                     {"PIN_RMT_THRD", gInRmtThrd}};
         QStringList count{QStringLiteral("SELECT COUNT(*) AS CONTEO FROM GN_DLOGE ")};
         count += LogKeyCondition();
@@ -206,10 +222,11 @@ void TDtmGnLibre::WriteDirect(const QString &text, const QString &firstText)
             return;
         }
         const bool oracle = connection.DriverName() == u"ORA";
-        TParams values{{"PST_ACT_USUA", gStCodUsua}, {"PDT_ACT_HORA", ToValue(DateTime::Now())}, {"PST_ACT_ESTA", "A"},
-                       {"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_RMT_LOGP", gInRmtLogP}, {"PST_COD_USUA", gStCodUsua},
-                       {"PST_COD_PROG", gStCodProg}, {"PDT_FEC_PROC", ToValue(gDtFecProc)}, {"PIN_RMT_THRD", gInRmtThrd},
-                       {"PST_TXT_ERRO", firstText}};
+        TParams values{{"PST_ACT_USUA", gStCodUsua}, {"PDT_ACT_HORA", ToValue(DateTime::Now())},
+                       {"PST_ACT_ESTA", "A"},        {"PSM_COD_EMPR", gSmCodigoEmpresa},
+                       {"PIN_RMT_LOGP", gInRmtLogP}, {"PST_COD_USUA", gStCodUsua},
+                       {"PST_COD_PROG", gStCodProg}, {"PDT_FEC_PROC", ToValue(gDtFecProc)},
+                       {"PIN_RMT_THRD", gInRmtThrd}, {"PST_TXT_ERRO", firstText}};
         values.Add("PIN_RMT_ERRO", oracle ? 0 : ReserveNumbers(connection, gSmCodigoEmpresa, "GN_DLOGE", "RMT_ERRO"));
         (void)connection.ExecSQL(insertSql_, values);
     } catch (const DatabaseError &error) {
@@ -225,13 +242,20 @@ void TDtmGnLibre::AplicarLogCache()
         TDbConnection &connection = *logConnection_;
         Unit unit(connection);
         const bool oracle = connection.DriverName() == u"ORA";
-        int number = oracle ? 0 : ReserveNumbers(connection, gSmCodigoEmpresa, "GN_DLOGE", "RMT_ERRO", int(cache_.size()));
+        int number =
+            oracle ? 0 : ReserveNumbers(connection, gSmCodigoEmpresa, "GN_DLOGE", "RMT_ERRO", int(cache_.size()));
         for (const PendingRow &row : cache_) {
-            const TParams values{{"PST_ACT_USUA", gStCodUsua}, {"PDT_ACT_HORA", ToValue(row.stamp)}, {"PST_ACT_ESTA", "A"},
-                                 {"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_RMT_LOGP", gInRmtLogP},
-                                 {"PST_COD_USUA", gStCodUsua}, {"PST_COD_PROG", gStCodProg},
-                                 {"PDT_FEC_PROC", ToValue(gDtFecProc)}, {"PIN_RMT_THRD", gInRmtThrd},
-                                 {"PST_TXT_ERRO", row.text}, {"PIN_RMT_ERRO", oracle ? 0 : number++}};
+            const TParams values{{"PST_ACT_USUA", gStCodUsua},
+                                 {"PDT_ACT_HORA", ToValue(row.stamp)},
+                                 {"PST_ACT_ESTA", "A"},
+                                 {"PSM_COD_EMPR", gSmCodigoEmpresa},
+                                 {"PIN_RMT_LOGP", gInRmtLogP},
+                                 {"PST_COD_USUA", gStCodUsua},
+                                 {"PST_COD_PROG", gStCodProg},
+                                 {"PDT_FEC_PROC", ToValue(gDtFecProc)},
+                                 {"PIN_RMT_THRD", gInRmtThrd},
+                                 {"PST_TXT_ERRO", row.text},
+                                 {"PIN_RMT_ERRO", oracle ? 0 : number++}};
             (void)connection.ExecSQL(insertSql_, values);
         }
         unit.Commit();
@@ -324,7 +348,8 @@ void TDtmGnLibre::LimpiarRegistroProc(TRemoteServer &pDcomCnction, qint16 pSmCod
                 QStringLiteral(" DELETE FROM GN_RGPRO  WHERE (COD_EMPR = :PSM_COD_EMPR) AND        (RMT_IPRO = "
                                ":PIN_RMT_IPRO) AND        (UPPER (COD_USUA) = UPPER (:PST_COD_USUA)) AND        (UPPER "
                                "(COD_PROG) = UPPER (:PST_COD_PROG)) "),
-                {pSmCodEmpr, pInSessionID, pStCodUsua, pStCodProg}, QStringLiteral("Error al Borrar el Registro del Proceso: "));
+                {pSmCodEmpr, pInSessionID, pStCodUsua, pStCodProg},
+                QStringLiteral("Error al Borrar el Registro del Proceso: "));
 }
 
 void TDtmGnLibre::InicBanderas(const QString &pStArchivoBanderas, TDbConnection &pDataBase, const QString &pStCodUsua,
@@ -332,7 +357,8 @@ void TDtmGnLibre::InicBanderas(const QString &pStArchivoBanderas, TDbConnection 
 {
     const QString path = LocalPath(pStArchivoBanderas);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw FileError(QStringLiteral("No se pudo crear la carpeta del archivo de banderas %1").arg(pStArchivoBanderas));
+        throw FileError(
+            QStringLiteral("No se pudo crear la carpeta del archivo de banderas %1").arg(pStArchivoBanderas));
     logConnection_ = &pDataBase;
     gQrTemporalB = std::make_unique<SQuery>(nullptr, Edition::Reduced);
     gQrTemporalB->setObjectName(QStringLiteral("gQrTemporalB"));
@@ -351,7 +377,8 @@ void TDtmGnLibre::GenerarBandera(const QString &pStMenBand)
     if (!gQrTemporalB)
         throw DatabaseError(QStringLiteral("Las banderas no se han iniciado"));
     gQrTemporalB->SetSQLText(QStringLiteral(
-        "INSERT INTO GN_DLOGF (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, RMT_FLAG, "
+        "INSERT INTO GN_DLOGF (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_LOGP, COD_USUA, COD_PROG, FEC_PROC, "
+        "RMT_FLAG, "
         "TXT_FLAG) VALUES (:PSTACT_USUA, :PDTACT_HORA, :PSTACT_ESTA, :PSMCOD_EMPR, :PINRMT_LOGP, :PSTCOD_USUA, "
         ":PSTCOD_PROG, :PDTFEC_PROC, :PINRMT_FLAG, :PSTTXT_FLAG)"));
     TParams &params = gQrTemporalB->Params();
@@ -421,7 +448,8 @@ QString TDtmGnLibre::GenerarSecuenciaArchivo(const QString &pStFileName, const Q
             return name;
         }
     }
-    pStArchivoError = QStringLiteral("Todos los archivos %1000.%2 a %1099.%2 están en uso").arg(pStFileName, pStFileExt);
+    pStArchivoError =
+        QStringLiteral("Todos los archivos %1000.%2 a %1099.%2 están en uso").arg(pStFileName, pStFileExt);
     return {};
 }
 
@@ -497,6 +525,18 @@ void TDtmGnLibre::VerOrden(TDbQuery &pQuery, const QString &pStFiltro)
     pQuery.Open();
 }
 
+TDataSet &TDtmGnLibre::BuscarDataset(TDataSet &pDataset)
+{
+    const QObject *owner = pDataset.parent();
+    if (!owner || !owner->objectName().contains(u'_') || !QCoreApplication::instance())
+        return pDataset;
+    const QObject *component = QCoreApplication::instance()->findChild<QObject *>(owner->objectName());
+    if (!component)
+        return pDataset;
+    auto *found = component->findChild<TDataSet *>(pDataset.objectName());
+    return found ? *found : pDataset;
+}
+
 int TDtmGnLibre::NumeroColumna(const TDBGrid &grid, const QString &fieldName)
 {
     const std::vector<GridColumn> &columns = grid.Columns();
@@ -518,8 +558,7 @@ qint16 TDtmGnLibre::VersionMSSQL()
 TClientDataSet &TDtmGnLibre::PoliticalDivision(TRemoteServer &connection, int level)
 {
     static const char *const statements[] = {
-        "select * from gn_paise",
-        "select  cod_pais,cod_dpto,nom_mpio from gn_divip where  cod_mpio =  0",
+        "select * from gn_paise", "select  cod_pais,cod_dpto,nom_mpio from gn_divip where  cod_mpio =  0",
         "select   cod_pais,cod_dpto,cod_mpio,nom_mpio from gn_divip where   cod_mpio  >  0 and cod_loca = 0",
         "select cod_pais,cod_dpto,cod_mpio,cod_loca,nom_mpio from gn_divip where cod_loca > 0"};
     static const char *const filters[] = {"cod_pais > 0", "cod_dpto > 0", "cod_mpio > 0", "cod_loca > 0"};
@@ -554,9 +593,9 @@ void TDtmGnLibre::LocalQuerys(TRemoteServer &connection, const QVariant &pais, c
     nomMpio = name(2, QStringLiteral("cod_pais;cod_dpto;cod_mpio"), {pais, dpto, mpio}, QStringLiteral("nom_mpio"));
     nomLoca.clear();
     if (HasValue(loca)) {
-        const QVariant found = PoliticalDivision(connection, 3).Lookup(QStringLiteral("cod_pais;cod_dpto;cod_mpio;cod_loca"),
-                                                                       QVariantList{pais, dpto, mpio, loca},
-                                                                       QStringLiteral("nom_mpio"));
+        const QVariant found = PoliticalDivision(connection, 3)
+                                   .Lookup(QStringLiteral("cod_pais;cod_dpto;cod_mpio;cod_loca"),
+                                           QVariantList{pais, dpto, mpio, loca}, QStringLiteral("nom_mpio"));
         if (HasValue(found))
             nomLoca = ToText(found);
         else if (ToInteger(loca) != 0)
@@ -631,7 +670,8 @@ void TDtmGnLibre::GenerarRptError(qint32 pInSessionID, TDataSet &pQryGnEmpre, TR
 {
     const ErrorReportViewer &viewer = CurrentErrorReportViewer();
     if (!viewer)
-        throw ResourceError(QStringLiteral("No está disponible el motor de reportes para mostrar el reporte de errores"));
+        throw ResourceError(
+            QStringLiteral("No está disponible el motor de reportes para mostrar el reporte de errores"));
     viewer(RptErrores(pInSessionID, pQryGnEmpre, connection));
 }
 

@@ -51,6 +51,9 @@ public:
 
     /// The module's own connection, used by the flags and the counters once the caller connects it (or attaches it).
     SDatabase DBGnLibre;
+    /// The session settings that SQL Server and Oracle need for the product's statements; the caller runs it after
+    /// connecting `DBGnLibre`. Other drivers need none.
+    void DBGnLibreAfterConnect();
 
     // The error log.
     void InicLog(const QString &pStNomProg, qint16 pSmCodigoEmpresa, qint32 pInSessionID, TDbConnection &pDataBase,
@@ -70,8 +73,8 @@ public:
     /// The number of cached messages not yet stored.
     [[nodiscard]] int PendingLogRows() const { return int(cache_.size()); }
     void CopiarErrores(const QString &pStErrores);
-    void LimpiarLogErrores(TRemoteServer &pDcomCnction, qint16 pSmCodEmpr, qint32 pInSessionID, const QString &pStCodUsua,
-                           const QString &pStCodProg);
+    void LimpiarLogErrores(TRemoteServer &pDcomCnction, qint16 pSmCodEmpr, qint32 pInSessionID,
+                           const QString &pStCodUsua, const QString &pStCodProg);
     void LimpiarRegistroProc(TRemoteServer &pDcomCnction, qint16 pSmCodEmpr, qint32 pInSessionID,
                              const QString &pStCodUsua, const QString &pStCodProg);
     /// The messages gathered in memory, created at the first use.
@@ -94,7 +97,10 @@ public:
     [[nodiscard]] static bool ArchivoenUso(const QString &pStFileName);
 
     // Calendar arithmetic.
-    [[nodiscard]] int DiasEntre(DateTime start, DateTime end, const QString &type) const { return tavrin::DiasEntre(start, end, type); }
+    [[nodiscard]] int DiasEntre(DateTime start, DateTime end, const QString &type) const
+    {
+        return tavrin::DiasEntre(start, end, type);
+    }
     [[nodiscard]] int DiasEntreConsol(DateTime start, DateTime end, const QString &type) const
     {
         return tavrin::DiasEntreConsol(start, end, type);
@@ -114,12 +120,16 @@ public:
     void ReConsultar(TDataSet &dataSet, const QVariantList &values);
     [[nodiscard]] static QString SentenciaWhere(const SClientDataSet &pQry) { return WhereClause(pQry.CommandText()); }
     static void VerOrden(TDbQuery &pQuery, const QString &pStFiltro);
+    /// The dataset of the same name on the application's component that the dataset's owner names, when the owner's
+    /// name holds "_" (a copy of a form's data module); otherwise the dataset itself.
+    [[nodiscard]] static TDataSet &BuscarDataset(TDataSet &pDataset);
     [[nodiscard]] static int NumeroColumna(const TDBGrid &grid, const QString &fieldName);
     /// The SQL Server version that Textos.ini gives; 65 when it gives none.
     [[nodiscard]] static qint16 VersionMSSQL();
     void LocalQuerys(TRemoteServer &connection, const QVariant &pais, const QVariant &dpto, const QVariant &mpio,
                      const QVariant &loca, QString &nomPais, QString &nomDpto, QString &nomMpio, QString &nomLoca);
-    static void DiviPol(TRemoteServer &connection, TDataSet &dataSet, const QStringList &fields, const QVariantList &codes);
+    static void DiviPol(TRemoteServer &connection, TDataSet &dataSet, const QStringList &fields,
+                        const QVariantList &codes);
 
     /// The report of the run's messages, for the company of `pQryGnEmpre`'s current row.
     [[nodiscard]] ErrorReportData RptErrores(qint32 pInSessionID, TDataSet &pQryGnEmpre, TRemoteServer &connection);

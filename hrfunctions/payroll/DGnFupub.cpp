@@ -1,5 +1,6 @@
 #include "hrfunctions/payroll/DGnFupub.h"
 
+#include "hrfunctions/payroll/RestDays.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
 #include "platform/core/Library.h"
@@ -7,7 +8,6 @@
 #include "platform/core/Value.h"
 #include "platform/core/WideString.h"
 #include "platform/database/MapRules.h"
-#include "hrfunctions/payroll/RestDays.h"
 
 #include <map>
 
@@ -141,17 +141,19 @@ void TDtmGnFupub::LeerVariableProceso(const QString &code, QString &value)
              QStringLiteral(" EXISTS ( SELECT DISTINCT 1 FROM GN_EMPRE WHERE COD_EMPR = :PCODEMPR AND EMP_VARI = "
                             "COD_SRFL ) OR (EMP_VARI = 0) )")},
             {{"PCODVARI", code},
-             {"PCODPAIS", [&] {
-                  const SqlRows company = Select(Database, {QStringLiteral("SELECT PAI_EMPR FROM GN_EMPRE WHERE COD_EMPR "
-                                                                           "= :PSM_COD_EMPR")},
+             {"PCODPAIS",
+              [&] {
+                  const SqlRows company = Select(Database,
+                                                 {QStringLiteral("SELECT PAI_EMPR FROM GN_EMPRE WHERE COD_EMPR "
+                                                                 "= :PSM_COD_EMPR")},
                                                  {{"PSM_COD_EMPR", gSmCodigoEmpresa}});
                   return company.Empty() ? NullValue() : company.Value(0, u"PAI_EMPR");
               }()},
              {"PCODEMPR", gSmCodigoEmpresa}});
         value = rows.Empty() ? QStringLiteral("0") : rows.Text(0, u"VAL_VARI").trimmed();
     } catch (const Error &error) {
-        throw DatabaseError(QStringLiteral("Error leyendo SARNFLAG ") + QuotedText(code) + QStringLiteral(": ") +
-                            error.Message());
+        throw DatabaseError(QStringLiteral("Error leyendo SARNFLAG ") + QuotedText(code) + QStringLiteral(": ")
+                            + error.Message());
     }
 }
 
@@ -175,12 +177,14 @@ int TDtmGnFupub::NextNumber(const QString &table, const QString &column)
 
 int TDtmGnFupub::VacationConcept()
 {
-    const SqlRows rows = Select(Database, {QStringLiteral("SELECT COD_VACT FROM NM_PARCO WHERE COD_EMPR = :PSM_COD_EMPR")},
-                                {{"PSM_COD_EMPR", gSmCodigoEmpresa}});
+    const SqlRows rows =
+        Select(Database, {QStringLiteral("SELECT COD_VACT FROM NM_PARCO WHERE COD_EMPR = :PSM_COD_EMPR")},
+               {{"PSM_COD_EMPR", gSmCodigoEmpresa}});
     if (rows.Empty() || rows.IsNull(0, u"COD_VACT"))
-        throw DatabaseError(QStringLiteral("La empresa %1 no tiene definido el concepto de vacaciones en los parámetros "
-                                           "de nómina")
-                                .arg(gSmCodigoEmpresa));
+        throw DatabaseError(
+            QStringLiteral("La empresa %1 no tiene definido el concepto de vacaciones en los parámetros "
+                           "de nómina")
+                .arg(gSmCodigoEmpresa));
     return ToInteger(rows.Value(0, u"COD_VACT"));
 }
 
@@ -192,7 +196,8 @@ TDtmGnFupub::Contract TDtmGnFupub::ReadContract(double employee, const QString &
                         "G.CAL_VACA, G.COD_PARE, P.DIA_TOMA"),
          QStringLiteral("  FROM NM_CONTR C JOIN NM_GPROT G ON G.COD_EMPR = C.COD_EMPR AND G.COD_GPRO = C.COD_GPRO"),
          QStringLiteral("  LEFT JOIN NM_PARES P ON P.COD_EMPR = G.COD_EMPR AND P.COD_PARE = G.COD_PARE"),
-         QStringLiteral(" WHERE C.COD_EMPR = :PSM_COD_EMPR AND C.COD_EMPL = :PDB_COD_EMPL AND C.NRO_CONT = :PST_NRO_CONT")},
+         QStringLiteral(
+             " WHERE C.COD_EMPR = :PSM_COD_EMPR AND C.COD_EMPL = :PDB_COD_EMPL AND C.NRO_CONT = :PST_NRO_CONT")},
         {{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PDB_COD_EMPL", employee}, {"PST_NRO_CONT", contract}});
     if (rows.Empty())
         throw DatabaseError(QStringLiteral("No existe el contrato %1 del empleado %2 con su grupo de nómina")
@@ -212,15 +217,16 @@ TDtmGnFupub::Contract TDtmGnFupub::ReadContract(double employee, const QString &
 
 WorkCalendar TDtmGnFupub::ReadCalendar(int type, const QString &initials, DateTime from)
 {
-    const SqlRows rows = Select(Database,
-                                {QStringLiteral("SELECT FEC_CALE, IND_LABO, TIP_DIAS FROM GN_CALEN WHERE COD_EMPR = "
-                                                ":PSM_COD_EMPR AND COD_TIPC = :PSM_COD_TIPC"),
-                                 QStringLiteral("   AND INI_TIPC = :PST_INI_TIPC AND FEC_CALE >= :PDT_FEC_CALE AND COD_TIPC "
-                                                "> 0 ORDER BY FEC_CALE")},
-                                {{"PSM_COD_EMPR", gSmCodigoEmpresa},
-                                 {"PSM_COD_TIPC", type},
-                                 {"PST_INI_TIPC", initials},
-                                 {"PDT_FEC_CALE", ToValue(from.DatePart())}});
+    const SqlRows rows =
+        Select(Database,
+               {QStringLiteral("SELECT FEC_CALE, IND_LABO, TIP_DIAS FROM GN_CALEN WHERE COD_EMPR = "
+                               ":PSM_COD_EMPR AND COD_TIPC = :PSM_COD_TIPC"),
+                QStringLiteral("   AND INI_TIPC = :PST_INI_TIPC AND FEC_CALE >= :PDT_FEC_CALE AND COD_TIPC "
+                               "> 0 ORDER BY FEC_CALE")},
+               {{"PSM_COD_EMPR", gSmCodigoEmpresa},
+                {"PSM_COD_TIPC", type},
+                {"PST_INI_TIPC", initials},
+                {"PDT_FEC_CALE", ToValue(from.DatePart())}});
     std::vector<CalendarDay> days;
     days.reserve(std::size_t(rows.Count()));
     for (int row = 0; row < rows.Count(); ++row) {
@@ -271,14 +277,16 @@ void TDtmGnFupub::Postpone(Postponement &work)
                       {"PDB_COD_EMPL", work.employee},
                       {"PST_NRO_CONT", work.contract},
                       {"PIN_COD_CONC", work.vacationConcept}};
-    const QString ofContract = QStringLiteral(" WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL AND NRO_CONT "
-                                              "= :PST_NRO_CONT AND COD_CONC = :PIN_COD_CONC");
+    const QString ofContract =
+        QStringLiteral(" WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL AND NRO_CONT "
+                       "= :PST_NRO_CONT AND COD_CONC = :PIN_COD_CONC");
 
     // The run of blocks laid end to end from the one that reaches the absence on.
     TParams initial = key;
     initial.Add("PDT_FEC_INIC", ToValue(work.absenceStart));
-    const SqlRows scheduled = Select(Database, {QStringLiteral("SELECT FEC_DESD, FEC_HAST FROM NM_DIASN") + ofContract,
-                                                QStringLiteral("   AND FEC_HAST >= :PDT_FEC_INIC ORDER BY FEC_DESD")},
+    const SqlRows scheduled = Select(Database,
+                                     {QStringLiteral("SELECT FEC_DESD, FEC_HAST FROM NM_DIASN") + ofContract,
+                                      QStringLiteral("   AND FEC_HAST >= :PDT_FEC_INIC ORDER BY FEC_DESD")},
                                      initial);
     DateTime runEnd;
     for (int row = 0; row < scheduled.Count(); ++row) {
@@ -288,12 +296,12 @@ void TDtmGnFupub::Postpone(Postponement &work)
     }
     TParams affected = initial;
     affected.Add("PDT_FEC_FINA", ToValue(runEnd));
-    const SqlRows blocks = Select(Database,
-                                  {QStringLiteral("SELECT RMT_DIAS, FEC_DESD, FEC_HAST, NUM_DIAS, DIA_REAL FROM NM_DIASN") +
-                                       ofContract,
-                                   QStringLiteral("   AND FEC_HAST BETWEEN :PDT_FEC_INIC AND :PDT_FEC_FINA AND COD_EMPR > 0 "
-                                                  "ORDER BY FEC_DESD")},
-                                  affected);
+    const SqlRows blocks =
+        Select(Database,
+               {QStringLiteral("SELECT RMT_DIAS, FEC_DESD, FEC_HAST, NUM_DIAS, DIA_REAL FROM NM_DIASN") + ofContract,
+                QStringLiteral("   AND FEC_HAST BETWEEN :PDT_FEC_INIC AND :PDT_FEC_FINA AND COD_EMPR > 0 "
+                               "ORDER BY FEC_DESD")},
+               affected);
     for (int row = 0; row < blocks.Count(); ++row) {
         work.blocks.push_back({ToInteger(blocks.Value(row, u"RMT_DIAS")), blocks.Date(row, u"FEC_DESD").DatePart(),
                                blocks.Date(row, u"FEC_HAST").DatePart(), int(blocks.Number(row, u"NUM_DIAS")),
@@ -319,25 +327,31 @@ void TDtmGnFupub::Postpone(Postponement &work)
     for (const VacationSpan &span : work.spans) {
         if (!span.Written())
             continue;
-        TParams range{{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PDB_COD_EMPL", work.employee},
-                      {"PST_NRO_CONT", work.contract},    {"PDT_FEC_DESD", ToValue(span.from)},
+        TParams range{{"PSM_COD_EMPR", gSmCodigoEmpresa},
+                      {"PDB_COD_EMPL", work.employee},
+                      {"PST_NRO_CONT", work.contract},
+                      {"PDT_FEC_DESD", ToValue(span.from)},
                       {"PDT_FEC_HAST", ToValue(span.to)}};
-        const SqlRows absences = Select(
-            Database,
-            {QStringLiteral("SELECT COD_CONC FROM NM_AUSEN WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL"),
-             QStringLiteral("   AND NRO_CONT = :PST_NRO_CONT AND FEC_DESD <= :PDT_FEC_HAST AND FEC_HAST >= :PDT_FEC_DESD")},
-            range);
+        const SqlRows absences =
+            Select(Database,
+                   {QStringLiteral(
+                        "SELECT COD_CONC FROM NM_AUSEN WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL"),
+                    QStringLiteral(
+                        "   AND NRO_CONT = :PST_NRO_CONT AND FEC_DESD <= :PDT_FEC_HAST AND FEC_HAST >= :PDT_FEC_DESD")},
+                   range);
         bool overlaps = false;
         for (int row = 0; row < absences.Count(); ++row)
             overlaps = overlaps || IntegerOf(absences.Value(row, u"COD_CONC")) != work.vacationConcept;
         // Vacation days of another, separate block count as much as another absence.
         range.Add("PIN_COD_CONC", work.vacationConcept);
-        const SqlRows vacations = Select(
-            Database,
-            {QStringLiteral("SELECT RMT_DIAS FROM NM_DIASN WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL"),
-             QStringLiteral("   AND NRO_CONT = :PST_NRO_CONT AND COD_CONC = :PIN_COD_CONC AND FEC_DESD <= :PDT_FEC_HAST"),
-             QStringLiteral("   AND FEC_HAST >= :PDT_FEC_DESD")},
-            range);
+        const SqlRows vacations =
+            Select(Database,
+                   {QStringLiteral(
+                        "SELECT RMT_DIAS FROM NM_DIASN WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL"),
+                    QStringLiteral(
+                        "   AND NRO_CONT = :PST_NRO_CONT AND COD_CONC = :PIN_COD_CONC AND FEC_DESD <= :PDT_FEC_HAST"),
+                    QStringLiteral("   AND FEC_HAST >= :PDT_FEC_DESD")},
+                   range);
         for (int row = 0; row < vacations.Count(); ++row)
             overlaps = overlaps || !moved.contains(ToInteger(vacations.Value(row, u"RMT_DIAS")));
         if (overlaps)
@@ -349,17 +363,22 @@ void TDtmGnFupub::Postpone(Postponement &work)
             continue;
         int row = 0;
         try {
-            TParams values{{"PSM_COD_EMPR", gSmCodigoEmpresa},     {"PIN_DIA_REAL", span.workingDays},
-                           {"PIN_NUM_DIAS", span.days},            {"PDB_NUM_HORA", span.hours},
-                           {"PDT_FEC_DESD", ToValue(span.from)},   {"PDT_FEC_HAST", ToValue(span.to)},
+            TParams values{{"PSM_COD_EMPR", gSmCodigoEmpresa},
+                           {"PIN_DIA_REAL", span.workingDays},
+                           {"PIN_NUM_DIAS", span.days},
+                           {"PDB_NUM_HORA", span.hours},
+                           {"PDT_FEC_DESD", ToValue(span.from)},
+                           {"PDT_FEC_HAST", ToValue(span.to)},
                            {"PIN_CAS_CONT", CaseValue(work.caseNumber)}};
             if (span.row != 0) {
                 values.Add("PIN_RMT_DIAS", span.row);
-                if (Database.ExecSQL(QStringLiteral("UPDATE NM_DIASN SET DIA_REAL = :PIN_DIA_REAL, NUM_DIAS = :PIN_NUM_DIAS, "
-                                                    "NUM_HORA = :PDB_NUM_HORA, FEC_DESD = :PDT_FEC_DESD, FEC_HAST = "
-                                                    ":PDT_FEC_HAST, APL_VACA = 'S', CAS_CONT = COALESCE(:PIN_CAS_CONT, "
-                                                    "CAS_CONT) WHERE COD_EMPR = :PSM_COD_EMPR AND RMT_DIAS = :PIN_RMT_DIAS"),
-                                     values) > 0)
+                if (Database.ExecSQL(
+                        QStringLiteral("UPDATE NM_DIASN SET DIA_REAL = :PIN_DIA_REAL, NUM_DIAS = :PIN_NUM_DIAS, "
+                                       "NUM_HORA = :PDB_NUM_HORA, FEC_DESD = :PDT_FEC_DESD, FEC_HAST = "
+                                       ":PDT_FEC_HAST, APL_VACA = 'S', CAS_CONT = COALESCE(:PIN_CAS_CONT, "
+                                       "CAS_CONT) WHERE COD_EMPR = :PSM_COD_EMPR AND RMT_DIAS = :PIN_RMT_DIAS"),
+                        values)
+                    > 0)
                     row = span.row;
             }
             if (row == 0) {
@@ -371,33 +390,36 @@ void TDtmGnFupub::Postpone(Postponement &work)
                 values.Add("PST_ACT_USUA", gStCodUsua);
                 values.Add("PDT_ACT_HORA", ToValue(DateTime::Now()));
                 (void)Database.ExecSQL(
-                    QStringLiteral("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, "
-                                   "FEC_HAST, NUM_DIAS, UNI_AUSE, ACT_USUA, ACT_HORA, ACT_ESTA, DIA_REAL, NUM_HORA, "
-                                   "APL_VACA, CAS_CONT) VALUES (:PSM_COD_EMPR, :PIN_RMT_DIAS, :PDB_COD_EMPL, "
-                                   ":PST_NRO_CONT, :PIN_COD_CONC, :PDT_FEC_DESD, :PDT_FEC_HAST, :PIN_NUM_DIAS, 'D', "
-                                   ":PST_ACT_USUA, :PDT_ACT_HORA, 'A', :PIN_DIA_REAL, :PDB_NUM_HORA, 'S', :PIN_CAS_CONT)"),
+                    QStringLiteral(
+                        "INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, "
+                        "FEC_HAST, NUM_DIAS, UNI_AUSE, ACT_USUA, ACT_HORA, ACT_ESTA, DIA_REAL, NUM_HORA, "
+                        "APL_VACA, CAS_CONT) VALUES (:PSM_COD_EMPR, :PIN_RMT_DIAS, :PDB_COD_EMPL, "
+                        ":PST_NRO_CONT, :PIN_COD_CONC, :PDT_FEC_DESD, :PDT_FEC_HAST, :PIN_NUM_DIAS, 'D', "
+                        ":PST_ACT_USUA, :PDT_ACT_HORA, 'A', :PIN_DIA_REAL, :PDB_NUM_HORA, 'S', :PIN_CAS_CONT)"),
                     values);
             }
         } catch (const Error &error) {
-            throw DatabaseError(QStringLiteral("Problemas Insertando registro en Tabla de Dias No Trabajados.V3.\r") +
-                                error.Message());
+            throw DatabaseError(QStringLiteral("Problemas Insertando registro en Tabla de Dias No Trabajados.V3.\r")
+                                + error.Message());
         }
         try {
             TParams values{{"PSM_COD_EMPR", gSmCodigoEmpresa},   {"PIN_RMT_DIAS", row},
                            {"PDT_FEC_DESD", ToValue(span.from)}, {"PDT_FEC_HAST", ToValue(span.to)},
                            {"PIN_CAN_AUSE", span.days},          {"PIN_DIA_REAL", span.workingDays},
                            {"PDB_NUM_HORA", span.hours},         {"PIN_CAS_CONT", CaseValue(work.caseNumber)}};
-            const SqlRows existing = Select(Database, {QStringLiteral("SELECT RMT_AUSE FROM NM_AUSEN WHERE COD_EMPR = "
-                                                                      ":PSM_COD_EMPR AND RMT_DIAS = :PIN_RMT_DIAS")},
+            const SqlRows existing = Select(Database,
+                                            {QStringLiteral("SELECT RMT_AUSE FROM NM_AUSEN WHERE COD_EMPR = "
+                                                            ":PSM_COD_EMPR AND RMT_DIAS = :PIN_RMT_DIAS")},
                                             values);
             if (!existing.Empty()) {
                 values.Add("PIN_RMT_AUSE", existing.Value(0, u"RMT_AUSE"));
-                (void)Database.ExecSQL(QStringLiteral("UPDATE NM_AUSEN SET FEC_DESD = :PDT_FEC_DESD, FEC_HAST = "
-                                                      ":PDT_FEC_HAST, CAN_AUSE = :PIN_CAN_AUSE, DIA_REAL = :PIN_DIA_REAL, "
-                                                      "NUM_HORA = :PDB_NUM_HORA, APL_VACA = 'S', CAS_CONT = "
-                                                      "COALESCE(:PIN_CAS_CONT, CAS_CONT) WHERE COD_EMPR = :PSM_COD_EMPR "
-                                                      "AND RMT_AUSE = :PIN_RMT_AUSE"),
-                                       values);
+                (void)Database.ExecSQL(
+                    QStringLiteral("UPDATE NM_AUSEN SET FEC_DESD = :PDT_FEC_DESD, FEC_HAST = "
+                                   ":PDT_FEC_HAST, CAN_AUSE = :PIN_CAN_AUSE, DIA_REAL = :PIN_DIA_REAL, "
+                                   "NUM_HORA = :PDB_NUM_HORA, APL_VACA = 'S', CAS_CONT = "
+                                   "COALESCE(:PIN_CAS_CONT, CAS_CONT) WHERE COD_EMPR = :PSM_COD_EMPR "
+                                   "AND RMT_AUSE = :PIN_RMT_AUSE"),
+                    values);
             } else {
                 values.Add("PIN_RMT_AUSE", NextNumber(QStringLiteral("NM_AUSEN"), QStringLiteral("RMT_AUSE")));
                 values.Add("PDB_COD_EMPL", work.employee);
@@ -410,14 +432,15 @@ void TDtmGnFupub::Postpone(Postponement &work)
                 values.Add("PST_TIP_REMU", work.terms.remunerationType);
                 values.Add("PDB_DIA_ATRA", work.lateDays != 0 ? QVariant(work.lateDays) : NullValue());
                 (void)Database.ExecSQL(
-                    QStringLiteral("INSERT INTO NM_AUSEN (COD_EMPR, RMT_AUSE, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, "
-                                   "TIP_AUSE, NUM_RESO, FEC_RESO, UNI_AUSE, FEC_DESD, FEC_HAST, FEC_INIC, CAN_AUSE, "
-                                   "OBS_ERVA, ACT_USUA, ACT_HORA, ACT_ESTA, DIA_REAL, NUM_HORA, GEN_NOVE, TIP_REMU, "
-                                   "DIA_ATRA, APL_VACA, CAS_CONT) VALUES (:PSM_COD_EMPR, :PIN_RMT_AUSE, :PIN_RMT_DIAS, "
-                                   ":PDB_COD_EMPL, :PST_NRO_CONT, :PIN_COD_CONC, 'R', :PST_NUM_RESO, :PDT_FEC_RESO, 'D', "
-                                   ":PDT_FEC_DESD, :PDT_FEC_HAST, :PDT_FEC_DESD, :PIN_CAN_AUSE, 'REGISTRO VACACIONES', "
-                                   ":PST_ACT_USUA, :PDT_ACT_HORA, 'A', :PIN_DIA_REAL, :PDB_NUM_HORA, 'N', :PST_TIP_REMU, "
-                                   ":PDB_DIA_ATRA, 'S', :PIN_CAS_CONT)"),
+                    QStringLiteral(
+                        "INSERT INTO NM_AUSEN (COD_EMPR, RMT_AUSE, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, "
+                        "TIP_AUSE, NUM_RESO, FEC_RESO, UNI_AUSE, FEC_DESD, FEC_HAST, FEC_INIC, CAN_AUSE, "
+                        "OBS_ERVA, ACT_USUA, ACT_HORA, ACT_ESTA, DIA_REAL, NUM_HORA, GEN_NOVE, TIP_REMU, "
+                        "DIA_ATRA, APL_VACA, CAS_CONT) VALUES (:PSM_COD_EMPR, :PIN_RMT_AUSE, :PIN_RMT_DIAS, "
+                        ":PDB_COD_EMPL, :PST_NRO_CONT, :PIN_COD_CONC, 'R', :PST_NUM_RESO, :PDT_FEC_RESO, 'D', "
+                        ":PDT_FEC_DESD, :PDT_FEC_HAST, :PDT_FEC_DESD, :PIN_CAN_AUSE, 'REGISTRO VACACIONES', "
+                        ":PST_ACT_USUA, :PDT_ACT_HORA, 'A', :PIN_DIA_REAL, :PDB_NUM_HORA, 'N', :PST_TIP_REMU, "
+                        ":PDB_DIA_ATRA, 'S', :PIN_CAS_CONT)"),
                     values);
             }
         } catch (const Error &) {
@@ -428,15 +451,15 @@ void TDtmGnFupub::Postpone(Postponement &work)
     const QString observation = work.absenceType == u"A"
                                     ? QStringLiteral("INTERRUPCIÓN DE VACACIONES POR NOVEDAD DE LUTO DESDE AUSEN N.")
                                     : QStringLiteral("INTERRUPCION DE VACACIONES POR INCAPACIDAD N.");
-    const TParams ofEmployee{{"PSM_COD_EMPR", gSmCodigoEmpresa},
-                             {"PDB_COD_EMPL", work.employee},
-                             {"PST_NRO_CONT", work.contract}};
+    const TParams ofEmployee{
+        {"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PDB_COD_EMPL", work.employee}, {"PST_NRO_CONT", work.contract}};
     const SqlRows postponed = Select(
         Database,
         {QStringLiteral("select a.cod_empl,a.nro_cont,a.sec_empl, b.fec_dis1, b.fec_dis2 from nm_aplva a, nm_vacac b"),
          QStringLiteral(" where a.cod_empr = b.cod_empr and a.cod_empl = b.cod_empl and a.nro_cont = b.nro_cont and "
                         "a.sec_empl = b.sec_empl"),
-         QStringLiteral("   and a.cod_empr = :PSM_COD_EMPR and a.cod_empl = :PDB_COD_EMPL and a.nro_cont = :PST_NRO_CONT")},
+         QStringLiteral(
+             "   and a.cod_empr = :PSM_COD_EMPR and a.cod_empl = :PDB_COD_EMPL and a.nro_cont = :PST_NRO_CONT")},
         ofEmployee);
     for (int row = 0; row < postponed.Count(); ++row) {
         if (postponed.Date(row, u"fec_dis1").DatePart() == work.absenceStart)
@@ -460,14 +483,15 @@ void TDtmGnFupub::Postpone(Postponement &work)
             period.reset();
             TParams search = ofEmployee;
             search.Add("PDT_FECHA", ToValue(span.sourceFrom));
-            const SqlRows earlier = Select(Database,
-                                           {QStringLiteral("SELECT SEC_EMPL, SEC_APLA, FEC_DISD AS FEC_DIS1, FEC_DISH AS "
-                                                           "FEC_DIS2 FROM NM_APLVA"),
-                                            QStringLiteral(" WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL "
-                                                           "AND NRO_CONT = :PST_NRO_CONT"),
-                                            QStringLiteral("   AND FEC_DISD = :PDT_FECHA AND IND_REAN = 'S' ORDER BY "
-                                                           "SEC_EMPL, SEC_APLA DESC")},
-                                           search);
+            const SqlRows earlier =
+                Select(Database,
+                       {QStringLiteral("SELECT SEC_EMPL, SEC_APLA, FEC_DISD AS FEC_DIS1, FEC_DISH AS "
+                                       "FEC_DIS2 FROM NM_APLVA"),
+                        QStringLiteral(" WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL "
+                                       "AND NRO_CONT = :PST_NRO_CONT"),
+                        QStringLiteral("   AND FEC_DISD = :PDT_FECHA AND IND_REAN = 'S' ORDER BY "
+                                       "SEC_EMPL, SEC_APLA DESC")},
+                       search);
             for (int row = 0; row < earlier.Count() && !period; ++row) {
                 if (!work.written.contains(ToInteger(earlier.Value(row, u"SEC_APLA"))))
                     period = Period{ToInteger(earlier.Value(row, u"SEC_EMPL")), earlier.Value(row, u"FEC_DIS1"),
@@ -493,11 +517,12 @@ void TDtmGnFupub::Postpone(Postponement &work)
         const int days = additional ? 0 : span.days;
         for (const bool rescheduling : {false, true}) {
             TParams values = ofEmployee;
-            const SqlRows last = Select(Database,
-                                        {QStringLiteral("SELECT MAX(SEC_APLA) AS SEC_APLA FROM NM_APLVA WHERE COD_EMPR = "
-                                                        ":PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL AND NRO_CONT = "
-                                                        ":PST_NRO_CONT")},
-                                        ofEmployee);
+            const SqlRows last =
+                Select(Database,
+                       {QStringLiteral("SELECT MAX(SEC_APLA) AS SEC_APLA FROM NM_APLVA WHERE COD_EMPR = "
+                                       ":PSM_COD_EMPR AND COD_EMPL = :PDB_COD_EMPL AND NRO_CONT = "
+                                       ":PST_NRO_CONT")},
+                       ofEmployee);
             const int number = (last.IsNull(0, u"SEC_APLA") ? 0 : ToInteger(last.Value(0, u"SEC_APLA"))) + 1;
             values.Add("PIN_COD_CONC", work.vacationConcept);
             values.Add("PIN_SEC_EMPL", period->number);
@@ -517,14 +542,15 @@ void TDtmGnFupub::Postpone(Postponement &work)
             values.Add("PDB_COD_RESP", HasValue(work.terms.responsible) ? work.terms.responsible : NullValue());
             values.Add("PIN_CAS_CONT", CaseValue(work.caseNumber));
             (void)Database.ExecSQL(
-                QStringLiteral("INSERT INTO NM_APLVA (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, IND_FUNC, SEC_EMPL, "
-                               "SEC_APLA, DIA_APLA, DIA_TOMA, NRO_RESO, FEC_RESO, OBS_ERVA, ACT_USUA, ACT_HORA, ACT_ESTA, "
-                               "TIP_DIAS, TIP_INTE, IND_PAGO, VAL_PAGO, FEC_APLA, FEC_INID, FEC_FIND, FOR_RELI, EST_PRVA, "
-                               "FEC_DISD, FEC_DISH, IND_REAN, COD_RESP, CAS_CONT) VALUES (:PSM_COD_EMPR, :PDB_COD_EMPL, "
-                               ":PST_NRO_CONT, :PIN_COD_CONC, 'V', :PIN_SEC_EMPL, :PIN_SEC_APLA, :PIN_DIA_APLA, "
-                               ":PIN_DIA_TOMA, NULL, NULL, :PST_OBS_ERVA, :PST_ACT_USUA, :PDT_ACT_HORA, 'A', 'N', "
-                               ":PST_TIP_INTE, NULL, NULL, :PDT_FEC_APLA, :PDT_FEC_INID, :PDT_FEC_FIND, 'T', 'A', "
-                               ":PDT_FEC_DISD, :PDT_FEC_DISH, :PST_IND_REAN, :PDB_COD_RESP, :PIN_CAS_CONT)"),
+                QStringLiteral(
+                    "INSERT INTO NM_APLVA (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, IND_FUNC, SEC_EMPL, "
+                    "SEC_APLA, DIA_APLA, DIA_TOMA, NRO_RESO, FEC_RESO, OBS_ERVA, ACT_USUA, ACT_HORA, ACT_ESTA, "
+                    "TIP_DIAS, TIP_INTE, IND_PAGO, VAL_PAGO, FEC_APLA, FEC_INID, FEC_FIND, FOR_RELI, EST_PRVA, "
+                    "FEC_DISD, FEC_DISH, IND_REAN, COD_RESP, CAS_CONT) VALUES (:PSM_COD_EMPR, :PDB_COD_EMPL, "
+                    ":PST_NRO_CONT, :PIN_COD_CONC, 'V', :PIN_SEC_EMPL, :PIN_SEC_APLA, :PIN_DIA_APLA, "
+                    ":PIN_DIA_TOMA, NULL, NULL, :PST_OBS_ERVA, :PST_ACT_USUA, :PDT_ACT_HORA, 'A', 'N', "
+                    ":PST_TIP_INTE, NULL, NULL, :PDT_FEC_APLA, :PDT_FEC_INID, :PDT_FEC_FIND, 'T', 'A', "
+                    ":PDT_FEC_DISD, :PDT_FEC_DISH, :PST_IND_REAN, :PDB_COD_RESP, :PIN_CAS_CONT)"),
                 values);
             work.written.insert(number);
         }
@@ -568,8 +594,9 @@ int TDtmGnFupub::GenNovedAtrasadas(QString &pStError, void *ACliHandle, qint32 p
 void TDtmGnFupub::Generate(Novelties &work)
 {
     const TParams ofCompany{{"PSM_COD_EMPR", gSmCodigoEmpresa}};
-    const SqlRows parameters = Select(Database, {QStringLiteral("SELECT COD_PROA, MAN_NATR FROM NM_EPARC WHERE COD_EMPR = "
-                                                                ":PSM_COD_EMPR")},
+    const SqlRows parameters = Select(Database,
+                                      {QStringLiteral("SELECT COD_PROA, MAN_NATR FROM NM_EPARC WHERE COD_EMPR = "
+                                                      ":PSM_COD_EMPR")},
                                       ofCompany);
     if (parameters.Empty() || parameters.Text(0, u"MAN_NATR") != u"S")
         return;
@@ -588,15 +615,17 @@ void TDtmGnFupub::Generate(Novelties &work)
     try {
         (void)laterYearConcept(0);
     } catch (const Error &) {
-        throw DatabaseError(QStringLiteral("No se encuentra la tabla NM_CNOAV, no se pueden generar las novedades atrazadas"));
+        throw DatabaseError(
+            QStringLiteral("No se encuentra la tabla NM_CNOAV, no se pueden generar las novedades atrazadas"));
     }
 
     bool interrupting = work.absenceType == u"I";
     if (work.absenceType == u"A") {
-        const SqlRows reason = Select(Database,
-                                      {QStringLiteral("SELECT LIC_LUTO FROM NM_MAUSE WHERE COD_EMPR = :PSM_COD_EMPR AND "
-                                                      "COD_MAUS = :PIN_COD_MAUS")},
-                                      {{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_COD_MAUS", work.reason}});
+        const SqlRows reason =
+            Select(Database,
+                   {QStringLiteral("SELECT LIC_LUTO FROM NM_MAUSE WHERE COD_EMPR = :PSM_COD_EMPR AND "
+                                   "COD_MAUS = :PIN_COD_MAUS")},
+                   {{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_COD_MAUS", work.reason}});
         interrupting = !reason.Empty() && reason.Text(0, u"LIC_LUTO") == u"S";
     }
     const int vacationConcept = interrupting ? VacationConcept() : 0;
@@ -605,9 +634,10 @@ void TDtmGnFupub::Generate(Novelties &work)
     if (work.closing == DateTime())
         work.closing = TextoAFecha(terms.observation);
     if (work.closing == DateTime())
-        throw DatabaseError(QStringLiteral("El contrato %1 no tiene fecha de cierre de nómina: no se pueden generar las "
-                                           "novedades atrasadas")
-                                .arg(work.contract));
+        throw DatabaseError(
+            QStringLiteral("El contrato %1 no tiene fecha de cierre de nómina: no se pueden generar las "
+                           "novedades atrasadas")
+                .arg(work.contract));
 
     // The payroll periods of the contract's group from the earliest date needed on.
     struct PayrollPeriod {
@@ -615,13 +645,14 @@ void TDtmGnFupub::Generate(Novelties &work)
         DateTime from;
         DateTime to;
     };
-    const SqlRows periodRows = Select(Database,
-                                      {QStringLiteral("SELECT NUM_MESE, FEC_DESD, FEC_HAST FROM NM_PERIO WHERE COD_EMPR = "
-                                                      ":PSM_COD_EMPR AND COD_PARE = :PIN_COD_PARE"),
-                                       QStringLiteral("   AND FEC_HAST >= :PDT_FECHA ORDER BY FEC_DESD")},
-                                      {{"PSM_COD_EMPR", gSmCodigoEmpresa},
-                                       {"PIN_COD_PARE", terms.periodGroup},
-                                       {"PDT_FECHA", ToValue(std::min(work.start, work.closing.AddDays(1)))}});
+    const SqlRows periodRows =
+        Select(Database,
+               {QStringLiteral("SELECT NUM_MESE, FEC_DESD, FEC_HAST FROM NM_PERIO WHERE COD_EMPR = "
+                               ":PSM_COD_EMPR AND COD_PARE = :PIN_COD_PARE"),
+                QStringLiteral("   AND FEC_HAST >= :PDT_FECHA ORDER BY FEC_DESD")},
+               {{"PSM_COD_EMPR", gSmCodigoEmpresa},
+                {"PIN_COD_PARE", terms.periodGroup},
+                {"PDT_FECHA", ToValue(std::min(work.start, work.closing.AddDays(1)))}});
     std::vector<PayrollPeriod> periods;
     for (int row = 0; row < periodRows.Count(); ++row)
         periods.push_back({IntegerOf(periodRows.Value(row, u"NUM_MESE")), periodRows.Date(row, u"FEC_DESD").DatePart(),
@@ -635,15 +666,15 @@ void TDtmGnFupub::Generate(Novelties &work)
     };
     const PayrollPeriod *payment = periodFrom(work.closing.AddDays(1));
     if (!payment)
-        throw DatabaseError(QStringLiteral("No existe un período de nómina después de la fecha de cierre %1: no se pueden "
-                                           "generar las novedades atrasadas")
-                                .arg(DateToText(work.closing)));
+        throw DatabaseError(
+            QStringLiteral("No existe un período de nómina después de la fecha de cierre %1: no se pueden "
+                           "generar las novedades atrasadas")
+                .arg(DateToText(work.closing)));
     const int payMonth = payment->month;
     const DateTime payDate = payment->from;
 
-    const TParams ofContract{{"PSM_COD_EMPR", gSmCodigoEmpresa},
-                             {"PDB_COD_EMPL", work.employee},
-                             {"PST_NRO_CONT", work.contract}};
+    const TParams ofContract{
+        {"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PDB_COD_EMPL", work.employee}, {"PST_NRO_CONT", work.contract}};
     const auto findMark = [&](DateTime start, DateTime end) {
         TParams key = ofContract;
         key.Add("PDT_FEC_INIC", ToValue(start));
@@ -659,10 +690,11 @@ void TDtmGnFupub::Generate(Novelties &work)
         key.Add("PDT_FEC_INIC", ToValue(start));
         key.Add("PDT_FEC_FINA", ToValue(end));
         if (work.replace)
-            (void)Database.ExecSQL(QStringLiteral("DELETE FROM NM_MNOAT WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = "
-                                                  ":PDB_COD_EMPL AND NRO_CONT = :PST_NRO_CONT AND FEC_INIC = :PDT_FEC_INIC "
-                                                  "AND FEC_FINA = :PDT_FEC_FINA"),
-                                   key);
+            (void)Database.ExecSQL(
+                QStringLiteral("DELETE FROM NM_MNOAT WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = "
+                               ":PDB_COD_EMPL AND NRO_CONT = :PST_NRO_CONT AND FEC_INIC = :PDT_FEC_INIC "
+                               "AND FEC_FINA = :PDT_FEC_FINA"),
+                key);
         else if (!findMark(start, end).Empty())
             return;
         key.Add("PST_ACT_USUA", gStCodUsua);
@@ -690,20 +722,18 @@ void TDtmGnFupub::Generate(Novelties &work)
         (void)TryVariable(QStringLiteral("K0000224"));
         RestSpan rest;
         if (restProtocol != 0) {
-            const SqlRows member = Select(Database,
-                                          {QStringLiteral("SELECT COD_CONC FROM NM_PROTO WHERE COD_EMPR = :PSM_COD_EMPR "
-                                                          "AND COD_PROT = :PIN_COD_PROT AND COD_CONC = :PIN_COD_CONC")},
-                                          {{"PSM_COD_EMPR", gSmCodigoEmpresa},
-                                           {"PIN_COD_PROT", restProtocol},
-                                           {"PIN_COD_CONC", work.reason}});
+            const SqlRows member = Select(
+                Database,
+                {QStringLiteral("SELECT COD_CONC FROM NM_PROTO WHERE COD_EMPR = :PSM_COD_EMPR "
+                                "AND COD_PROT = :PIN_COD_PROT AND COD_CONC = :PIN_COD_CONC")},
+                {{"PSM_COD_EMPR", gSmCodigoEmpresa}, {"PIN_COD_PROT", restProtocol}, {"PIN_COD_CONC", work.reason}});
             if (!member.Empty()) {
                 try {
-                    const WorkCalendar normal = ReadCalendar(terms.normalCalendar, terms.calendarInitials,
-                                                             work.end.AddDays(-5) < work.start ? work.end.AddDays(-5)
-                                                                                               : work.start);
-                    rest = SemanaDescanso(work.start, work.end, [&](DateTime from, DateTime to) {
-                        return normal.WorkingWeekdays(from, to);
-                    });
+                    const WorkCalendar normal =
+                        ReadCalendar(terms.normalCalendar, terms.calendarInitials,
+                                     work.end.AddDays(-5) < work.start ? work.end.AddDays(-5) : work.start);
+                    rest = SemanaDescanso(work.start, work.end,
+                                          [&](DateTime from, DateTime to) { return normal.WorkingWeekdays(from, to); });
                 } catch (const Error &error) {
                     throw DatabaseError(QStringLiteral("Calculando dias habiles: ") + error.Message());
                 }
@@ -714,8 +744,8 @@ void TDtmGnFupub::Generate(Novelties &work)
             const SqlRows restMark = findMark(rest.start, rest.end);
             // A rerun that replaces its own work finds the rest mark that its first run left: those are still this
             // absence's rest days.
-            const bool ownRest = work.replace && !restMark.Empty() && !findMark(work.start, work.end).Empty() &&
-                                 IntegerOf(restMark.Value(0, u"CAS_CONT")) == work.caseNumber;
+            const bool ownRest = work.replace && !restMark.Empty() && !findMark(work.start, work.end).Empty()
+                                 && IntegerOf(restMark.Value(0, u"CAS_CONT")) == work.caseNumber;
             if (!restMark.Empty() && !ownRest)
                 restDays = 0;
             else
@@ -737,7 +767,8 @@ void TDtmGnFupub::Generate(Novelties &work)
          QStringLiteral("  FROM NM_ACUMU A JOIN NM_CONCE C ON C.COD_EMPR = A.COD_EMPR AND C.COD_CONC = A.COD_CONC"),
          QStringLiteral("  JOIN NM_PROTO P ON P.COD_EMPR = A.COD_EMPR AND P.COD_CONC = A.COD_CONC AND P.COD_PROT = "
                         ":PIN_COD_PROT"),
-         QStringLiteral(" WHERE A.COD_EMPR = :PSM_COD_EMPR AND A.COD_EMPL = :PDB_COD_EMPL AND A.NRO_CONT = :PST_NRO_CONT"),
+         QStringLiteral(
+             " WHERE A.COD_EMPR = :PSM_COD_EMPR AND A.COD_EMPL = :PDB_COD_EMPL AND A.NRO_CONT = :PST_NRO_CONT"),
          QStringLiteral("   AND A.FEC_ACUM BETWEEN :PDT_FEC_DESD AND :PDT_FEC_HAST ORDER BY A.FEC_ACUM, A.COD_CONC")},
         range);
     int conceptCode = 0;
@@ -788,9 +819,10 @@ void TDtmGnFupub::Generate(Novelties &work)
             continue;
         const double quantity = items.Number(row, u"CAN_ACUM");
         if (quantity == 0)
-            throw ConversionError(QStringLiteral("División por cero: la acumulación del concepto %1 del %2 tiene cantidad 0")
-                                      .arg(IntegerOf(items.Value(row, u"COD_CONC")))
-                                      .arg(DateToText(items.Date(row, u"FEC_ACUM"))));
+            throw ConversionError(
+                QStringLiteral("División por cero: la acumulación del concepto %1 del %2 tiene cantidad 0")
+                    .arg(IntegerOf(items.Value(row, u"COD_CONC")))
+                    .arg(DateToText(items.Date(row, u"FEC_ACUM"))));
         const double value = items.Number(row, u"VAL_ACUM") * days / quantity;
 
         TParams novelty = ofContract;
@@ -801,18 +833,20 @@ void TDtmGnFupub::Generate(Novelties &work)
         if (work.replace && work.purged.insert({conceptCode, payDate.Milliseconds(), start.Milliseconds()}).second) {
             TParams purge = novelty;
             purge.Add("PIN_SEC_APLI", work.sequence);
-            (void)Database.ExecSQL(QStringLiteral("DELETE FROM NM_NOVED WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = "
-                                                  ":PDB_COD_EMPL AND NRO_CONT = :PST_NRO_CONT AND COD_CONC = "
-                                                  ":PIN_COD_CONC AND FEC_PAGO = :PDT_FEC_PAGO AND FEC_REAL = "
-                                                  ":PDT_FEC_REAL") +
-                                       (work.sequence != 0 ? QStringLiteral(" AND SEC_APLI = :PIN_SEC_APLI") : QString()),
-                                   purge);
+            (void)Database.ExecSQL(
+                QStringLiteral("DELETE FROM NM_NOVED WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL = "
+                               ":PDB_COD_EMPL AND NRO_CONT = :PST_NRO_CONT AND COD_CONC = "
+                               ":PIN_COD_CONC AND FEC_PAGO = :PDT_FEC_PAGO AND FEC_REAL = "
+                               ":PDT_FEC_REAL")
+                    + (work.sequence != 0 ? QStringLiteral(" AND SEC_APLI = :PIN_SEC_APLI") : QString()),
+                purge);
         }
-        const SqlRows next = Select(Database,
-                                    {QStringLiteral("select coalesce(max(sec_conc),0) + 1 AS sec_conc from nm_noved where "
-                                                    "cod_empr = :PSM_COD_EMPR and cod_empl = :PDB_COD_EMPL and nro_cont = "
-                                                    ":PST_NRO_CONT and cod_conc = :PIN_COD_CONC")},
-                                    novelty);
+        const SqlRows next =
+            Select(Database,
+                   {QStringLiteral("select coalesce(max(sec_conc),0) + 1 AS sec_conc from nm_noved where "
+                                   "cod_empr = :PSM_COD_EMPR and cod_empl = :PDB_COD_EMPL and nro_cont = "
+                                   ":PST_NRO_CONT and cod_conc = :PIN_COD_CONC")},
+                   novelty);
         novelty.Add("PIN_RMT_NOVE", NextNumber(QStringLiteral("NM_NOVED"), QStringLiteral("RMT_NOVE")));
         novelty.Add("PIN_SEC_CONC", ToInteger(next.Value(0, u"sec_conc")));
         novelty.Add("PDB_CAN_NOVE", days);
@@ -825,13 +859,14 @@ void TDtmGnFupub::Generate(Novelties &work)
         novelty.Add("PST_ACT_ESTA", state);
         novelty.Add("PIN_CAS_CONT", work.caseNumber != 0 ? QVariant(work.caseNumber) : NullValue());
         (void)Database.ExecSQL(
-            QStringLiteral("INSERT INTO NM_NOVED (COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, COD_CONC, SEC_CONC, FEC_PAGO, "
-                           "FEC_REAL, TIP_NOVE, CAN_NOVE, VAL_CUOT, NUM_CUOT, VAL_TOTA, SAL_NOVE, COD_CCOS, COD_TERC, "
-                           "ABR_APLI, SEC_APLI, EST_NOVE, ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT) VALUES "
-                           "(:PSM_COD_EMPR, :PIN_RMT_NOVE, :PDB_COD_EMPL, :PST_NRO_CONT, :PIN_COD_CONC, :PIN_SEC_CONC, "
-                           ":PDT_FEC_PAGO, :PDT_FEC_REAL, 'V', :PDB_CAN_NOVE, :PDB_VAL_CUOT, 1, 0, 0, :PIN_COD_CCOS, 0, "
-                           ":PST_ABR_APLI, :PIN_SEC_APLI, 'D', :PST_ACT_USUA, :PDT_ACT_HORA, :PST_ACT_ESTA, "
-                           ":PIN_CAS_CONT)"),
+            QStringLiteral(
+                "INSERT INTO NM_NOVED (COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, COD_CONC, SEC_CONC, FEC_PAGO, "
+                "FEC_REAL, TIP_NOVE, CAN_NOVE, VAL_CUOT, NUM_CUOT, VAL_TOTA, SAL_NOVE, COD_CCOS, COD_TERC, "
+                "ABR_APLI, SEC_APLI, EST_NOVE, ACT_USUA, ACT_HORA, ACT_ESTA, CAS_CONT) VALUES "
+                "(:PSM_COD_EMPR, :PIN_RMT_NOVE, :PDB_COD_EMPL, :PST_NRO_CONT, :PIN_COD_CONC, :PIN_SEC_CONC, "
+                ":PDT_FEC_PAGO, :PDT_FEC_REAL, 'V', :PDB_CAN_NOVE, :PDB_VAL_CUOT, 1, 0, 0, :PIN_COD_CCOS, 0, "
+                ":PST_ABR_APLI, :PIN_SEC_APLI, 'D', :PST_ACT_USUA, :PDT_ACT_HORA, :PST_ACT_ESTA, "
+                ":PIN_CAS_CONT)"),
             novelty);
     }
 }

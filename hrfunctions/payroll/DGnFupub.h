@@ -34,10 +34,11 @@ public:
                                 const QString &pStNumRadi, DateTime pDtFecRadi, double pDbDiasAtra,
                                 const QString &pStCodUsua);
     int GenNovedAtrasadas(QString &pStError, void *ACliHandle, qint32 pInCodEmpr, double pDbCodEmpl,
-                          const QString &pStNroCont, const QString &pStTipAuse, DateTime pDtFecInic, DateTime pDtFecFina,
-                          double pDbDiasNov, const QString &pStBorrarAInsert, DateTime pDtFecObsCont,
-                          const QString &pStAbrApli, qint32 pInSecApli, const QString &pStActEsta, qint32 pInCasCont,
-                          qint32 pInCodConcAuse, const QString &pStActUsua);
+                          const QString &pStNroCont, const QString &pStTipAuse, DateTime pDtFecInic,
+                          DateTime pDtFecFina, double pDbDiasNov, const QString &pStBorrarAInsert,
+                          DateTime pDtFecObsCont, const QString &pStAbrApli, qint32 pInSecApli,
+                          const QString &pStActEsta, qint32 pInCasCont, qint32 pInCodConcAuse,
+                          const QString &pStActUsua);
 
     /// Works on the host's session from now on, with the map rules of its driver: those of the map-rules library
     /// when it can be loaded, the same ones built in otherwise.

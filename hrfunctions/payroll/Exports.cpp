@@ -46,12 +46,13 @@ int32_t AplazarVacacXAusentismo(TavrinWideString *pStError, void *ACliHandle, in
                                 int32_t pInCasCont, const TavrinChar *pStNumRadi, double pDtFecRadi, double pDbDiasAtra,
                                 const TavrinChar *pStCodUsua)
 {
-    return RunExport(pStError, QStringLiteral("Error aplazando vacaciones "), [&](TDtmGnFupub &module, QString &message) {
-        return module.AplazarVacacXAusentismo(message, ACliHandle, pInCodEmpr, pDbCodEmpl, FromWide(pStNroCont),
-                                              FromWide(pStTipAuse), DateOf(pDtFecInic), DateOf(pDtFecFina), pInDiasNov,
-                                              FromWide(pStSecuencial), pInCasCont, FromWide(pStNumRadi),
-                                              DateOf(pDtFecRadi), pDbDiasAtra, FromWide(pStCodUsua));
-    });
+    return RunExport(
+        pStError, QStringLiteral("Error aplazando vacaciones "), [&](TDtmGnFupub &module, QString &message) {
+            return module.AplazarVacacXAusentismo(message, ACliHandle, pInCodEmpr, pDbCodEmpl, FromWide(pStNroCont),
+                                                  FromWide(pStTipAuse), DateOf(pDtFecInic), DateOf(pDtFecFina),
+                                                  pInDiasNov, FromWide(pStSecuencial), pInCasCont, FromWide(pStNumRadi),
+                                                  DateOf(pDtFecRadi), pDbDiasAtra, FromWide(pStCodUsua));
+        });
 }
 
 int32_t GenNovedAtrasadas(TavrinWideString *pStError, void *ACliHandle, int32_t pInCodEmpr, double pDbCodEmpl,
@@ -61,14 +62,14 @@ int32_t GenNovedAtrasadas(TavrinWideString *pStError, void *ACliHandle, int32_t 
                           const TavrinChar *pStActEsta, int32_t pInCasCont, int32_t pInCodConcAuse,
                           const TavrinChar *pStActUsua)
 {
-    return RunExport(pStError, QStringLiteral("Error creando novedades atrasadas "),
-                     [&](TDtmGnFupub &module, QString &message) {
-                         return module.GenNovedAtrasadas(message, ACliHandle, pInCodEmpr, pDbCodEmpl, FromWide(pStNroCont),
-                                                         FromWide(pStTipAuse), DateOf(pDtFecInic), DateOf(pDtFecFina),
-                                                         pDbDiasNov, FromWide(pStBorrarAInsert), DateOf(pDtFecObsCont),
-                                                         FromWide(pStAbrApli), pInSecApli, FromWide(pStActEsta),
-                                                         pInCasCont, pInCodConcAuse, FromWide(pStActUsua));
-                     });
+    return RunExport(
+        pStError, QStringLiteral("Error creando novedades atrasadas "), [&](TDtmGnFupub &module, QString &message) {
+            return module.GenNovedAtrasadas(message, ACliHandle, pInCodEmpr, pDbCodEmpl, FromWide(pStNroCont),
+                                            FromWide(pStTipAuse), DateOf(pDtFecInic), DateOf(pDtFecFina), pDbDiasNov,
+                                            FromWide(pStBorrarAInsert), DateOf(pDtFecObsCont), FromWide(pStAbrApli),
+                                            pInSecApli, FromWide(pStActEsta), pInCasCont, pInCodConcAuse,
+                                            FromWide(pStActUsua));
+        });
 }
 
 void asignarConexion(void *)

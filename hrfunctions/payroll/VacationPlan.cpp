@@ -9,7 +9,8 @@ namespace {
 
 class Planner {
 public:
-    Planner(const PostponementRequest &request, const WorkCalendar &calendar) : request_(request), calendar_(calendar) {}
+    Planner(const PostponementRequest &request, const WorkCalendar &calendar) : request_(request), calendar_(calendar)
+    {}
 
     std::vector<VacationSpan> Plan();
 
@@ -97,7 +98,8 @@ std::vector<VacationSpan> Planner::Plan()
             newDays += CalendarDays(start, end);
             if (index == count - 1) {
                 if (oldDays < newDays)
-                    addOwnRow = SplitByCalendar(newDays - oldDays, *firstStart, end, start, index, block.row, interruption);
+                    addOwnRow =
+                        SplitByCalendar(newDays - oldDays, *firstStart, end, start, index, block.row, interruption);
                 else if (oldDays > newDays) {
                     Add(index, 0, interruption, QStringLiteral("DA"), end.AddDays(1), end.AddDays(oldDays - newDays));
                     end = end.AddDays(oldDays - newDays);
@@ -127,7 +129,8 @@ bool Planner::SplitByCalendar(int extra, DateTime firstStart, DateTime end, Date
             from = lastStart;
         if (from > to)
             return;
-        Add(source, firstStretch ? row : 0, interruption, working ? QStringLiteral("TD") : QStringLiteral("IN"), from, to);
+        Add(source, firstStretch ? row : 0, interruption, working ? QStringLiteral("TD") : QStringLiteral("IN"), from,
+            to);
         firstStretch = false;
     };
     bool runWorking = days.front().working;

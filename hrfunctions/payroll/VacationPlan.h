@@ -59,6 +59,6 @@ struct PostponementRequest {
 /// and keeps its calendar days (or, in working-day mode, its working days); the part of a block left before the
 /// absence stays where it was. Raises the calendar's errors when the vacation calendar does not cover a new span.
 [[nodiscard]] TAVRIN_API std::vector<VacationSpan> PlanPostponement(const PostponementRequest &request,
-                                                                   const WorkCalendar &calendar);
+                                                                    const WorkCalendar &calendar);
 
 } // namespace tavrin

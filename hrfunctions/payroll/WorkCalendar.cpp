@@ -73,8 +73,9 @@ DateTime WorkCalendar::EndAfterWorkingDays(int count, DateTime start) const
         if (passed >= count + 1)
             return last;
     }
-    throw DatabaseError(QStringLiteral("No Existe Calendario Definido para Calculo de Días Habiles  a Partir de la Fecha ") +
-                        DateToText(days_.back().date) + QStringLiteral("!!!"));
+    throw DatabaseError(
+        QStringLiteral("No Existe Calendario Definido para Calculo de Días Habiles  a Partir de la Fecha ")
+        + DateToText(days_.back().date) + QStringLiteral("!!!"));
 }
 
 std::vector<CalendarDay> WorkCalendar::Descending(DateTime start, DateTime end) const

@@ -37,7 +37,8 @@ TEST(CalendarArithmetic, CountsDaysInRealAndCommercialCalendars)
     };
     for (const auto &[from, to, type, days, consolidated] : cases) {
         EXPECT_EQ(DiasEntre(from, to, QString::fromLatin1(type)), days) << from << " to " << to << " " << type;
-        EXPECT_EQ(DiasEntreConsol(from, to, QString::fromLatin1(type)), consolidated) << from << " to " << to << " " << type;
+        EXPECT_EQ(DiasEntreConsol(from, to, QString::fromLatin1(type)), consolidated)
+            << from << " to " << to << " " << type;
     }
     EXPECT_EQ(DiasEntre(DateTime(2024, 7, 1, 23), D(2024, 7, 2), u"A"), 1) << "the time of day does not make a day";
 }
@@ -62,7 +63,7 @@ TEST(CalendarArithmetic, AddsAmountsOfTime)
         bool adjust;
         DateTime result;
     } cases[] = {
-        {1, 'M', D(2019, 1, 31), false, D(2019, 2, 28)},  {1, 'M', D(2020, 1, 31), false, D(2020, 2, 29)},
+        {1, 'M', D(2019, 1, 31), false, D(2019, 2, 28)},   {1, 'M', D(2020, 1, 31), false, D(2020, 2, 29)},
         {-1, 'm', D(2019, 1, 15), false, D(2018, 12, 15)}, {5, 'd', D(2024, 7, 1), true, D(2024, 7, 7)},
         {2, 'S', D(2024, 7, 1), false, D(2024, 7, 15)},    {1, 'Y', D(2020, 2, 29), false, D(2021, 2, 28)},
         {-1, 'A', D(2024, 3, 31), false, D(2023, 3, 31)},  {13, 'M', D(2024, 5, 31), false, D(2025, 6, 30)},
@@ -136,7 +137,8 @@ TEST(CalendarArithmetic, TheServerDateFollowsTheConfiguredPattern)
     }
     const QString path = LocalPath(QStringLiteral("C:\\Tavrin\\Version\\Textos.ini"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    Profile(path).WriteString(QStringLiteral("formatofechaservidor"), QStringLiteral("FORMATO"), QStringLiteral("yyyymmdd"));
+    Profile(path).WriteString(QStringLiteral("formatofechaservidor"), QStringLiteral("FORMATO"),
+                              QStringLiteral("yyyymmdd"));
     EXPECT_EQ(FechaServidor(D(2024, 7, 1)), "20240701");
 }
 

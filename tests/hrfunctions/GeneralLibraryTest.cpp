@@ -3,8 +3,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
+#include "platform/database/SessionHost.h"
 #include "tests/hrfunctions/PayrollFixture.h"
 #include "tests/support/core/Sandbox.h"
 
@@ -56,7 +58,8 @@ TEST_P(GeneralLibrary, CountersStartAboveTheTableAndNeverFallBelowIt)
     EXPECT_EQ(library.GenerarRMT(novelties), 1) << "an empty table starts at 1";
     EXPECT_EQ(library.GenerarRMT(novelties), 2);
     EXPECT_EQ(database_->Count("SELECT RMT_MAXI FROM GN_CORMT WHERE NOM_TABL = 'NM_NOVED'"), 2);
-    database_->Exec("INSERT INTO NM_NOVED (COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, COD_CONC) VALUES (1, 40, 1, 'C1', 1)");
+    database_->Exec(
+        "INSERT INTO NM_NOVED (COD_EMPR, RMT_NOVE, COD_EMPL, NRO_CONT, COD_CONC) VALUES (1, 40, 1, 'C1', 1)");
     EXPECT_EQ(library.GenerarRMT(novelties), 41) << "a counter below the table's numbers jumps above them";
     EXPECT_EQ(library.GenerarRMT({2, "NM_NOVED", "RMT_NOVE"}), 1) << "each company counts on its own";
     for (const QVariantList &names : {QVariantList{1, "NM_NOVED WHERE 1=1; DELETE FROM GN_CORMT --", "RMT_NOVE"},
@@ -121,7 +124,8 @@ TEST_P(GeneralLibrary, TheLogKeepsOneRowPerRunAndThreadAndAppendsToIt)
     const RowSet second = database_->Rows("SELECT TXT_ERRO, COD_USUA, COD_PROG, RMT_LOGP, FEC_PROC, ACT_ESTA FROM "
                                           "GN_DLOGE WHERE RMT_THRD = 2");
     ASSERT_EQ(second.RowCount(), 1);
-    EXPECT_EQ(ToText(second.Value(0, 0)), QString("<b>7:</b>  " + QString(2000, u'y')).left(1024) + "\r\nNM_NOVED sin permiso");
+    EXPECT_EQ(ToText(second.Value(0, 0)),
+              QString("<b>7:</b>  " + QString(2000, u'y')).left(1024) + "\r\nNM_NOVED sin permiso");
     EXPECT_EQ(ToText(second.Value(0, 1)), "NOMINA");
     EXPECT_EQ(ToText(second.Value(0, 2)), "KNmProceso");
     EXPECT_EQ(ToInteger(second.Value(0, 3)), 4711);
@@ -137,8 +141,9 @@ TEST_P(GeneralLibrary, AProgramOutsideTheProgramsTableStopsTheLog)
             library.InicLog(QString::fromLatin1(program), 1, 1, database_->Host(), "NOMINA", July(31), {}, 1);
             ADD_FAILURE() << program;
         } catch (const DatabaseError &error) {
-            EXPECT_EQ(error.Message(), "Error al iniciar Log de Errores: El código de programa no ha sido encontrado en "
-                                       "el maestro de programas.");
+            EXPECT_EQ(error.Message(),
+                      "Error al iniciar Log de Errores: El código de programa no ha sido encontrado en "
+                      "el maestro de programas.");
         }
     }
 }
@@ -204,8 +209,9 @@ TEST_P(GeneralLibrary, FlagsGoToTheirFileAndTable)
     QFile written(LocalPath(file));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "Empleado 1001 liquidado\r\nFin\r\n");
-    const RowSet flags = database_->Rows("SELECT RMT_FLAG, TXT_FLAG, COD_USUA, COD_PROG, RMT_LOGP FROM GN_DLOGF ORDER BY "
-                                         "RMT_FLAG");
+    const RowSet flags =
+        database_->Rows("SELECT RMT_FLAG, TXT_FLAG, COD_USUA, COD_PROG, RMT_LOGP FROM GN_DLOGF ORDER BY "
+                        "RMT_FLAG");
     ASSERT_EQ(flags.RowCount(), 2);
     EXPECT_EQ(ToInteger(flags.Value(1, 0)), 2);
     EXPECT_EQ(ToText(flags.Value(1, 1)), "Fin");
@@ -267,7 +273,8 @@ TEST(NumberedFiles, TakeTheFirstFreeNumber)
     EXPECT_FALSE(TDtmGnLibre::ArchivoenUso(QStringLiteral("C:\\out\\rep_009.txt")));
 
     QString reason;
-    const QString random = library.GenerarSecuenciaArchivo(QStringLiteral("C:\\out\\lote"), QStringLiteral("txt"), reason);
+    const QString random =
+        library.GenerarSecuenciaArchivo(QStringLiteral("C:\\out\\lote"), QStringLiteral("txt"), reason);
     EXPECT_THAT(random.toStdString(), testing::MatchesRegex("C:.out.lote[0-9]{2,3}\\.txt"));
     EXPECT_EQ(reason, "");
 }
@@ -315,6 +322,59 @@ TEST(ClientList, CopiesTheMessagesOfADataPacket)
     EXPECT_EQ(list.FieldByName("TXT_ERRO").AsString(), "segundo");
     EXPECT_THROW(library.CopiarErrores("<no es un paquete"), FileError);
     EXPECT_EQ(library.CdsRptErrores().RecordCount(), 3);
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST(GeneralLibrarySettings, ReadsTheSqlServerVersionFromTheTextsFile)
+{
+    EXPECT_EQ(TDtmGnLibre::VersionMSSQL(), 65) << "without the file";
+    const QString path = LocalPath(QStringLiteral("C:\\Tavrin\\Version\\Textos.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    for (const auto &[value, version] : {std::pair{"2019", 2019}, std::pair{"nueva", 65}}) {
+        Profile(path).WriteString(QStringLiteral("VERSION"), QStringLiteral("MSSQL"), QString::fromLatin1(value));
+        EXPECT_EQ(TDtmGnLibre::VersionMSSQL(), version) << value;
+    }
+}
+
+TEST(GeneralLibrarySettings, FindsTheDatasetOfTheApplicationsCopyOfAModule)
+{
+    QObject module(QCoreApplication::instance());
+    module.setObjectName(QStringLiteral("DtmNomina_2"));
+    TDbQuery original(&module);
+    original.setObjectName(QStringLiteral("QryEmpleados"));
+    QObject free;
+    free.setObjectName(QStringLiteral("DtmNomina_2"));
+    TDbQuery copy(&free);
+    copy.setObjectName(QStringLiteral("QryEmpleados"));
+    EXPECT_EQ(&TDtmGnLibre::BuscarDataset(copy), &original);
+    free.setObjectName(QStringLiteral("DtmNomina"));
+    EXPECT_EQ(&TDtmGnLibre::BuscarDataset(copy), &copy);
+}
+
+TEST(CHostSession, SaysWhyASessionCannotBeOpened)
+{
+    TavrinWideString error = nullptr;
+    const WideText driver(QStringLiteral("XYZ")), database(QStringLiteral("x.db"));
+    EXPECT_EQ(TavrinOpenSession(driver.Get(), database.Get(), &error), nullptr);
+    const WideText reason = WideText::Adopt(error);
+    EXPECT_THAT(reason.Text().toStdString(), testing::HasSubstr("XYZ"));
+    EXPECT_EQ(TavrinSessionHandle(nullptr), nullptr);
+    TavrinCloseSession(nullptr);
+
+    const WideText sqlite(QStringLiteral("SQLITE")), file(ScratchPath(QStringLiteral("host.db")));
+    TavrinSession *session = TavrinOpenSession(sqlite.Get(), file.Get(), nullptr);
+    ASSERT_NE(session, nullptr);
+    EXPECT_NE(TavrinSessionHandle(session), nullptr);
+    WideText failure;
+    EXPECT_EQ(TavrinSessionExecute(session, WideText(QStringLiteral("BEGIN")).Get(), failure.Out()), 0);
+    EXPECT_EQ(TavrinSessionExecute(session, WideText(QStringLiteral("DELETE FROM NADA")).Get(), failure.Out()), 1);
+    EXPECT_THAT(failure.Text().toStdString(), testing::HasSubstr("NADA"));
+    TavrinCloseSession(session); // rolls the open transaction back
 }
 
 } // namespace

@@ -30,14 +30,12 @@ protected:
 
     void AddPaid(int conceptCode, DateTime date, double value, double quantity)
     {
-        database_->Exec("INSERT INTO NM_ACUMU (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, FEC_ACUM, VAL_ACUM, CAN_ACUM) VALUES "
-                        "(1, 1001, 'C1', :C, :D, :V, :Q)",
-                        {{"C", conceptCode}, {"D", ToValue(date)}, {"V", value}, {"Q", quantity}});
+        database_->Exec(
+            "INSERT INTO NM_ACUMU (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, FEC_ACUM, VAL_ACUM, CAN_ACUM) VALUES "
+            "(1, 1001, 'C1', :C, :D, :V, :Q)",
+            {{"C", conceptCode}, {"D", ToValue(date)}, {"V", value}, {"Q", quantity}});
     }
-    int Run(const NoveltiesCall &call)
-    {
-        return GenerateNovelties(database_->Host(), call, message_);
-    }
+    int Run(const NoveltiesCall &call) { return GenerateNovelties(database_->Host(), call, message_); }
     static NoveltiesCall Absence(QString type, int from, int to, int reason = 0)
     {
         NoveltiesCall call;
@@ -52,8 +50,9 @@ protected:
     QStringList Booked()
     {
         QStringList booked;
-        const RowSet novelties = database_->Rows("SELECT COD_CONC, CAN_NOVE, VAL_CUOT, FEC_REAL, FEC_PAGO, SEC_CONC FROM "
-                                                 "NM_NOVED ORDER BY COD_CONC, FEC_REAL, SEC_CONC");
+        const RowSet novelties =
+            database_->Rows("SELECT COD_CONC, CAN_NOVE, VAL_CUOT, FEC_REAL, FEC_PAGO, SEC_CONC FROM "
+                            "NM_NOVED ORDER BY COD_CONC, FEC_REAL, SEC_CONC");
         for (int row = 0; row < novelties.RowCount(); ++row)
             booked.append(QStringLiteral("novedad %1 %2 días %3 real %4 pago %5 sec %6")
                               .arg(ToText(novelties.Value(row, 0)), ToText(novelties.Value(row, 1)),
@@ -62,8 +61,8 @@ protected:
         const RowSet marks = database_->Rows("SELECT FEC_INIC, FEC_FINA, DIA_NOVE FROM NM_MNOAT ORDER BY FEC_INIC");
         for (int row = 0; row < marks.RowCount(); ++row)
             booked.append(QStringLiteral("marca %1 a %2, %3 días")
-                              .arg(DateToText(ToDateTime(marks.Value(row, 0))), DateToText(ToDateTime(marks.Value(row, 1))),
-                                   ToText(marks.Value(row, 2))));
+                              .arg(DateToText(ToDateTime(marks.Value(row, 0))),
+                                   DateToText(ToDateTime(marks.Value(row, 1))), ToText(marks.Value(row, 2))));
         return booked;
     }
 
@@ -127,7 +126,8 @@ TEST_P(Novelties, ALeaveInTheRestProtocolAlsoBooksTheLostWeekend)
 
     // Without replacing, the marks stay and a second copy is added, without the rest days already marked.
     ASSERT_EQ(Run(Absence("A", 8, 12, 30)), 0) << message_.toStdString();
-    EXPECT_THAT(Booked(), testing::Contains(QStringLiteral("novedad 600 5 días 500000 real 08/07/2024 pago 01/08/2024 sec 2")));
+    EXPECT_THAT(Booked(),
+                testing::Contains(QStringLiteral("novedad 600 5 días 500000 real 08/07/2024 pago 01/08/2024 sec 2")));
     EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_MNOAT"), 2);
 }
 
@@ -175,11 +175,13 @@ TEST_P(Novelties, RefusesBeforeMarkingWhatItCannotDate)
         DateTime closing;
         const char *message;
     } cases[] = {
-        {"sin fecha", DateTime(), "Error creando novedades atrasadas El contrato C1 no tiene fecha de cierre de nómina: "
-                                  "no se pueden generar las novedades atrasadas"},
-        {"sin fecha", DateTime(2025, 12, 31), "Error creando novedades atrasadas No existe un período de nómina después de "
-                                              "la fecha de cierre 31/12/2025: no se pueden generar las novedades "
-                                              "atrasadas"},
+        {"sin fecha", DateTime(),
+         "Error creando novedades atrasadas El contrato C1 no tiene fecha de cierre de nómina: "
+         "no se pueden generar las novedades atrasadas"},
+        {"sin fecha", DateTime(2025, 12, 31),
+         "Error creando novedades atrasadas No existe un período de nómina después de "
+         "la fecha de cierre 31/12/2025: no se pueden generar las novedades "
+         "atrasadas"},
     };
     for (const auto &[observation, closing, message] : cases) {
         database_->Exec("UPDATE NM_CONTR SET OBS_ERVA = :O", {{"O", observation}});
@@ -201,7 +203,8 @@ TEST_P(Novelties, AnItemOfAnEarlierYearIsBookedUnderItsParametrizedConcept)
     call.end = DateTime(2023, 12, 29);
     call.days = 4;
     EXPECT_EQ(Run(call), 1);
-    EXPECT_EQ(message_, "Error creando novedades atrasadas No se encuentra parametrizado concepto (KNmCnoav), valide..");
+    EXPECT_EQ(message_,
+              "Error creando novedades atrasadas No se encuentra parametrizado concepto (KNmCnoav), valide..");
     database_->Exec("DELETE FROM NM_MNOAT");
     database_->Exec("INSERT INTO NM_CNOAV (COD_EMPR, COD_CONC, COD_COVA) VALUES (1, 10, 700)");
     ASSERT_EQ(Run(call), 0) << message_.toStdString();

@@ -18,9 +18,9 @@ TEST(PayrollRounding, RoundsToPowersOfTenAndToMultiples)
         TTipoRedondeo kind;
         double result;
     } cases[] = {
-        {1250, TTipoRedondeo::trNormal, 1300},   {1249, TTipoRedondeo::trNormal, 1200},
+        {1250, TTipoRedondeo::trNormal, 1300},    {1249, TTipoRedondeo::trNormal, 1200},
         {1201, TTipoRedondeo::trPorArriba, 1300}, {1299, TTipoRedondeo::trPorAbajo, 1200},
-        {1200, TTipoRedondeo::trNormal, 1200},   {1200, TTipoRedondeo::trPorArriba, 1200},
+        {1200, TTipoRedondeo::trNormal, 1200},    {1200, TTipoRedondeo::trPorArriba, 1200},
     };
     for (const auto &[number, kind, result] : cases)
         EXPECT_DOUBLE_EQ(RedondearValor(number, 100, kind), result) << number;
@@ -36,14 +36,10 @@ TEST(PayrollFormatting, WritesWholeAndFractionApart)
         int decimals;
         const char *text;
     } cases[] = {
-        {2.6L, ",", 2, "2,60"},
-        {5, ",", 2, "5,0"},
-        {2.05L, ",", 2, "2,05"},
+        {2.6L, ",", 2, "2,60"},   {5, ",", 2, "5,0"},       {2.05L, ",", 2, "2,05"},
         {2.999L, ",", 2, "3,0"},  // the fraction rounds up to a whole one
         {-2.6L, ",", 2, "-2,60"}, // one sign in front
-        {-0.5L, ".", 1, "-0.5"},
-        {-0.001L, ",", 2, "0,0"},
-        {1234.5L, "", 1, "12345"},
+        {-0.5L, ".", 1, "-0.5"},  {-0.001L, ",", 2, "0,0"}, {1234.5L, "", 1, "12345"},
     };
     for (const auto &[number, separator, decimals, text] : cases)
         EXPECT_EQ(FormatearNumero(number, QString::fromLatin1(separator), decimals), text) << double(number);
@@ -62,7 +58,8 @@ TEST(PayrollFormatting, FitsTextsToALength)
         {3, "123", 'X', ' ', 'X', "123"},
     };
     for (const auto &[length, text, cut, fill, justification, result] : cases)
-        EXPECT_EQ(CorregirLongitud(length, QString::fromLatin1(text), QChar(cut), QChar(fill), QChar(justification)), result)
+        EXPECT_EQ(CorregirLongitud(length, QString::fromLatin1(text), QChar(cut), QChar(fill), QChar(justification)),
+                  result)
             << text;
 }
 
@@ -102,7 +99,8 @@ TEST(TextHelpers, FindsTheWhereClauseAndReplacesTheOrder)
     };
     for (const auto &[statement, clause] : cases)
         EXPECT_EQ(WhereClause(QString::fromLatin1(statement)), clause) << statement;
-    EXPECT_EQ(WithOrder({"SELECT *", "FROM T", "order by A"}, "B DESC"), QStringList({"SELECT * FROM T ", " ORDER BY B DESC"}));
+    EXPECT_EQ(WithOrder({"SELECT *", "FROM T", "order by A"}, "B DESC"),
+              QStringList({"SELECT * FROM T ", " ORDER BY B DESC"}));
     EXPECT_EQ(WithOrder({"SELECT *", "FROM T"}, "  "), QStringList({"SELECT *", "FROM T"}));
 }
 

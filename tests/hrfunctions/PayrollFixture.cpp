@@ -29,13 +29,15 @@ PayrollDatabase::PayrollDatabase(Engine engine) : database_(engine)
         database_.Exec(statement);
     Exec("INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR, NIT_EMPR, PAI_EMPR, COD_SRFL) VALUES (1, 'Uno', 900123, 57, 4)");
     Exec("INSERT INTO NM_PARCO (COD_EMPR, COD_VACT) VALUES (1, 100)");
-    Exec("INSERT INTO NM_GPROT (COD_EMPR, COD_GPRO, CAL_NORM, INI_CALN, CAL_VACA, COD_PARE) VALUES (1, 1, 1, 'GEN', 2, 1)");
+    Exec("INSERT INTO NM_GPROT (COD_EMPR, COD_GPRO, CAL_NORM, INI_CALN, CAL_VACA, COD_PARE) VALUES (1, 1, 1, 'GEN', 2, "
+         "1)");
     Exec("INSERT INTO NM_PARES (COD_EMPR, COD_PARE, DIA_TOMA) VALUES (1, 1, 'A')");
     Unit unit(Host());
     for (int calendar : {1, 2}) {
         for (DateTime day(2023, 1, 1); day <= DateTime(2025, 12, 31); day = day.AddDays(1)) {
             const bool weekday = day.Date().dayOfWeek() <= 5;
-            Exec("INSERT INTO GN_CALEN (COD_EMPR, COD_TIPC, INI_TIPC, FEC_CALE, IND_LABO, TIP_DIAS) VALUES (1, :T, 'GEN', "
+            Exec("INSERT INTO GN_CALEN (COD_EMPR, COD_TIPC, INI_TIPC, FEC_CALE, IND_LABO, TIP_DIAS) VALUES (1, :T, "
+                 "'GEN', "
                  ":D, :L, :K)",
                  {{"T", calendar}, {"D", ToValue(day)}, {"L", weekday ? "S" : "N"}, {"K", weekday ? "H" : "D"}});
         }
@@ -86,12 +88,14 @@ void PayrollDatabase::SetVariable(const QString &code, const QString &value)
 
 void PayrollDatabase::AddVacation(double employee, const Block &block)
 {
-    const TParams values{{"E", employee},        {"R", block.row},          {"D", ToValue(block.from)},
-                         {"H", ToValue(block.to)}, {"N", block.days},         {"W", block.workingDays}};
-    Exec("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST, NUM_DIAS, UNI_AUSE, "
+    const TParams values{{"E", employee},          {"R", block.row},  {"D", ToValue(block.from)},
+                         {"H", ToValue(block.to)}, {"N", block.days}, {"W", block.workingDays}};
+    Exec("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST, NUM_DIAS, "
+         "UNI_AUSE, "
          "DIA_REAL, NUM_HORA, ACT_ESTA) VALUES (1, :R, :E, 'C1', 100, :D, :H, :N, 'D', :W, 0, 'A')",
          values);
-    Exec("INSERT INTO NM_AUSEN (COD_EMPR, RMT_AUSE, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, TIP_AUSE, FEC_DESD, FEC_HAST, "
+    Exec("INSERT INTO NM_AUSEN (COD_EMPR, RMT_AUSE, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, TIP_AUSE, FEC_DESD, "
+         "FEC_HAST, "
          "CAN_AUSE, DIA_REAL) VALUES (1, :R, :R, :E, 'C1', 100, 'R', :D, :H, :N, :W)",
          values);
 }
@@ -116,10 +120,10 @@ int Postpone(TDbConnection &host, const PostponeCall &call, QString &message)
     WideText error(QStringLiteral("un mensaje de antes"));
     const WideText contract(QStringLiteral("C1")), type(call.absenceType), sequence, filing(call.filing),
         user(QStringLiteral("NOMINA"));
-    const int result = exports.postpone(error.Out(), host.SharedCliHandle(), 1, call.employee, contract.Get(), type.Get(),
-                                        call.start.Serial(), call.start.AddDays(call.days - 1).Serial(), call.days,
-                                        sequence.Get(), call.caseNumber, filing.Get(), call.filingDate.Serial(),
-                                        call.lateDays, user.Get());
+    const int result =
+        exports.postpone(error.Out(), host.SharedCliHandle(), 1, call.employee, contract.Get(), type.Get(),
+                         call.start.Serial(), call.start.AddDays(call.days - 1).Serial(), call.days, sequence.Get(),
+                         call.caseNumber, filing.Get(), call.filingDate.Serial(), call.lateDays, user.Get());
     message = error.Text();
     return result;
 }
@@ -131,10 +135,10 @@ int GenerateNovelties(TDbConnection &host, const NoveltiesCall &call, QString &m
     const WideText contract(QStringLiteral("C1")), type(call.absenceType),
         replace(call.replace ? QStringLiteral("S") : QStringLiteral("N")), application(call.application),
         state(call.state), user(QStringLiteral("NOMINA"));
-    const int result = exports.novelties(error.Out(), host.SharedCliHandle(), 1, call.employee, contract.Get(), type.Get(),
-                                         call.start.Serial(), call.end.Serial(), call.days, replace.Get(),
-                                         call.closing.Serial(), application.Get(), call.sequence, state.Get(),
-                                         call.caseNumber, call.reason, user.Get());
+    const int result =
+        exports.novelties(error.Out(), host.SharedCliHandle(), 1, call.employee, contract.Get(), type.Get(),
+                          call.start.Serial(), call.end.Serial(), call.days, replace.Get(), call.closing.Serial(),
+                          application.Get(), call.sequence, state.Get(), call.caseNumber, call.reason, user.Get());
     message = error.Text();
     return result;
 }

@@ -72,15 +72,17 @@ TEST_P(Postponement, EachContiguousBlockMovesOnceInCalendarDays)
     database_->AddVacation(1001, {2, July(6), July(10), 5, 3});
     database_->AddVacation(1001, {3, July(25), July(26), 2, 2}); // another, later run
     for (const auto &[period, day] : {std::pair{3, 1}, std::pair{4, 6}})
-        database_->Exec("INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', :S, "
-                        ":D)",
-                        {{"S", period}, {"D", ToValue(July(day))}});
+        database_->Exec(
+            "INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', :S, "
+            ":D)",
+            {{"S", period}, {"D", ToValue(July(day))}});
     ASSERT_EQ(Run(Absence(1, 5)), 0) << message_.toStdString();
     ExpectSpans(1001, {{6, 10, 5, 3}, {11, 15, 5, 3}, {25, 26, 2, 2}});
     const RowSet rows = database_->VacationRows(1001);
     EXPECT_EQ(ToInteger(Cell(rows, 0, u"RMT_DIAS")), 1) << "each row keeps its number";
     EXPECT_EQ(ToInteger(Cell(rows, 1, u"RMT_DIAS")), 2);
-    EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_AUSEN WHERE RMT_DIAS = 2 AND FEC_DESD = :D", {{"D", ToValue(July(11))}}),
+    EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_AUSEN WHERE RMT_DIAS = 2 AND FEC_DESD = :D",
+                               {{"D", ToValue(July(11))}}),
               1);
     // The second block's period is its own, though the first block was just re-scheduled onto its first day.
     const RowSet postponements = database_->Rows("SELECT SEC_EMPL, FEC_DISD, FEC_APLA FROM NM_APLVA ORDER BY SEC_APLA");
@@ -98,7 +100,10 @@ TEST_P(Postponement, RefusesNewDatesThatMeetAnotherAbsenceOrASeparateBlock)
         const char *what;
         std::function<void(PayrollDatabase &)> prepare;
     } cases[] = {
-        {"a later vacation block", [](PayrollDatabase &db) { db.AddVacation(1001, {2, July(8), July(12), 5, 5}); }},
+        {"a later vacation block",
+         [](PayrollDatabase &db) {
+             db.AddVacation(1001, {2, July(8), July(12), 5, 5});
+         }},
         {"another absence", [](PayrollDatabase &db) { db.AddAbsence(1001, 60, July(9), July(9)); }},
     };
     for (const auto &[what, prepare] : cases) {
@@ -129,7 +134,11 @@ TEST_P(Postponement, WorkingDayModeKeepsTheWorkingDaysOfEachBlock)
         std::vector<Span> spans;
     } cases[] = {
         // Days off met on the way split the block into stretches of working days, each day of them kept.
-        {"a holiday after the absence", {{1, July(3), July(5), 3, 3}}, 3, 7, {{10, 10, 1, 1}, {12, 12, 1, 1}, {15, 15, 1, 1}}},
+        {"a holiday after the absence",
+         {{1, July(3), July(5), 3, 3}},
+         3,
+         7,
+         {{10, 10, 1, 1}, {12, 12, 1, 1}, {15, 15, 1, 1}}},
         // The weekend inside the old block is no longer needed: the moved block ends that much later (the 11th
         // being a holiday).
         {"fewer days off than before", {{1, July(5), July(9), 5, 3}}, 5, 3, {{8, 12, 5, 4}}},
@@ -146,8 +155,8 @@ TEST_P(Postponement, WorkingDayModeKeepsTheWorkingDaysOfEachBlock)
         ++employee;
         database_->AddEmployee(employee);
         for (const Block &block : blocks)
-            database_->AddVacation(employee, {block.row + int(employee) * 10, block.from, block.to, block.days,
-                                              block.workingDays});
+            database_->AddVacation(
+                employee, {block.row + int(employee) * 10, block.from, block.to, block.days, block.workingDays});
         PostponeCall call = Absence(absenceFrom, absenceDays);
         call.employee = employee;
         ASSERT_EQ(Run(call), 0) << message_.toStdString();
@@ -160,12 +169,14 @@ TEST_P(Postponement, RecordsTheAdditionalDaysInThePostponementsOnly)
     database_->SetVariable("K0000332", "S");
     database_->AddEmployee(1001);
     database_->AddVacation(1001, {1, July(5), July(9), 5, 3});
-    database_->Exec("INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', 3, :D)",
-                    {{"D", ToValue(July(5))}});
+    database_->Exec(
+        "INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', 3, :D)",
+        {{"D", ToValue(July(5))}});
     ASSERT_EQ(Run(Absence(5, 3)), 0) << message_.toStdString();
     ExpectSpans(1001, {{8, 12, 5, 5}});
-    const RowSet rows = database_->Rows("SELECT DIA_APLA, DIA_TOMA, FEC_DISD, FEC_DISH, IND_REAN, TIP_INTE FROM NM_APLVA "
-                                        "ORDER BY SEC_APLA");
+    const RowSet rows =
+        database_->Rows("SELECT DIA_APLA, DIA_TOMA, FEC_DISD, FEC_DISH, IND_REAN, TIP_INTE FROM NM_APLVA "
+                        "ORDER BY SEC_APLA");
     ASSERT_EQ(rows.RowCount(), 4);
     // The moved block: its working days end on the 10th; the additional days follow it with no days of their own.
     EXPECT_EQ(ToInteger(Cell(rows, 1, u"DIA_APLA")), 5);
@@ -264,12 +275,12 @@ TEST_P(Postponement, AnUnusableSessionIsAFailureWithTheOperationsPrefix)
 {
     WideText error(QStringLiteral("un mensaje de antes"));
     const WideText contract(QStringLiteral("C1"));
-    EXPECT_EQ(HalvornExports::Loaded().postpone(error.Out(), nullptr, 1, 1001, contract.Get(), nullptr, July(1).Serial(),
-                                                0, 1, nullptr, 0, nullptr, 0, 0, nullptr),
+    EXPECT_EQ(HalvornExports::Loaded().postpone(error.Out(), nullptr, 1, 1001, contract.Get(), nullptr,
+                                                July(1).Serial(), 0, 1, nullptr, 0, nullptr, 0, 0, nullptr),
               1);
     EXPECT_THAT(error.Text().toStdString(), testing::StartsWith("Error aplazando vacaciones "));
-    EXPECT_EQ(HalvornExports::Loaded().novelties(error.Out(), nullptr, 1, 1001, contract.Get(), nullptr, 0, 0, 0, nullptr,
-                                                 0, nullptr, 0, nullptr, 0, 0, nullptr),
+    EXPECT_EQ(HalvornExports::Loaded().novelties(error.Out(), nullptr, 1, 1001, contract.Get(), nullptr, 0, 0, 0,
+                                                 nullptr, 0, nullptr, 0, nullptr, 0, 0, nullptr),
               1);
     EXPECT_THAT(error.Text().toStdString(), testing::StartsWith("Error creando novedades atrasadas "));
 }

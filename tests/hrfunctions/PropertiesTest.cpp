@@ -57,12 +57,14 @@ TEST_P(Generated, PostponedSpansNeverOverlapAndCalendarDaysAreKept)
         std::vector<Block> schedule;
         for (int block = 0; block < blocks; ++block) {
             const DateTime to = from.AddDays(random.bounded(1, 12));
-            schedule.push_back({int(employee) * 10 + block, from, to, int(to.Days() - from.Days()) + 1, WorkingDaysOf(from, to)});
+            schedule.push_back(
+                {int(employee) * 10 + block, from, to, int(to.Days() - from.Days()) + 1, WorkingDaysOf(from, to)});
             from = to.AddDays(1);
         }
         if (random.bounded(3) == 0) {
             const DateTime later = from.AddDays(random.bounded(2, 30));
-            schedule.push_back({int(employee) * 10 + 5, later, later.AddDays(2), 3, WorkingDaysOf(later, later.AddDays(2))});
+            schedule.push_back(
+                {int(employee) * 10 + 5, later, later.AddDays(2), 3, WorkingDaysOf(later, later.AddDays(2))});
         }
         for (const Block &block : schedule)
             database_->AddVacation(employee, block);
@@ -82,7 +84,8 @@ TEST_P(Generated, PostponedSpansNeverOverlapAndCalendarDaysAreKept)
             for (int row = 0; row < rows.RowCount(); ++row)
                 spans.push_back({DateCell(rows, row, u"FEC_DESD"), DateCell(rows, row, u"FEC_HAST"),
                                  ToInteger(Cell(rows, row, u"NUM_DIAS")), ToInteger(Cell(rows, row, u"DIA_REAL")),
-                                 ToInteger(Cell(rows, row, u"RMT_DIAS")), ToText(Cell(rows, row, u"APL_VACA")) == u"S"});
+                                 ToInteger(Cell(rows, row, u"RMT_DIAS")),
+                                 ToText(Cell(rows, row, u"APL_VACA")) == u"S"});
             return spans;
         };
         const std::vector<Span> before = read();
@@ -142,10 +145,11 @@ TEST_P(Generated, AReplacingRunBooksWhatAFirstRunBooks)
     }
     const auto booked = [&](double employee) {
         QStringList rows;
-        const RowSet novelties = database_->Rows(
-            "SELECT COD_CONC, SEC_CONC, FEC_PAGO, FEC_REAL, CAN_NOVE, VAL_CUOT, COD_CCOS, SEC_APLI, ABR_APLI, CAS_CONT, "
-            "ACT_ESTA FROM NM_NOVED WHERE COD_EMPL = :E ORDER BY COD_CONC, SEC_CONC",
-            {{"E", employee}});
+        const RowSet novelties =
+            database_->Rows("SELECT COD_CONC, SEC_CONC, FEC_PAGO, FEC_REAL, CAN_NOVE, VAL_CUOT, COD_CCOS, SEC_APLI, "
+                            "ABR_APLI, CAS_CONT, "
+                            "ACT_ESTA FROM NM_NOVED WHERE COD_EMPL = :E ORDER BY COD_CONC, SEC_CONC",
+                            {{"E", employee}});
         const RowSet marks = database_->Rows("SELECT TIP_AUSE, FEC_INIC, FEC_FINA, FEC_FINT, DIA_NOVE, CAS_CONT FROM "
                                              "NM_MNOAT WHERE COD_EMPL = :E ORDER BY FEC_INIC",
                                              {{"E", employee}});
@@ -164,12 +168,13 @@ TEST_P(Generated, AReplacingRunBooksWhatAFirstRunBooks)
         database_->AddEmployee(employee);
         const int items = 1 + int(random.bounded(4));
         for (int item = 0; item < items; ++item)
-            database_->Exec("INSERT INTO NM_ACUMU (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, FEC_ACUM, VAL_ACUM, CAN_ACUM) "
-                            "VALUES (1, :E, 'C1', :C, :D, :V, 30)",
-                            {{"E", employee},
-                             {"C", 10 + int(random.bounded(3))},
-                             {"D", ToValue(July(1 + int(random.bounded(31))))},
-                             {"V", 100000.0 * (1 + random.bounded(30))}});
+            database_->Exec(
+                "INSERT INTO NM_ACUMU (COD_EMPR, COD_EMPL, NRO_CONT, COD_CONC, FEC_ACUM, VAL_ACUM, CAN_ACUM) "
+                "VALUES (1, :E, 'C1', :C, :D, :V, 30)",
+                {{"E", employee},
+                 {"C", 10 + int(random.bounded(3))},
+                 {"D", ToValue(July(1 + int(random.bounded(31))))},
+                 {"V", 100000.0 * (1 + random.bounded(30))}});
         NoveltiesCall call;
         call.employee = employee;
         call.absenceType = random.bounded(2) == 0 ? QStringLiteral("I") : QStringLiteral("A");

@@ -61,7 +61,8 @@ void ExpectIllnessRows(PayrollDatabase &database)
 
     const RowSet absences = database.Rows(
         "SELECT RMT_DIAS, FEC_DESD, FEC_HAST, FEC_INIC, CAN_AUSE, DIA_REAL, NUM_HORA, COD_CONC, TIP_AUSE, NUM_RESO, "
-        "FEC_RESO, UNI_AUSE, OBS_ERVA, ACT_USUA, ACT_ESTA, GEN_NOVE, TIP_REMU, DIA_ATRA, APL_VACA, CAS_CONT FROM NM_AUSEN "
+        "FEC_RESO, UNI_AUSE, OBS_ERVA, ACT_USUA, ACT_ESTA, GEN_NOVE, TIP_REMU, DIA_ATRA, APL_VACA, CAS_CONT FROM "
+        "NM_AUSEN "
         "WHERE COD_EMPL = 1001 AND COD_CONC = 100 ORDER BY FEC_DESD");
     ASSERT_EQ(absences.RowCount(), 2);
     // The new row of the part before the illness.
@@ -94,7 +95,8 @@ void ExpectIllnessRows(PayrollDatabase &database)
     // The interruption and the re-scheduling of the moved days, under period 3.
     const RowSet postponements = database.Rows(
         "SELECT SEC_EMPL, SEC_APLA, DIA_APLA, DIA_TOMA, COD_CONC, IND_FUNC, OBS_ERVA, TIP_DIAS, TIP_INTE, FEC_APLA, "
-        "FEC_INID, FEC_FIND, FOR_RELI, EST_PRVA, FEC_DISD, FEC_DISH, IND_REAN, COD_RESP, CAS_CONT, ACT_ESTA FROM NM_APLVA "
+        "FEC_INID, FEC_FIND, FOR_RELI, EST_PRVA, FEC_DISD, FEC_DISH, IND_REAN, COD_RESP, CAS_CONT, ACT_ESTA FROM "
+        "NM_APLVA "
         "ORDER BY SEC_APLA");
     ASSERT_EQ(postponements.RowCount(), 2);
     for (int row = 0; row < 2; ++row) {
@@ -126,11 +128,28 @@ void ExpectIllnessRows(PayrollDatabase &database)
         "SELECT COD_CONC, SEC_CONC, FEC_PAGO, FEC_REAL, TIP_NOVE, CAN_NOVE, VAL_CUOT, NUM_CUOT, VAL_TOTA, SAL_NOVE, "
         "COD_CCOS, COD_TERC, ABR_APLI, SEC_APLI, EST_NOVE, ACT_USUA, ACT_ESTA, CAS_CONT FROM NM_NOVED");
     ASSERT_EQ(novelties.RowCount(), 1);
-    const QVariantList want{600, 1, ToValue(DateTime(2024, 8, 1)), ToValue(July(11)), "V", 5, 500000, 1, 0, 0, 40, 0,
-                            "NM", 3, "D", "NOMINA", "A", 9};
+    const QVariantList want{600,
+                            1,
+                            ToValue(DateTime(2024, 8, 1)),
+                            ToValue(July(11)),
+                            "V",
+                            5,
+                            500000,
+                            1,
+                            0,
+                            0,
+                            40,
+                            0,
+                            "NM",
+                            3,
+                            "D",
+                            "NOMINA",
+                            "A",
+                            9};
     for (int column = 0; column < int(want.size()); ++column)
         EXPECT_EQ(CompareValues(novelties.Value(0, column), want[column]), 0)
-            << novelties.Fields()[column].name.toStdString() << ": " << ToText(novelties.Value(0, column)).toStdString();
+            << novelties.Fields()[column].name.toStdString() << ": "
+            << ToText(novelties.Value(0, column)).toStdString();
 
     const RowSet marks = database.Rows("SELECT TIP_AUSE, FEC_INIC, FEC_FINT, FEC_FINA, FEC_NOVE, DIA_NOVE, CAS_CONT, "
                                        "ACT_USUA, ACT_ESTA FROM NM_MNOAT");

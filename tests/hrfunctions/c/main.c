@@ -16,8 +16,8 @@
 #include <string.h>
 #include <unistd.h>
 
-typedef int32_t (*Postpone)(TavrinWideString *, void *, int32_t, double, const TavrinChar *, const TavrinChar *,
-                            double, double, int32_t, const TavrinChar *, int32_t, const TavrinChar *, double, double,
+typedef int32_t (*Postpone)(TavrinWideString *, void *, int32_t, double, const TavrinChar *, const TavrinChar *, double,
+                            double, int32_t, const TavrinChar *, int32_t, const TavrinChar *, double, double,
                             const TavrinChar *);
 typedef int32_t (*Novelties)(TavrinWideString *, void *, int32_t, double, const TavrinChar *, const TavrinChar *,
                              double, double, double, const TavrinChar *, double, const TavrinChar *, int32_t,
@@ -94,8 +94,8 @@ int main(int argc, char **argv)
 
     const int32_t committed = TavrinSessionExecute(session, commit, &error);
     TavrinCloseSession(session);
-    TavrinWideString strings[] = {error, driver, database, begin, commit, contract, incapacity, none, user, filing,
-                                  replace, application, state};
+    TavrinWideString strings[] = {error, driver, database, begin,   commit,      contract, incapacity,
+                                  none,  user,   filing,   replace, application, state};
     for (size_t index = 0; index < sizeof strings / sizeof strings[0]; ++index)
         TavrinFreeString(strings[index]);
     return committed == 0 ? 0 : 1;
