@@ -78,8 +78,7 @@ void NotePriorityBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
 }
 
-NotePage::NotePage(TNoteModel &model, TDataSource &notes, TDataSource *users, const NoteCaptions &captions,
-                   QWidget *parent)
+NotePage::NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &captions, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -156,7 +155,6 @@ NotePage::NotePage(TNoteModel &model, TDataSource &notes, TDataSource *users, co
 
     // The switch is stored when it is clicked, so the rules see the new value before the controls follow.
     connect(alertas, &QCheckBox::clicked, this, [this] { Guarded([this] { AlertClicked(); }); });
-    (void)model;
 }
 
 void NotePage::AlertClicked()

@@ -48,8 +48,7 @@ class TAVRIN_API NotePage : public QWidget {
     Q_OBJECT
 
 public:
-    NotePage(TNoteModel &model, TDataSource &notes, TDataSource *users, const NoteCaptions &captions,
-             QWidget *parent = nullptr);
+    NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &captions, QWidget *parent = nullptr);
 
     SDBRadioGroup *tipo;
     SDBLookupComboBox *usuarioAlterno;

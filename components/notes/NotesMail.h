@@ -7,7 +7,7 @@ namespace tavrin {
 class TNoteModel;
 
 /// The section CORREO of Textos.ini, read anew at every mail.
-struct MailSettings {
+struct TAVRIN_API MailSettings {
     QString server;
     int port = 0;
     bool useSsl = false;

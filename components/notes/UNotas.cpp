@@ -93,7 +93,7 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
 
     PageControl1 = new QTabWidget(this);
     NoteCaptions captions;
-    notePage = new NotePage(*model_, model_->DtsGnNotas, &model_->DtsUsuarios, captions, PageControl1);
+    notePage = new NotePage(model_->DtsGnNotas, &model_->DtsUsuarios, captions, PageControl1);
     mailTabs = new QTabWidget(notePage);
     mailTabs->addTab(new QWidget(mailTabs), QStringLiteral("Alertas              "));
     mailTabs->setVisible(false);

@@ -84,7 +84,7 @@ private:
 TAVRIN_API extern QPointer<TFrmNotas> FrmNotas;
 
 /// The print entry of the notes library, as the package's window calls it.
-using PImprimirNotaFunction = void(void *window, TRemoteServer *server, TavrinWideString user, TavrinWideString form,
+using PImprimirNotaFunction = void(QWidget *window, TRemoteServer *server, TavrinWideString user, TavrinWideString form,
                                    TavrinWideString field, TavrinWideString value, TavrinWideString alias,
                                    TavrinWideString commandText);
 
