@@ -450,13 +450,21 @@ void TNoteModel::NoteApplied()
         taken_.reset();
         throw DatabaseError(QStringLiteral("No se pudo numerar la nota: otros usuarios guardan notas de esta pantalla."));
     }
-    if (!edition_.IsLibrary() || renumbering_)
+    if (renumbering_)
         return;
+    if (!edition_.IsLibrary()) {
+        // The new note has its number now, so its files can follow it.
+        ValidarNavegador();
+        return;
+    }
     {
+        // Opening moves to the first row, which would make another note the current one.
+        const int posted = FRMT_NOTA;
         const QuietControls quiet(QryGnNotas);
         QryGnNotas.Close();
         QryGnNotas.Open();
-        QryGnNotas.Locate(QStringLiteral("RMT_NOTA"), FRMT_NOTA);
+        QryGnNotas.Locate(QStringLiteral("RMT_NOTA"), posted);
+        FRMT_NOTA = posted;
     }
     gBoModificado = true;
 }
