@@ -21,9 +21,10 @@ void ShowError(const QString &text)
     ShowMessageBox(text, MessageKind::Error, unsigned(MessageButton::Ok));
 }
 
+/// The application ends once the sweep has shown every message.
 void AskToEnd()
 {
-    QCoreApplication::exit(1);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 /// Every lookup of every open window, in the order of the windows and of their components.
@@ -166,8 +167,10 @@ void TKPField::Validar_Campo(TField &field, const std::function<void(TField &)> 
     validation.First();
     if (validation.IsEmpty()) {
         ShowError(QStringLiteral(" Valor para campo [") + field.DisplayLabel() + QStringLiteral("] no valido "));
-        if (!AbortOnError)
+        if (!AbortOnError) {
             field.Clear();
+            LookUpValue.clear();
+        }
         throw Abort();
     }
     if (!LookUpField.isEmpty()) {
