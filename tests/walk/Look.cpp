@@ -1,6 +1,7 @@
 // What a person sees on the walk's display, for the walk to look at:
 //   walk-look capture WINDOW FILE    saves what the window shows as a PNG
 //   walk-look read                   prints what the programs show, as a screen reader hears it
+//   walk-look close WINDOW           asks the window to close, as the close button of a title bar does
 // It runs as a client of that display and of its accessibility bus, beside the programs it looks at.
 //
 // "read" prints one line an element, indented by its depth under its program:
@@ -13,11 +14,15 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -132,6 +137,35 @@ int Read()
     return 0;
 }
 
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+int Close(xcb_window_t window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return 1;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent =
+        xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_generic_error_t *error = xcb_request_check(connection, sent);
+    std::free(error);
+    return error ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,6 +187,11 @@ int main(int argc, char **argv)
     }
     if (arguments.size() == 1 && arguments[0] == u"read")
         return Read();
-    std::fprintf(stderr, "walk-look capture WINDOW FILE | walk-look read\n");
+    if (arguments.size() == 2 && arguments[0] == u"close") {
+        bool isNumber = false;
+        const uint window = arguments[1].toUInt(&isNumber, 0);
+        return isNumber ? Close(window) : 2;
+    }
+    std::fprintf(stderr, "walk-look capture WINDOW FILE | walk-look read | walk-look close WINDOW\n");
     return 2;
 }
