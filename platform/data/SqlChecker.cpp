@@ -32,9 +32,21 @@ bool OneOf(const SqlToken &token, const QStringView (&list)[size])
     return false;
 }
 
-[[noreturn]] void Refuse(const QString &fieldLabel, const QString &reason)
+// Words that end the condition or the sort terms they stand in, or begin another statement, when they stand outside
+// parentheses.
+constexpr QStringView clauses[] = {u"SELECT", u"UNION", u"INTERSECT", u"EXCEPT", u"INTO", u"FROM", u"WHERE", u"GROUP",
+    u"HAVING", u"ORDER", u"LIMIT", u"OFFSET", u"FETCH", u"WINDOW", u"RETURNING", u"INSERT", u"UPDATE", u"DELETE",
+    u"DROP", u"ALTER", u"CREATE"};
+
+/// Who is refused, as the message begins: the criterion of a field, or what the caller names.
+QString FieldSubject(const QString &fieldLabel)
 {
-    throw ConversionError(QStringLiteral("El criterio del campo \"%1\" no es válido: %2.").arg(fieldLabel, reason));
+    return QStringLiteral("El criterio del campo \"%1\"").arg(fieldLabel);
+}
+
+[[noreturn]] void Refuse(const QString &subject, const QString &reason)
+{
+    throw ConversionError(QStringLiteral("%1 no es válido: %2.").arg(subject, reason));
 }
 
 QString LastPart(QStringView name)
@@ -55,24 +67,30 @@ bool IsAllowedColumn(const QString &name, const QStringList &allowedColumns)
     return false;
 }
 
-std::vector<SqlToken> Tokens(const QString &text, const QString &fieldLabel)
+/// Cuts the text and refuses what ends a statement or hides a part of it. Parameters and quoted names are refused only
+/// where the caller knows every column.
+std::vector<SqlToken> Tokens(const QString &text, const QString &subject, bool columnsKnown = true)
 {
     std::vector<SqlToken> tokens = ScanSql(text);
     for (const SqlToken &token : tokens) {
         switch (token.kind) {
         case Kind::Unclosed:
-            Refuse(fieldLabel, token.text.startsWith(u'\'') || token.text.startsWith(u'"')
+            Refuse(subject, token.text.startsWith(u'\'') || token.text.startsWith(u'"')
                     ? QStringLiteral("hay una comilla sin cerrar")
                     : QStringLiteral("no se permiten comentarios"));
         case Kind::Comment:
-            Refuse(fieldLabel, QStringLiteral("no se permiten comentarios"));
+            Refuse(subject, QStringLiteral("no se permiten comentarios"));
         case Kind::Parameter:
-            Refuse(fieldLabel, QStringLiteral("no se permiten parámetros (%1)").arg(token.text));
+            if (columnsKnown)
+                Refuse(subject, QStringLiteral("no se permiten parámetros (%1)").arg(token.text));
+            break;
         case Kind::QuotedName:
-            Refuse(fieldLabel, QStringLiteral("no se permiten nombres entre comillas dobles"));
+            if (columnsKnown)
+                Refuse(subject, QStringLiteral("no se permiten nombres entre comillas dobles"));
+            break;
         case Kind::Symbol:
             if (token.Is(u";"))
-                Refuse(fieldLabel, QStringLiteral("no se permite el separador de sentencias \";\""));
+                Refuse(subject, QStringLiteral("no se permite el separador de sentencias \";\""));
             break;
         default:
             break;
@@ -82,7 +100,7 @@ std::vector<SqlToken> Tokens(const QString &text, const QString &fieldLabel)
 }
 
 // Reads a name made of words joined by dots from `i`, and answers the index after it.
-std::size_t ReadName(const std::vector<SqlToken> &tokens, std::size_t i, const QString &fieldLabel, QString &name)
+std::size_t ReadName(const std::vector<SqlToken> &tokens, std::size_t i, const QString &subject, QString &name)
 {
     name = tokens[i].text.toString();
     ++i;
@@ -91,14 +109,14 @@ std::size_t ReadName(const std::vector<SqlToken> &tokens, std::size_t i, const Q
         i += 2;
     }
     if (i < tokens.size() && tokens[i].Is(u"."))
-        Refuse(fieldLabel, QStringLiteral("el nombre \"%1.\" está incompleto").arg(name));
+        Refuse(subject, QStringLiteral("el nombre \"%1.\" está incompleto").arg(name));
     return i;
 }
 
-void CheckTokens(const std::vector<SqlToken> &tokens, const QStringList &allowedColumns, const QString &fieldLabel)
+void CheckTokens(const std::vector<SqlToken> &tokens, const QStringList &allowedColumns, const QString &subject)
 {
     if (tokens.empty())
-        Refuse(fieldLabel, QStringLiteral("la condición está vacía"));
+        Refuse(subject, QStringLiteral("la condición está vacía"));
     int depth = 0;
     for (std::size_t i = 0; i < tokens.size();) {
         const SqlToken &token = tokens[i];
@@ -110,7 +128,7 @@ void CheckTokens(const std::vector<SqlToken> &tokens, const QStringList &allowed
             break;
         case Kind::Word:
             if (OneOf(token, statements))
-                Refuse(fieldLabel, QStringLiteral("no se permiten sub-consultas ni otras sentencias (%1)")
+                Refuse(subject, QStringLiteral("no se permiten sub-consultas ni otras sentencias (%1)")
                                        .arg(token.text));
             if (OneOf(token, keywords)) {
                 ++i;
@@ -118,45 +136,47 @@ void CheckTokens(const std::vector<SqlToken> &tokens, const QStringList &allowed
                 i += 2;
             } else if (callFollows) {
                 if (!OneOf(token, functions))
-                    Refuse(fieldLabel, QStringLiteral("la función %1 no está permitida").arg(token.text));
+                    Refuse(subject, QStringLiteral("la función %1 no está permitida").arg(token.text));
                 ++i;
             } else {
                 QString name;
-                i = ReadName(tokens, i, fieldLabel, name);
+                i = ReadName(tokens, i, subject, name);
                 if (!IsAllowedColumn(name, allowedColumns))
-                    Refuse(fieldLabel, QStringLiteral("%1 no es un campo de la consulta").arg(name));
+                    Refuse(subject, QStringLiteral("%1 no es un campo de la consulta").arg(name));
             }
             break;
         case Kind::Symbol:
             if (!OneOf(token, symbols))
-                Refuse(fieldLabel, QStringLiteral("el símbolo \"%1\" no está permitido").arg(token.text));
+                Refuse(subject, QStringLiteral("el símbolo \"%1\" no está permitido").arg(token.text));
             if (token.Is(u"("))
                 ++depth;
             if (token.Is(u")") && --depth < 0)
-                Refuse(fieldLabel, QStringLiteral("se cierra un paréntesis que no se abrió"));
+                Refuse(subject, QStringLiteral("se cierra un paréntesis que no se abrió"));
             ++i;
             break;
         default:
-            Refuse(fieldLabel, QStringLiteral("el texto \"%1\" no está permitido").arg(token.text));
+            Refuse(subject, QStringLiteral("el texto \"%1\" no está permitido").arg(token.text));
         }
     }
     if (depth != 0)
-        Refuse(fieldLabel, QStringLiteral("queda un paréntesis sin cerrar"));
+        Refuse(subject, QStringLiteral("queda un paréntesis sin cerrar"));
 }
 
 } // namespace
 
 void CheckCondition(const QString &text, const QStringList &allowedColumns, const QString &fieldLabel)
 {
-    CheckTokens(Tokens(text, fieldLabel), allowedColumns, fieldLabel);
+    const QString subject = FieldSubject(fieldLabel);
+    CheckTokens(Tokens(text, subject), allowedColumns, subject);
 }
 
 void CheckGroupedCondition(const QString &text, const QStringList &allowedColumns, const QString &fieldLabel)
 {
-    const std::vector<SqlToken> tokens = Tokens(text, fieldLabel);
-    CheckTokens(tokens, allowedColumns, fieldLabel);
+    const QString subject = FieldSubject(fieldLabel);
+    const std::vector<SqlToken> tokens = Tokens(text, subject);
+    CheckTokens(tokens, allowedColumns, subject);
     if (tokens.size() == 2 && tokens.front().Is(u"(") && tokens.back().Is(u")"))
-        Refuse(fieldLabel, QStringLiteral("la condición está vacía"));
+        Refuse(subject, QStringLiteral("la condición está vacía"));
     // Balanced as a whole, so the group is one when nothing but its last token comes back to depth 0.
     bool grouped = tokens.size() >= 2 && tokens.front().Is(u"(") && tokens.back().Is(u")");
     for (std::size_t i = 1; grouped && i + 1 < tokens.size(); ++i) {
@@ -164,30 +184,47 @@ void CheckGroupedCondition(const QString &text, const QStringList &allowedColumn
             grouped = false;
     }
     if (!grouped)
-        Refuse(fieldLabel, QStringLiteral("la condición debe ir completa entre paréntesis"));
+        Refuse(subject, QStringLiteral("la condición debe ir completa entre paréntesis"));
 }
 
 void CheckSortTerms(const QString &terms, const QStringList &allowedColumns, const QString &fieldLabel)
 {
-    const std::vector<SqlToken> tokens = Tokens(terms, fieldLabel);
+    const QString subject = FieldSubject(fieldLabel);
+    const std::vector<SqlToken> tokens = Tokens(terms, subject);
     if (tokens.empty())
-        Refuse(fieldLabel, QStringLiteral("no hay campos de ordenamiento"));
+        Refuse(subject, QStringLiteral("no hay campos de ordenamiento"));
     for (std::size_t i = 0; i < tokens.size();) {
         if (tokens[i].kind != Kind::Word || OneOf(tokens[i], statements) || OneOf(tokens[i], keywords))
-            Refuse(fieldLabel, QStringLiteral("el ordenamiento debe nombrar campos de la consulta (\"%1\")")
+            Refuse(subject, QStringLiteral("el ordenamiento debe nombrar campos de la consulta (\"%1\")")
                                    .arg(tokens[i].text));
         QString name;
-        i = ReadName(tokens, i, fieldLabel, name);
+        i = ReadName(tokens, i, subject, name);
         if (!IsAllowedColumn(name, allowedColumns))
-            Refuse(fieldLabel, QStringLiteral("%1 no es un campo de la consulta").arg(name));
+            Refuse(subject, QStringLiteral("%1 no es un campo de la consulta").arg(name));
         if (i < tokens.size() && (tokens[i].Is(u"ASC") || tokens[i].Is(u"DESC")))
             ++i;
         if (i == tokens.size())
             break;
         if (!tokens[i].Is(u",") || i + 1 == tokens.size())
-            Refuse(fieldLabel, QStringLiteral("el ordenamiento debe ser una lista de campos separados por comas"));
+            Refuse(subject, QStringLiteral("el ordenamiento debe ser una lista de campos separados por comas"));
         ++i;
     }
+}
+
+void CheckFragment(const QString &text, const QString &what)
+{
+    const QString subject = QStringLiteral("%1 «%2»").arg(what, text);
+    int open = 0;
+    for (const SqlToken &token : Tokens(text, subject, false)) {
+        if (token.Is(u"("))
+            ++open;
+        if (token.Is(u")") && --open < 0)
+            Refuse(subject, QStringLiteral("se cierra un paréntesis que no se abrió"));
+        if (token.kind == Kind::Word && token.depth == 0 && OneOf(token, clauses))
+            Refuse(subject, QStringLiteral("%1 no puede ir fuera de paréntesis").arg(token.text));
+    }
+    if (open != 0)
+        Refuse(subject, QStringLiteral("queda un paréntesis sin cerrar"));
 }
 
 bool IsNumberLiteral(QStringView text)

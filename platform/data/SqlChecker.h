@@ -35,6 +35,13 @@ TAVRIN_API void CheckGroupedCondition(const QString &text, const QStringList &al
 /// Accepts sort terms separated by commas, each an allowed column optionally followed by ASC or DESC.
 TAVRIN_API void CheckSortTerms(const QString &terms, const QStringList &allowedColumns, const QString &fieldLabel);
 
+/// Accepts a condition or sort terms spliced into a statement whose columns the caller does not know, as a server does
+/// with what a client sends: anything may stand inside it, sub-queries in parentheses included, as long as it cannot
+/// end the clause it is put in. It refuses statement separators, comments, quotes that never close, parentheses that
+/// close more than they open or stay open, and the words that begin a clause or a statement (SELECT, FROM, WHERE,
+/// GROUP, ORDER, UNION, INSERT ...) outside parentheses. The message begins with `what` ("El filtro") and the text.
+TAVRIN_API void CheckFragment(const QString &text, const QString &what);
+
 /// Whether the text, without blanks at its ends, is a number literal: digits with at most one decimal point.
 [[nodiscard]] TAVRIN_API bool IsNumberLiteral(QStringView text);
 

@@ -99,6 +99,41 @@ TEST(SqlChecker, SortTermsNameOfferedFields)
             << terms;
 }
 
+TEST(SqlChecker, AFragmentOfUnknownColumnsMayHoldAnythingThatStaysInItsClause)
+{
+    const char *const accepted[] = {
+        "COD_EMPR = 1 AND NOM_EMPL LIKE 'A%'",
+        "NUM_NOTA IN (SELECT NUM_NOTA FROM GN_NOTAS WHERE NOM_NOTA LIKE 'A%')",
+        "EXISTS (SELECT 1 FROM NM_CONTR C WHERE C.COD_EMPL = BI_EMPLE.COD_EMPL)",
+        "NOM_EMPL = \"Ana\" OR NOM_EMPL = 'x; -- ORDER BY'",
+        "FEC_INGR >= :P_FECHA",
+        "COD_EMPR, NOM_EMPL DESC",
+    };
+    for (const char *text : accepted)
+        EXPECT_EQ(Refusal([&] { CheckFragment(QString::fromUtf8(text), "El filtro"); }), QString()) << text;
+
+    const struct {
+        const char *text;
+        const char *reason;
+    } refused[] = {
+        {"1 = 1; DELETE FROM GN_NOTAS", "separador de sentencias"},
+        {"1 = 1 -- ", "comentarios"},
+        {"1 = 1 /* sin cerrar", "comentarios"},
+        {"NOM_NOTA = 'abierta", "comilla sin cerrar"},
+        {"1 = 1) OR (1 = 1", "paréntesis que no se abrió"},
+        {"(1 = 1", "sin cerrar"},
+        {"1 = 1 UNION SELECT * FROM GN_USUAR", "UNION no puede ir fuera de paréntesis"},
+        {"COD_EMPR ORDER BY 1", "ORDER no puede ir fuera de paréntesis"},
+        {"1 = 1 group by COD_EMPR", "group no puede ir fuera de paréntesis"},
+    };
+    for (const auto &[text, reason] : refused) {
+        const QString message = Refusal([&] { CheckFragment(QString::fromUtf8(text), "El filtro"); });
+        EXPECT_THAT(message.toStdString(), testing::StartsWith("El filtro «" + std::string(text) + "» no es válido"))
+            << text;
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr(reason)) << text;
+    }
+}
+
 TEST(SqlChecker, RecognisesNumberLiterals)
 {
     EXPECT_TRUE(IsNumberLiteral(u"12"));
