@@ -219,7 +219,7 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     ImgTavrin->setAutoRaise(true);
     ImgTavrin->setFocusPolicy(Qt::NoFocus);
     ImgTavrin->setFixedSize(185, 65);
-    ImgTavrin->setIconSize({181, 61});
+    ImgTavrin->setIconSize({177, 59});
     ImgTavrin->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
     ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
     logoLayout->addWidget(ImgTavrin);
@@ -276,6 +276,10 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     DBEFecha->setFixedWidth(140);
     dateLabel->setBuddy(DBEFecha);
     dbrgAuditor = new SDBRadioGroup(auditor);
+    // Three columns side by side, as the panel is one line high.
+    delete dbrgAuditor->layout();
+    auto *choices = new QHBoxLayout(dbrgAuditor);
+    choices->setContentsMargins(6, 0, 6, 0);
     dbrgAuditor->SetItems({QStringLiteral("Adicionó"), QStringLiteral("Modificó"), QStringLiteral("Temporal")});
     dbrgAuditor->SetValues({QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("T")});
     dbrgAuditor->SetDataSource(dtsFrm);
