@@ -41,6 +41,13 @@ const Element *Window::Find(const QString &role, const QString &name) const
     return nullptr;
 }
 
+const Element *Window::After(const Element *element) const
+{
+    if (!element || element == &elements.back())
+        return nullptr;
+    return element + 1;
+}
+
 QString Window::Text() const
 {
     QStringList lines{title};
@@ -184,17 +191,27 @@ std::vector<Window> Desktop::Windows() const
         else if (!windows.empty())
             windows.back().elements.push_back(element);
     }
+    // A window that is not on the screen has no place there.
+    std::erase_if(windows, [](const Window &window) { return window.place.isEmpty(); });
+    for (Window &window : windows) {
+        std::erase_if(window.elements, [](const Element &element) { return element.place.isEmpty(); });
+    }
     return windows;
 }
 
 std::optional<Window> Desktop::WaitFor(const QString &title, const std::function<bool(const Window &)> &also,
                                        int milliseconds) const
 {
+    return WaitFor([&](const Window &window) { return window.title == title && (!also || also(window)); }, milliseconds);
+}
+
+std::optional<Window> Desktop::WaitFor(const std::function<bool(const Window &)> &which, int milliseconds) const
+{
     QElapsedTimer clock;
     clock.start();
     do {
         for (const Window &window : Windows())
-            if (window.title == title && (!also || also(window)))
+            if (which(window))
                 return window;
         Pause(100);
     } while (clock.elapsed() < milliseconds);
@@ -217,7 +234,8 @@ bool Desktop::WaitUntilGone(const QString &title, int milliseconds) const
 QString Desktop::WindowId(const Window &window) const
 {
     QByteArray output;
-    const QString pattern = u'^' + QRegularExpression::escape(window.title) + u'$';
+    // The display's title carries the program's name after the window's own.
+    const QString pattern = u'^' + QRegularExpression::escape(window.title) + QStringLiteral("( — .*)?$");
     if (!Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}, {}, &output))
         return {};
     // Of several windows with that title, the one where the screen reader placed it.

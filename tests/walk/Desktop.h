@@ -31,6 +31,8 @@ struct Window {
 
     /// The first element of that role whose name is `name` ("&" marks ignored), or null.
     [[nodiscard]] const Element *Find(const QString &role, const QString &name) const;
+    /// The element after that one, as a table's next cell of the same row; null when there is none.
+    [[nodiscard]] const Element *After(const Element *element) const;
     /// Every name and text on the window, one a line, as a person reads them.
     [[nodiscard]] QString Text() const;
 };
@@ -58,6 +60,8 @@ public:
     /// Waits, at most `milliseconds`, for a window with that title for which `also` holds.
     std::optional<Window> WaitFor(const QString &title, const std::function<bool(const Window &)> &also = {},
                                   int milliseconds = 30'000) const;
+    /// Waits, at most `milliseconds`, for a window for which `which` holds.
+    std::optional<Window> WaitFor(const std::function<bool(const Window &)> &which, int milliseconds = 30'000) const;
     /// Waits until no window has that title.
     bool WaitUntilGone(const QString &title, int milliseconds = 30'000) const;
 
