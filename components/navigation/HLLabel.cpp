@@ -64,7 +64,14 @@ void THLLabel::Click()
 
 void THLLabel::paintEvent(QPaintEvent *event)
 {
-    // The font follows the pointer before the text is drawn, so the new look shows at once.
+    ApplyLook();
+    QLabel::paintEvent(event);
+}
+
+void THLLabel::ApplyLook()
+{
+    // The font follows the pointer before the text is drawn, so the new look shows at once; an unchanged look
+    // causes no further painting.
     QFont look = font();
     QPalette colours = palette();
     const QColor wanted = inside_ ? colorIn_ : colorOut_;
@@ -76,13 +83,13 @@ void THLLabel::paintEvent(QPaintEvent *event)
     }
     if (look != font())
         setFont(look);
-    QLabel::paintEvent(event);
 }
 
 void THLLabel::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
     inside_ = true;
+    ApplyLook();
     repaint();
     OnMouseEnter(*this);
 }
@@ -91,6 +98,7 @@ void THLLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
     inside_ = false;
+    ApplyLook();
     repaint();
     OnMouseLeave(*this);
 }

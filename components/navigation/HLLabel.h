@@ -60,6 +60,7 @@ protected:
 
 private:
     void Setup();
+    void ApplyLook();
 
     TLType type_ = TLType::Normal;
     QColor colorIn_ = QColor(0, 0, 255);
