@@ -15,8 +15,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace tavrin {
 namespace {
@@ -352,6 +355,17 @@ protected:
         process_.waitForFinished();
     }
 
+    /// Returns once every thread of the server has stopped: the signal only starts the stop, and a thread that
+    /// has not yet reached it goes on answering.
+    void Freeze() const
+    {
+        const auto pid = pid_t(process_.processId());
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        siginfo_t stopped{};
+        while (::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT) == -1)
+            ASSERT_EQ(errno, EINTR) << std::strerror(errno);
+    }
+
     [[nodiscard]] std::unique_ptr<TSocketConnection> Client() const
     {
         auto client = std::make_unique<TSocketConnection>();
@@ -371,7 +385,7 @@ TEST_F(ServerProcess, AFrozenServerGivesAnErrorWithinTheTimeout)
 {
     const auto client = Client();
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Echo"), {1}), QVariant(1));
-    ASSERT_EQ(::kill(pid_t(process_.processId()), SIGSTOP), 0);
+    Freeze();
     QElapsedTimer clock;
     clock.start();
     EXPECT_THAT(ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {2}); }),
