@@ -20,6 +20,7 @@ class RunningServer {
 public:
     explicit RunningServer(const DatabaseTarget &target)
     {
+        EndWithTheTest(program_);
         program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
         program_.setArguments({"--database", target.kind == DatabaseTarget::Kind::SQLite ? target.database : target.Describe(),
             "--listen", "127.0.0.1:0", "--data", ScratchPath(QStringLiteral("servidor"))});

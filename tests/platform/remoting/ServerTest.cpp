@@ -341,6 +341,7 @@ protected:
     void SetUp() override
     {
         certificate_ = ScratchPath(QStringLiteral("child.pem"));
+        EndWithTheTest(process_);
         process_.start(BuiltPath(QStringLiteral("remoting-test-server")),
                        {certificate_, ScratchPath(QStringLiteral("child.key"))});
         ASSERT_TRUE(process_.waitForReadyRead(20'000)) << process_.readAllStandardError().toStdString();
