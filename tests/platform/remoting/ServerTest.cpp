@@ -351,7 +351,10 @@ protected:
 
     void TearDown() override
     {
-        ::kill(pid_t(process_.processId()), SIGCONT);
+        // A server that has ended has no id any more, and id 0 would wake every process of the test's group,
+        // other tests' frozen servers among them.
+        if (const auto pid = pid_t(process_.processId()); pid > 0)
+            ::kill(pid, SIGCONT);
         process_.kill();
         process_.waitForFinished();
     }
@@ -361,6 +364,7 @@ protected:
     void Freeze() const
     {
         const auto pid = pid_t(process_.processId());
+        ASSERT_GT(pid, 0) << "the server has ended";
         ASSERT_EQ(::kill(pid, SIGSTOP), 0);
         siginfo_t stopped{};
         while (::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT) == -1)
