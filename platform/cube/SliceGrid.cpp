@@ -42,7 +42,12 @@ std::vector<std::vector<GridCell>> Cells(const PivotTable &pivot)
     const int columnDepth = int(definition.columns.size());
     const int measures = std::max<int>(1, int(definition.measures.size()));
     std::vector<std::vector<GridCell>> grid;
-    std::vector<GridCell> heading{{definition.rows.isEmpty() ? QString() : definition.rows.join(QStringLiteral(" / "))}};
+    QStringList rowCaptions;
+    for (const QString &field : definition.rows) {
+        const auto caption = definition.captions.find(field);
+        rowCaptions << (caption != definition.captions.end() && !caption->second.isEmpty() ? caption->second : field);
+    }
+    std::vector<GridCell> heading{{rowCaptions.join(QStringLiteral(" / ")), {}, true}};
     for (const PivotKey &column : pivot.ColumnHeaders()) {
         for (int m = 0; m < measures; ++m) {
             QString text = HeaderText(column, columnDepth);
