@@ -517,8 +517,9 @@ void TfrmFormaMaestro::BuildMenus()
     // The tools whose libraries come later stay off until they are wired.
     for (QAction *later : {GenerarReportes1, CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
                            BorradoLogGeneral1, ActualizacionLogRegistro1, ActualizacionLogGeneral1, ExportarTexto1,
-                           ExportarXml1, ExportarExcel1, AcercaDe1})
+                           ExportarXml1, ExportarExcel1})
         later->setEnabled(false);
+    WireDocumentTools();
 
     PpMGrilla = new QMenu(this);
     PpMGrilla->setObjectName(QStringLiteral("PpMGrilla"));
@@ -682,14 +683,14 @@ void TfrmFormaMaestro::UpdateToolButtons()
     PresentacionPreliminar1->setEnabled(reports);
     Imprimir1->setEnabled(reports);
     // Their libraries come later; until then they stay off, whatever the user may do.
-    SpdBttnGraph->setEnabled(reports && reportsWired_);
+    SpdBttnGraph->setEnabled(reports && cubesWired_);
     SpdBttnReportes->setEnabled(reports && reportsWired_);
-    for (QToolButton *later : {SpdBttnCorreo, SpeedButton2, SpeedButton4, NotasTavrin, SpBAyuda, SpExportaExcel,
-                               TBtnFiltro, SpFiltroFecha, ImgTavrin})
+    for (QToolButton *later : {SpdBttnCorreo, SpeedButton2, SpeedButton4, NotasTavrin, SpExportaExcel, TBtnFiltro,
+                               SpFiltroFecha})
         later->setEnabled(false);
-    // The logo keeps its colours while it waits for the about box.
+    SpBAyuda->setEnabled(mergeWired_);
     ImgTavrin->setEnabled(true);
-    ImgTavrin->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    UpdateCatalogueMenus();
 }
 
 void TfrmFormaMaestro::LoadCompanies(const QStringList &codes, const QStringList &names)
@@ -719,11 +720,13 @@ void TfrmFormaMaestro::SetToolEnabled(SessionTool tool, bool enabled)
 {
     switch (tool) {
     case SessionTool::Reports:
-    case SessionTool::Cubes:
         reportsWired_ = enabled;
         break;
+    case SessionTool::Cubes:
+        cubesWired_ = enabled;
+        break;
     case SessionTool::MailMerge:
-        SpBAyuda->setEnabled(enabled);
+        mergeWired_ = enabled;
         break;
     case SessionTool::Notes:
         NotasTavrin->setEnabled(enabled);
@@ -839,6 +842,11 @@ void TfrmFormaMaestro::AppException(const std::exception &error)
 
 void TfrmFormaMaestro::DBQbe1Click()
 {
+    // The stored cubes and merges of the program are listed once the user first searches.
+    if (bandera_) {
+        Guarded([this] { AsignarGraficasDinamicas(); });
+        Guarded([this] { AsignarCombinacionWord(); });
+    }
     bandera_ = false;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();

@@ -195,12 +195,24 @@ private:
     void UpdateToolButtons();
     void AppendAuditColumns();
 
+    // The tools of the documents and cubes libraries.
+    void WireDocumentTools();
+    void AsignarGraficasDinamicas();
+    void AsignarCombinacionWord();
+    void SpdBttnGraphClick();
+    void SpBAyudaClick();
+    void ImgTavrinClick();
+    void UpdateCatalogueMenus();
+    [[nodiscard]] TRemoteServer *MainRemoteServer() const;
+
     std::unique_ptr<MasterStartUp> startUp_;
     QStackedWidget *views_ = nullptr;
     QWidget *recordView_ = nullptr;
     QLabel *pnlEmpresa_ = nullptr;
     ScreenAccess access_;
     bool reportsWired_ = false;
+    bool cubesWired_ = false;
+    bool mergeWired_ = false;
     bool accessApplied_ = false;
     bool started_ = false;
     bool startTried_ = false;

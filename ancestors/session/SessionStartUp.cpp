@@ -357,10 +357,12 @@ void SessionStartUp::SetQueryDateFormat()
 
 void SessionStartUp::SetUpTools()
 {
-    // The stored reports, cubes and mail merges and the notes count come with their libraries; until then their
-    // buttons stay off.
-    for (const SessionTool tool : {SessionTool::Reports, SessionTool::Cubes, SessionTool::MailMerge, SessionTool::Notes})
+    // The stored reports and the notes count come with their libraries; until then their buttons stay off. The
+    // cubes and mail merges are the form's own.
+    for (const SessionTool tool : {SessionTool::Reports, SessionTool::Notes})
         form_.SetToolEnabled(tool, false);
+    for (const SessionTool tool : {SessionTool::Cubes, SessionTool::MailMerge})
+        form_.SetToolEnabled(tool, true);
 }
 
 void SessionStartUp::ShowDatabaseInformation()
