@@ -8,7 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstring>
 #include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tavrin {
 
@@ -207,6 +211,88 @@ CubeDefinition CubeDefinition::FromJson(const QJsonObject &object)
     return definition;
 }
 
+namespace {
+
+/// The distinct values of one dimension, each with a small number; 0 is null. Texts are told apart by their bytes,
+/// numbers and dates by their cells, so that no value is built per row.
+class Dictionary {
+public:
+    explicit Dictionary(const Column &column) : column_(column) { values_.push_back(NullValue()); }
+
+    quint32 CodeOf(int row)
+    {
+        if (column_.IsNull(row))
+            return 0;
+        if (IsTextType(column_.Type()) || IsBinaryType(column_.Type())) {
+            const QByteArrayView bytes = column_.BytesAt(row);
+            const auto [found, added] =
+                texts_.try_emplace(std::string_view(bytes.data(), size_t(bytes.size())), quint32(values_.size()));
+            if (added)
+                values_.push_back(column_.Value(row));
+            return found->second;
+        }
+        const auto [found, added] = cells_.try_emplace(column_.IntegerAt(row), quint32(values_.size()));
+        if (added)
+            values_.push_back(column_.Value(row));
+        return found->second;
+    }
+    [[nodiscard]] const QVariant &ValueOf(quint32 code) const { return values_[code]; }
+
+private:
+    const Column &column_;
+    std::vector<QVariant> values_;
+    std::unordered_map<std::string_view, quint32> texts_;
+    std::unordered_map<qint64, quint32> cells_;
+};
+
+/// The groups of one axis: each distinct tuple of dimension codes, numbered in the order first seen.
+class Groups {
+public:
+    quint32 GroupOf(const std::string &key)
+    {
+        const auto [found, added] = numbers_.try_emplace(key, quint32(keys_.size()));
+        if (added)
+            keys_.push_back(key);
+        return found->second;
+    }
+    [[nodiscard]] size_t Count() const { return keys_.size(); }
+    /// The tuple decoded into the values of its dimensions.
+    [[nodiscard]] PivotKey KeyOf(quint32 group, const std::vector<Dictionary> &dimensions) const
+    {
+        PivotKey key;
+        const std::string &codes = keys_[group];
+        for (size_t d = 0; d < dimensions.size(); ++d) {
+            quint32 code = 0;
+            std::memcpy(&code, codes.data() + d * sizeof code, sizeof code);
+            key.append(dimensions[d].ValueOf(code));
+        }
+        return key;
+    }
+
+private:
+    std::unordered_map<std::string, quint32> numbers_;
+    std::vector<std::string> keys_;
+};
+
+void Merge(std::vector<Accumulator> &into, const std::vector<Accumulator> &from)
+{
+    into.resize(from.size());
+    for (size_t m = 0; m < from.size(); ++m) {
+        if (from[m].count == 0)
+            continue;
+        if (into[m].count == 0) {
+            into[m] = from[m];
+            continue;
+        }
+        into[m].sum += from[m].sum;
+        into[m].count += from[m].count;
+        into[m].minimum = std::min(into[m].minimum, from[m].minimum);
+        into[m].maximum = std::max(into[m].maximum, from[m].maximum);
+    }
+}
+
+} // namespace
+
 PivotTable::PivotTable(const TDataSet &data, CubeDefinition definition)
     : definition_(std::move(definition)), cells_(PairLess)
 {
@@ -216,65 +302,85 @@ PivotTable::PivotTable(const TDataSet &data, CubeDefinition definition)
             throw DatabaseError(QStringLiteral("El campo %1 no existe en los datos.").arg(name));
         return field->ColumnIndex();
     };
-    std::vector<int> rowColumns, columnColumns, measureColumns;
+    const RowSet &store = data.Store();
+    std::vector<Dictionary> rowDimensions, columnDimensions;
     for (const QString &name : definition_.rows)
-        rowColumns.push_back(column(name));
+        rowDimensions.emplace_back(store.ColumnAt(column(name)));
     for (const QString &name : definition_.columns)
-        columnColumns.push_back(column(name));
+        columnDimensions.emplace_back(store.ColumnAt(column(name)));
+    std::vector<const Column *> measureColumns;
     for (const CubeMeasure &measure : definition_.measures)
-        measureColumns.push_back(column(measure.field));
+        measureColumns.push_back(&store.ColumnAt(column(measure.field)));
     std::vector<std::pair<int, const ValueFilter *>> filters;
     for (const ValueFilter &filter : definition_.filters)
         filters.emplace_back(column(filter.field), &filter);
 
-    const RowSet &store = data.Store();
-    std::set<PivotKey, bool (*)(const PivotKey &, const PivotKey &)> rowKeys(KeyLess), columnKeys(KeyLess);
     const size_t measures = measureColumns.size();
-    std::vector<double> values(measures);
-    std::vector<bool> present(measures);
+    Groups rowGroups, columnGroups;
+    // The accumulators of every cell of full keys, measure after measure, found by the pair of group numbers.
+    std::unordered_map<quint64, size_t> cellIndex;
+    std::vector<Accumulator> accumulators;
+    std::string rowKey, columnKey;
     for (const int row : data.StoreRows()) {
         bool kept = true;
         for (const auto &[index, filter] : filters) {
             const QVariant value = store.Value(row, index);
             kept = kept && std::any_of(filter->values.begin(), filter->values.end(), [&](const QVariant &allowed) {
-                       return HasValue(allowed) == HasValue(value) && (!HasValue(value) || CompareValues(allowed, value) == 0);
+                       return HasValue(allowed) == HasValue(value) &&
+                              (!HasValue(value) || CompareValues(allowed, value) == 0);
                    });
         }
         if (!kept)
             continue;
         ++counted_;
-        PivotKey rowKey, columnKey;
-        for (const int index : rowColumns)
-            rowKey.append(store.Value(row, index));
-        for (const int index : columnColumns)
-            columnKey.append(store.Value(row, index));
-        rowKeys.insert(rowKey);
-        columnKeys.insert(columnKey);
-        for (size_t m = 0; m < measures; ++m) {
-            const Column &values_ = store.ColumnAt(measureColumns[m]);
-            present[m] = !values_.IsNull(row);
-            if (!present[m])
-                continue;
-            if (IsFloatType(values_.Type()))
-                values[m] = values_.FloatAt(row);
-            else if (IsIntegerType(values_.Type()) || values_.Type() == FieldType::Boolean)
-                values[m] = double(values_.IntegerAt(row));
-            else
-                values[m] = 0;
+        rowKey.clear();
+        for (Dictionary &dimension : rowDimensions) {
+            const quint32 code = dimension.CodeOf(row);
+            rowKey.append(reinterpret_cast<const char *>(&code), sizeof code);
         }
-        for (qsizetype r = 0; r <= rowKey.size(); ++r) {
-            for (qsizetype c = 0; c <= columnKey.size(); ++c) {
-                std::vector<Accumulator> &cell = cells_[{rowKey.mid(0, r), columnKey.mid(0, c)}];
-                cell.resize(measures);
-                for (size_t m = 0; m < measures; ++m) {
-                    if (present[m])
-                        cell[m].Add(values[m]);
-                }
-            }
+        columnKey.clear();
+        for (Dictionary &dimension : columnDimensions) {
+            const quint32 code = dimension.CodeOf(row);
+            columnKey.append(reinterpret_cast<const char *>(&code), sizeof code);
+        }
+        const quint64 cell = (quint64(rowGroups.GroupOf(rowKey)) << 32) | columnGroups.GroupOf(columnKey);
+        const auto [found, added] = cellIndex.try_emplace(cell, accumulators.size());
+        if (added)
+            accumulators.resize(accumulators.size() + measures);
+        Accumulator *values = accumulators.data() + found->second;
+        for (size_t m = 0; m < measures; ++m) {
+            const Column &source = *measureColumns[m];
+            if (source.IsNull(row))
+                continue;
+            const FieldType type = source.Type();
+            // A measure of another type counts its values, as it is offered only for the count.
+            values[m].Add(IsFloatType(type) ? source.FloatAt(row)
+                          : IsIntegerType(type) || type == FieldType::Boolean ? double(source.IntegerAt(row))
+                                                                              : 0.0);
         }
     }
-    rowHeaders_ = Headers(rowKeys, int(rowColumns.size()));
-    columnHeaders_ = Headers(columnKeys, int(columnColumns.size()));
+
+    // Subtotals and totals are sums of the groups' cells, not of the rows again.
+    std::vector<PivotKey> rowKeys(rowGroups.Count()), columnKeys(columnGroups.Count());
+    for (quint32 g = 0; g < rowGroups.Count(); ++g)
+        rowKeys[g] = rowGroups.KeyOf(g, rowDimensions);
+    for (quint32 g = 0; g < columnGroups.Count(); ++g)
+        columnKeys[g] = columnGroups.KeyOf(g, columnDimensions);
+    for (const auto &[cell, index] : cellIndex) {
+        const PivotKey &rowFull = rowKeys[cell >> 32];
+        const PivotKey &columnFull = columnKeys[cell & 0xFFFFFFFF];
+        const std::vector<Accumulator> values(accumulators.begin() + qsizetype(index),
+                                              accumulators.begin() + qsizetype(index + measures));
+        for (qsizetype r = 0; r <= rowFull.size(); ++r) {
+            for (qsizetype c = 0; c <= columnFull.size(); ++c)
+                Merge(cells_[{rowFull.mid(0, r), columnFull.mid(0, c)}], values);
+        }
+    }
+    std::set<PivotKey, bool (*)(const PivotKey &, const PivotKey &)> rowSet(KeyLess), columnSet(KeyLess);
+    rowSet.insert(rowKeys.begin(), rowKeys.end());
+    columnSet.insert(columnKeys.begin(), columnKeys.end());
+    rowHeaders_ = Headers(rowSet, int(rowDimensions.size()));
+    columnHeaders_ = Headers(columnSet, int(columnDimensions.size()));
 }
 
 QVariant PivotTable::Value(const PivotKey &row, const PivotKey &column, int measure) const
