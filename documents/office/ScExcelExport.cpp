@@ -254,7 +254,9 @@ void TscExcelExport::ExportTyped()
     struct Cell {
         enum class Kind : quint8 { Empty, Text, Number, Boolean, Date } kind = Kind::Empty;
         double number = 0;
-        QByteArray text;
+        /// Into the dataset's own column, which does not change while the export walks it, or into `owned`.
+        QByteArrayView text;
+        QByteArray owned;
     };
     std::vector<Cell> block(size_t(RowsPerBlock) * columns.size());
     int filled = 0;
@@ -297,13 +299,17 @@ void TscExcelExport::ExportTyped()
                     if (values.IsNull(storeRow))
                         continue;
                     if (IsTextType(type)) {
-                        const QByteArrayView bytes = values.BytesAt(storeRow);
-                        const QString text = QString::fromUtf8(bytes);
-                        const QString cut = CellText(field, text);
-                        if (cut.size() == text.size()) {
-                            cell.text = bytes.toByteArray();
+                        // Blanks and control characters are single bytes in UTF-8: trimming the bytes trims the text.
+                        QByteArrayView bytes = values.BytesAt(storeRow);
+                        while (!bytes.empty() && static_cast<unsigned char>(bytes.front()) <= ' ')
+                            bytes = bytes.sliced(1);
+                        while (!bytes.empty() && static_cast<unsigned char>(bytes.back()) <= ' ')
+                            bytes.chop(1);
+                        if (type == FieldType::Memo && bytes.size() > MemoLimit) {
+                            cell.owned = CellText(field, QString::fromUtf8(bytes)).toUtf8();
+                            cell.text = cell.owned;
                         } else {
-                            cell.text = cut.toUtf8();
+                            cell.text = bytes;
                         }
                         cell.kind = cell.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
                     } else if (IsDateTimeType(type)) {
@@ -326,7 +332,8 @@ void TscExcelExport::ExportTyped()
                 if (!HasValue(value))
                     continue;
                 if (IsTextType(type)) {
-                    cell.text = CellText(field, ToText(value)).toUtf8();
+                    cell.owned = CellText(field, ToText(value)).toUtf8();
+                    cell.text = cell.owned;
                     cell.kind = cell.text.isEmpty() ? Cell::Kind::Empty : Cell::Kind::Text;
                 } else if (IsDateTimeType(type)) {
                     cell.kind = Cell::Kind::Date;

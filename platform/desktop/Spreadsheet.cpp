@@ -1012,6 +1012,7 @@ struct WorkbookWriter::Private {
     QString partial;
     std::unique_ptr<Backend> backend;
     bool closed = false;
+    std::map<QString, int> styles;
 };
 
 WorkbookWriter::WorkbookWriter(WorkbookKind kind, const QString &path) : d_(std::make_unique<Private>())
@@ -1050,7 +1051,17 @@ Backend &Open(const std::unique_ptr<WorkbookWriter::Private> &d)
 int WorkbookWriter::MaxRows() const { return Open(d_).MaxRows(); }
 int WorkbookWriter::MaxColumns() const { return Open(d_).MaxColumns(); }
 void WorkbookWriter::AddSheet(const QString &name) { Open(d_).AddSheet(name); }
-int WorkbookWriter::AddStyle(const Style &style) { return Open(d_).AddStyle(style); }
+int WorkbookWriter::AddStyle(const Style &style)
+{
+    // One style for equal ones: the writer looks up every unknown twin again for each cell it formats.
+    const QString key = style.numberFormat + (style.bold ? QStringLiteral("\x01b") : QString());
+    const auto found = d_->styles.find(key);
+    if (found != d_->styles.end())
+        return found->second;
+    const int made = Open(d_).AddStyle(style);
+    d_->styles.emplace(key, made);
+    return made;
+}
 void WorkbookWriter::SetColumnWidth(int column, double width) { Open(d_).SetColumnWidth(column, width); }
 void WorkbookWriter::WriteText(int row, int column, const QString &text, int style)
 {
