@@ -37,6 +37,8 @@ TFrmEspera::TFrmEspera(QWidget *owner)
     layout->addWidget(ProgressBar1);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
+    // A coarse timer may tick early and show the second before last.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TFrmEspera::Timer1Timer);
     resize(267, 75);
 }
