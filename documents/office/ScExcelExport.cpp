@@ -241,6 +241,9 @@ void TscExcelExport::ExportTyped()
                 column.style = writer.AddStyle({format});
             if (field.Size() > 30)
                 writer.SetColumnWidth(k - 1, std::min(field.Size(), 255));
+            else if (!IsTextType(field.DataType()))
+                // A formatted amount or date wider than the program's default column would show as "###".
+                writer.SetColumnWidth(k - 1, std::max<qsizetype>(14, field.DisplayLabel().size() + 2));
         }
         columns.push_back(column);
     }
