@@ -222,6 +222,7 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     ImgTavrin->setIconSize({177, 59});
     ImgTavrin->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
     ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
+    ImgTavrin->setAccessibleName(QStringLiteral("Acerca de Tavrin"));
     logoLayout->addWidget(ImgTavrin);
     top->addWidget(pnlTavrin);
     layout->addWidget(gridPanel);

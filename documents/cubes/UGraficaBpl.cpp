@@ -148,29 +148,34 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     layout->addWidget(PageControl, 1);
 
     TbSDatos = new QWidget;
-    auto *datos = new QGridLayout(TbSDatos);
+    auto *datosPage = new QVBoxLayout(TbSDatos);
+    auto *datos = new QHBoxLayout;
+    datosPage->addLayout(datos, 1);
+    auto *available = new QVBoxLayout;
     LblRegistros = new QLabel(TbSDatos);
-    datos->addWidget(LblRegistros, 0, 0);
-    datos->addWidget(new QLabel(QStringLiteral("Lista de Campos Disponibles"), TbSDatos), 1, 0);
+    available->addWidget(LblRegistros);
+    auto *availableLabel = new QLabel(QStringLiteral("Lista de Campos Disponibles"), TbSDatos);
+    available->addWidget(availableLabel);
     LstCampos = List(TbSDatos);
-    datos->addWidget(LstCampos, 2, 0, 4, 1);
-    const auto side = [&](const QString &caption, TKsListCodigo *&list, QPushButton *&add, QPushButton *&remove,
-                          int column) {
+    availableLabel->setBuddy(LstCampos);
+    available->addWidget(LstCampos, 1);
+    datos->addLayout(available, 1);
+    const auto side = [&](const QString &caption, TKsListCodigo *&list, QPushButton *&add, QPushButton *&remove) {
         auto *box = new QGroupBox(caption, TbSDatos);
         auto *inner = new QVBoxLayout(box);
         list = List(box);
-        inner->addWidget(list);
+        inner->addWidget(list, 1);
         auto *buttons = new QHBoxLayout;
         add = Button(box, QStringLiteral("Agregar"));
         remove = Button(box, QStringLiteral("Quitar"));
         buttons->addWidget(add);
         buttons->addWidget(remove);
         inner->addLayout(buttons);
-        datos->addWidget(box, 1, column, 5, 1);
+        datos->addWidget(box, 1);
     };
-    side(QStringLiteral("Filtros Fila"), LstFilas, BtnFilaAgregar, BtnFilaQuitar, 1);
-    side(QStringLiteral("Filtros Columna"), LstColumnas, BtnColumnaAgregar, BtnColumnaQuitar, 2);
-    side(QStringLiteral("Operaciones"), LstOperaciones, BtnFuncion, BtnOperacionQuitar, 3);
+    side(QStringLiteral("Filtros Fila"), LstFilas, BtnFilaAgregar, BtnFilaQuitar);
+    side(QStringLiteral("Filtros Columna"), LstColumnas, BtnColumnaAgregar, BtnColumnaQuitar);
+    side(QStringLiteral("Operaciones"), LstOperaciones, BtnFuncion, BtnOperacionQuitar);
     BtnFuncion->setText(QStringLiteral("Función"));
     PopFunciones = new QMenu(this);
     for (const FunctionRow &row : Functions) {
@@ -178,8 +183,11 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
         PopFunciones->addAction(QString::fromUtf8(row.menu), this,
                                 [this, function] { Guarded([&] { AddMeasure(function); }); });
     }
+    auto *generate = new QHBoxLayout;
+    generate->addStretch();
     BtnGenerar = Button(TbSDatos, QStringLiteral("Generar Grafica"));
-    datos->addWidget(BtnGenerar, 6, 3);
+    generate->addWidget(BtnGenerar);
+    datosPage->addLayout(generate);
     PageControl->addTab(TbSDatos, QStringLiteral("Selección de Datos"));
 
     TbSGrafica = new QWidget;
@@ -218,8 +226,10 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     analisis->addWidget(Grilla, 1);
     auto *saveBox = new QGroupBox(QStringLiteral("Guardar Cubo Dinámico"), TbsAnalisis);
     auto *save = new QHBoxLayout(saveBox);
-    save->addWidget(new QLabel(QStringLiteral("Nombre:"), saveBox));
+    auto *nameLabel = new QLabel(QStringLiteral("&Nombre:"), saveBox);
+    save->addWidget(nameLabel);
     EdtTitulo = new QLineEdit(saveBox);
+    nameLabel->setBuddy(EdtTitulo);
     EdtTitulo->setMaxLength(TextWidth);
     SpdBttnSalvarDinamico = Button(saveBox, QStringLiteral("Guardar"));
     save->addWidget(EdtTitulo, 1);
@@ -245,11 +255,15 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     auto *editar = new QGridLayout(TbSEditar);
     LstEditar = List(TbSEditar);
     editar->addWidget(LstEditar, 0, 0, 1, 3);
-    editar->addWidget(new QLabel(QStringLiteral("Nombre Grafica Dinamica"), TbSEditar), 1, 0);
+    auto *nombre = new QLabel(QStringLiteral("Nombre Grafica Dinamica"), TbSEditar);
+    editar->addWidget(nombre, 1, 0);
     EdtNombre = new QLineEdit(TbSEditar);
+    nombre->setBuddy(EdtNombre);
     editar->addWidget(EdtNombre, 1, 1, 1, 2);
-    editar->addWidget(new QLabel(QStringLiteral("Path Grafica Dinamica"), TbSEditar), 2, 0);
+    auto *ruta = new QLabel(QStringLiteral("Path Grafica Dinamica"), TbSEditar);
+    editar->addWidget(ruta, 2, 0);
     EdtPath = new QLineEdit(TbSEditar);
+    ruta->setBuddy(EdtPath);
     editar->addWidget(EdtPath, 2, 1);
     BtnBuscar = new QToolButton(TbSEditar);
     BtnBuscar->setText(QStringLiteral("..."));
