@@ -100,7 +100,9 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
     // read: under read committed a row that another caller inserts but has not yet committed is invisible to the
     // UPDATE, which then locks nothing, yet the next statement may already see it once committed. Without a locked
     // row the caller inserts one; when another caller's row is already there the key refuses the insert, the attempt
-    // is undone and the next one finds that row and waits for its lock.
+    // is undone and the next one finds that row and waits for its lock. On SQLite that UPDATE takes the database's
+    // write lock whether or not it finds the row; being the first statement of a transaction of our own, it waits
+    // through the busy timeout instead of failing, so a deferred BEGIN serializes callers as well as an immediate one.
     for (int attempt = 1;; ++attempt) {
         try {
             Unit unit(connection);
