@@ -19,14 +19,19 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     CdsEmpleados->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsEmpleados->SetCommandText(QStringLiteral("SELECT * FROM BI_EMPLE"));
     CdsEmpleados->SetSMainTable(QStringLiteral("BI_EMPLE"));
-    const struct { const char *name; const char *label; } fields[] = {
-        {"COD_EMPL", "Código"}, {"NOM_EMPL", "Nombres"}, {"APE_EMPL", "Apellidos"}, {"TIP_DOCU", "Tipo de documento"},
-        {"COD_INTE", "Código interno"}, {"SEX_EMPL", "Sexo"}, {"NAC_IONA", "Nacionalidad"},
-        {"FEC_NACI", "Fecha de nacimiento"}, {"EST_CIVI", "Estado civil"}, {"BOX_MAIL", "Correo electrónico"},
-        {"ACT_USUA", "Usuario"}, {"ACT_HORA", "Fecha/Hora"}, {"ACT_ESTA", "Estado"},
+    // Each field is declared with its type, as the search by example offers a text field, a date and a number
+    // each with its own kind of criterion before the first query has brought the data.
+    const struct { const char *name; const char *label; FieldType type; } fields[] = {
+        {"COD_EMPL", "Código", FieldType::Integer}, {"NOM_EMPL", "Nombres", FieldType::String},
+        {"APE_EMPL", "Apellidos", FieldType::String}, {"TIP_DOCU", "Tipo de documento", FieldType::String},
+        {"COD_INTE", "Código interno", FieldType::String}, {"SEX_EMPL", "Sexo", FieldType::String},
+        {"NAC_IONA", "Nacionalidad", FieldType::String}, {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
+        {"EST_CIVI", "Estado civil", FieldType::String}, {"BOX_MAIL", "Correo electrónico", FieldType::String},
+        {"ACT_USUA", "Usuario", FieldType::String}, {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
+        {"ACT_ESTA", "Estado", FieldType::String},
     };
-    for (const auto &[name, label] : fields)
-        CdsEmpleados->AddField(QString::fromLatin1(name)).SetDisplayLabel(QString::fromUtf8(label));
+    for (const auto &[name, label, type] : fields)
+        CdsEmpleados->AddField(QString::fromLatin1(name), type).SetDisplayLabel(QString::fromUtf8(label));
     CdsEmpleados->AddField(QStringLiteral("COD_EMPR")).SetVisible(false);
     CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     CdsEmpleados->OnNewRecord = [this](TDataSet &dataSet) {
