@@ -130,7 +130,7 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
         };
         model_->OnNotePosted = [this] {
             if (model_->QryGnNotas[QStringLiteral("COR_ALER")].AsString() == u"S")
-                EnviarMail(*model_, notePage->prioridad->ShownItem(), model_->FTituloForma);
+                EnviarMail(*model_, notePage->PriorityShown(), model_->FTituloForma);
         };
     }
 }
