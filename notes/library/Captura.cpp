@@ -125,8 +125,9 @@ TCaptura::TCaptura(QWidget *parent)
     cancelar = new QPushButton(QIcon(QStringLiteral(":/pictures/CAPTURA_CANCELAR.svg")), QStringLiteral("Cancelar"), this);
     query = new TKSDBQbe(this);
     query->setObjectName(QStringLiteral("Query"));
-    query->setFixedSize(QSize());
-    query->setMinimumHeight(28);
+    // The button is a toolbar button elsewhere; here it stands in the column of buttons, with its caption.
+    query->setMinimumSize(0, 28);
+    query->setMaximumSize(QWIDGETSIZE_MAX, 28);
     query->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     query->setText(QStringLiteral("Query     "));
     query->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
