@@ -1,4 +1,5 @@
 #include "ancestors/session/MenuHandOver.h"
+#include "components/notes/NoteEditor.h"
 #include "components/notes/UNotas.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBNavigator.h"
@@ -124,6 +125,13 @@ TEST_P(EmployeeScreen, TheNotesButtonOpensTheNotesOfTheEmployeeInView)
         form->tema->setFocus();
         form->tema->selectAll();
         QTest::keyClicks(form->tema, QStringLiteral("Vacaciones en julio"));
+        // An alert starts at the middle priority, drawn with its picture.
+        form->notePage->alertas->click();
+        EXPECT_EQ(form->notePage->PriorityShown(), "Media");
+        EXPECT_EQ(form->Model().QryGnNotas.FieldByName(QStringLiteral("PRI_ALER")).AsString(), "1");
+        EXPECT_FALSE(form->notePage->prioridad->itemIcon(1).isNull());
+        Screenshot(*form, QStringLiteral("empleados-notas-alerta"));
+        form->notePage->alertas->click();
         Screenshot(*form, QStringLiteral("empleados-notas-del-empleado"));
         form->DBNvgNotas->BtnClick(TDBNavigator::Button::Post);
         EXPECT_EQ(form->Model().QryGnNotas.State(), DataSetState::Browse);
