@@ -371,7 +371,6 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     NotasTavrin = new TKNotas(&toolbar);
     NotasTavrin->setObjectName(QStringLiteral("NotasTavrin"));
     NotasTavrin->setToolTip(QStringLiteral("Notas"));
-    NotasTavrin->setAccessibleName(QStringLiteral("Notas"));
     NotasTavrin->setFocusPolicy(Qt::NoFocus);
     SpdBttnReportes = SpeedButton(toolbar, QStringLiteral("reportes"), QStringLiteral("Reportes Dinámicos"));
     SpBAyuda = SpeedButton(toolbar, QStringLiteral("combinacion"), QStringLiteral("Combinación con Word"));
