@@ -4,9 +4,12 @@
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "framework/controls/SDBEdit.h"
+#include "notes/mail/UCorreo.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
@@ -54,6 +57,19 @@ public:
     }
 
 protected:
+    void BindComponents() override
+    {
+        for (TKPField *lookup : form_.findChildren<TKPField *>())
+            lookup->SetServidor(form_.DCOMCnction);
+        for (TKPQuery *lookup : form_.findChildren<TKPQuery *>())
+            lookup->SetServidor(form_.DCOMCnction);
+        for (TKNotas *notes : form_.findChildren<TKNotas *>()) {
+            notes->SetServidor(form_.DCOMCnction);
+            notes->FUsuario = Session().gStCodiUsua;
+            notes->FForma = form_.objectName();
+        }
+    }
+
     void SetUpForm() override
     {
         SessionStartUp::SetUpForm();
@@ -352,7 +368,10 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     DBQbe1->SetPermiteFiltro(false);
     SpeedButton1 = SpeedButton(toolbar, QStringLiteral("formatabla"), QStringLiteral("Forma / Tabla"));
     SpdBttnGraph = SpeedButton(toolbar, QStringLiteral("graficas"), QStringLiteral("Cubo / Gráficas"));
-    NotasTavrin = SpeedButton(toolbar, QStringLiteral("notas"), QStringLiteral("Notas"));
+    NotasTavrin = new TKNotas(&toolbar);
+    NotasTavrin->setObjectName(QStringLiteral("NotasTavrin"));
+    NotasTavrin->setToolTip(QStringLiteral("Notas"));
+    NotasTavrin->setFocusPolicy(Qt::NoFocus);
     SpdBttnReportes = SpeedButton(toolbar, QStringLiteral("reportes"), QStringLiteral("Reportes Dinámicos"));
     SpBAyuda = SpeedButton(toolbar, QStringLiteral("combinacion"), QStringLiteral("Combinación con Word"));
     SpExportaExcel = SpeedButton(toolbar, QStringLiteral("excel"), QStringLiteral("Exportar Excel"));
@@ -363,6 +382,7 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     buttons->addStretch(1);
     rows->addLayout(buttons);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(SpdBttnCorreo, &QToolButton::clicked, this, [this] { Guarded([this] { SpdBttnCorreoClick(); }); });
     // The screen's own step runs before the query-by-example dialog, which the button opens on its click.
     connect(DBQbe1, &QToolButton::pressed, this, [this] { Guarded([this] { DBQbe1Click(); }); });
 
@@ -489,8 +509,11 @@ void TfrmFormaMaestro::BuildMenus()
     ExportarExcel1 = exportar->addAction(picture("excel"), QStringLiteral("&Exportar a Excel"));
 
     MnuHerramientas = bar.addMenu(QStringLiteral("&Herramientas"));
-    QAction *correo = MnuHerramientas->addAction(picture("correo"), QStringLiteral("&Correo"));
-    correo->setEnabled(false);
+    Correo1 = MnuHerramientas->addAction(picture("correo"), QStringLiteral("&Correo"));
+    connect(Correo1, &QAction::triggered, this, [this] {
+        if (SpdBttnCorreo->isEnabled())
+            SpdBttnCorreo->click();
+    });
     MnuHerramientas->addSeparator();
     for (const auto &[caption, name] : {std::pair{"&Reportes", "reportes"}, std::pair{"&Graficas", "graficas"},
                                         std::pair{"Combinacion con &Word", "combinacion"}}) {
@@ -684,8 +707,7 @@ void TfrmFormaMaestro::UpdateToolButtons()
     // Their libraries come later; until then they stay off, whatever the user may do.
     SpdBttnGraph->setEnabled(reports && reportsWired_);
     SpdBttnReportes->setEnabled(reports && reportsWired_);
-    for (QToolButton *later : {SpdBttnCorreo, SpeedButton2, SpeedButton4, NotasTavrin, SpBAyuda, SpExportaExcel,
-                               TBtnFiltro, SpFiltroFecha, ImgTavrin})
+    for (QToolButton *later : {SpeedButton2, SpeedButton4, SpBAyuda, SpExportaExcel, TBtnFiltro, SpFiltroFecha, ImgTavrin})
         later->setEnabled(false);
     // The logo keeps its colours while it waits for the about box.
     ImgTavrin->setEnabled(true);
@@ -725,9 +747,6 @@ void TfrmFormaMaestro::SetToolEnabled(SessionTool tool, bool enabled)
     case SessionTool::MailMerge:
         SpBAyuda->setEnabled(enabled);
         break;
-    case SessionTool::Notes:
-        NotasTavrin->setEnabled(enabled);
-        break;
     }
     UpdateToolButtons();
 }
@@ -738,6 +757,27 @@ void TfrmFormaMaestro::ShowDatabaseInformation(const QString &caption, const QCo
     QPalette engine = ShpMotor->palette();
     engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
     ShpMotor->setPalette(engine);
+}
+
+QString TfrmFormaMaestro::NotesFormKey() const
+{
+    return NotasTavrin->FForma;
+}
+
+void TfrmFormaMaestro::ShowNotesPicture(bool notes)
+{
+    NotasTavrin->SetGlyph(notes);
+}
+
+void TfrmFormaMaestro::SpdBttnCorreoClick()
+{
+    const SessionVariables &session = Ugnnorma::Session;
+    const auto *main = qobject_cast<const SClientDataSet *>(dtsFrm->DataSet());
+    const WideText program(session.gStNombProg);
+    const WideText user(session.gStCodiUsua);
+    const WideText password(session.gStPassUsua);
+    const WideText statement(main ? main->CommandText() : QString());
+    FGenerarCorreo(this, DCOMCnction, program.Get(), user.Get(), password.Get(), statement.Get());
 }
 
 void TfrmFormaMaestro::showEvent(QShowEvent *event)

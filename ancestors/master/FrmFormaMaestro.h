@@ -6,6 +6,7 @@
 #include "components/grid/TavrinDBgrid.h"
 #include "components/lists/KsCodigos.h"
 #include "components/navigation/KNavegador.h"
+#include "components/notes/KNotas.h"
 #include "components/query/KDBQbe.h"
 #include "framework/controls/SClientDataSet.h"
 #include "framework/controls/SDataSource.h"
@@ -73,6 +74,8 @@ public:
     void SetQueryDateFormat(const QString &format) override;
     void SetToolEnabled(SessionTool tool, bool enabled) override;
     void ShowDatabaseInformation(const QString &caption, const QColor &colour) override;
+    [[nodiscard]] QString NotesFormKey() const override;
+    void ShowNotesPicture(bool notes) override;
 
     /// The start-up, as the first showing runs it; a screen may call it itself. Answers false when it stopped.
     bool FormCreate();
@@ -85,6 +88,9 @@ public:
     void SpeedButton1Click();
     /// The grid popup's colour entries, kind 'A', 'B' or 'F'; the colour dialog is asked unless one is given.
     void CustomColor(QChar kind, const QColor &chosen = {});
+    /// "Correo Electrónico": the mail library lets the user pick recipients among the screen's rows and opens a
+    /// message to them in the desktop's mail program.
+    void SpdBttnCorreoClick();
     /// "Ayuda": opens the program's help, or writes the page that says there is none.
     void Ayuda1Click();
     [[nodiscard]] bool ColoresCambiados() const { return gBoCambioGrilla_; }
@@ -105,7 +111,7 @@ public:
     TKSDBQbe *DBQbe1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QToolButton *SpdBttnGraph = nullptr;
-    QToolButton *NotasTavrin = nullptr;
+    TKNotas *NotasTavrin = nullptr;
     QToolButton *SpdBttnReportes = nullptr;
     QToolButton *SpBAyuda = nullptr;
     QToolButton *SpExportaExcel = nullptr;
@@ -126,6 +132,7 @@ public:
     QFrame *ShpMotor = nullptr;
     QMenu *PpMGrilla = nullptr;
     QMenu *MnuHerramientas = nullptr;
+    QAction *Correo1 = nullptr;
     QAction *InfoBde = nullptr;
 
     // Menu items that permissions and later tools reach.

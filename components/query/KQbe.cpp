@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -197,12 +198,16 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("DESCRIPCION"), QStringLiteral("EXPRESION QBE"), QStringLiteral("TIPO"), QStringLiteral("CAMPO")});
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setFixedWidth(12);
     grid_->setColumnWidth(0, 140);
     grid_->setColumnWidth(1, 170);
     grid_->setColumnWidth(2, 36);
     grid_->setColumnWidth(3, 97);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The field name is what a clerk reads to tell two rows of the same description apart: the grid is never narrower
+    // than its columns, whose row numbers keep their natural width up to the last row a screen can offer.
+    grid_->verticalHeader()->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
+    grid_->setMinimumWidth(grid_->horizontalHeader()->length() + grid_->verticalHeader()->minimumWidth()
+        + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
     grid_->setToolTip(gridHint);
     grid_->setMouseTracking(true);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

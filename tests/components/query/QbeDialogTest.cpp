@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -115,6 +117,30 @@ TEST(QbeDialog, ASearchTypedAndSortedReopensTheDatasetWithTheCompany)
                              "(BI_EMPLE.COD_CCOS > 5) order by BI_EMPLE.NOM_EMPL ASC");
     EXPECT_TRUE(screen.data.Active());
     EXPECT_EQ(screen.button.Campos()[1].lStValoCampo.Text(), "ANA%");
+}
+
+TEST(QbeDialog, EveryColumnOfTheCriteriaGridIsSeenWhole)
+{
+    Screen screen;
+    ExpectDialog search([](QWidget &window) {
+        TKQBE &dialog = Dialog(window);
+        QTableWidget &grid = dialog.Criteria();
+        const int seen = grid.viewport()->width();
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QString title = grid.horizontalHeaderItem(column)->text();
+            const int right = grid.horizontalHeader()->sectionViewportPosition(column)
+                + grid.horizontalHeader()->sectionSize(column);
+            EXPECT_LE(right, seen) << title.toStdString();
+            EXPECT_GE(grid.horizontalHeader()->sectionSize(column),
+                grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+        EXPECT_GE(grid.verticalHeader()->width(), grid.fontMetrics().horizontalAdvance(QStringLiteral("254")));
+        Press(dialog, "Cancelar");
+    });
+    screen.button.click();
+    EXPECT_TRUE(search.Seen());
 }
 
 TEST(QbeDialog, AHostileCriterionIsRefusedAndTheDialogStaysOpen)
