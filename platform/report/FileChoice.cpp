@@ -16,6 +16,8 @@ QString ChooseFile(QWidget *parent, const FileChoice &choice)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!choice.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(choice.defaultSuffix);
+    if (!choice.history.isEmpty())
+        dialog.setHistory(choice.history);
     if (!choice.fileName.isEmpty())
         dialog.selectFile(choice.fileName);
     dialog.setLabelText(QFileDialog::Accept, choice.saving ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));

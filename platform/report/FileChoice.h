@@ -2,7 +2,7 @@
 
 #include "platform/core/Export.h"
 
-#include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +19,8 @@ struct FileChoice {
     bool replaceWithoutAsking = true;
     QString folder;
     QString fileName;
+    /// Folders or files that the dialog offers as its history.
+    QStringList history;
 };
 
 /// Runs a modal file dialog of our own (not the desktop's, so that it looks and answers the same everywhere) and

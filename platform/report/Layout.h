@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "platform/data/DataSet.h"
 #include "platform/report/Prepared.h"
 
 #include <QPointer>
