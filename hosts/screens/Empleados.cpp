@@ -1,0 +1,85 @@
+#include "hosts/screens/Empleados.h"
+
+#include "framework/controls/SDBEdit.h"
+#include "platform/data/Field.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace tavrin {
+
+TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
+{
+    setWindowTitle(QStringLiteral("Empleados"));
+
+    // The main dataset: the screen's statement, served by the ad-hoc provider, and the fields it shows.
+    CdsEmpleados = new SClientDataSet(this);
+    CdsEmpleados->setObjectName(QStringLiteral("CdsEmpleados"));
+    CdsEmpleados->SetRemoteServer(DCOMCnction);
+    CdsEmpleados->SetProviderName(QStringLiteral("DtsPTemporal"));
+    CdsEmpleados->SetCommandText(QStringLiteral("SELECT * FROM BI_EMPLE"));
+    CdsEmpleados->SetSMainTable(QStringLiteral("BI_EMPLE"));
+    const struct { const char *name; const char *label; } fields[] = {
+        {"COD_EMPL", "Código"}, {"NOM_EMPL", "Nombres"}, {"APE_EMPL", "Apellidos"}, {"TIP_DOCU", "Tipo de documento"},
+        {"COD_INTE", "Código interno"}, {"SEX_EMPL", "Sexo"}, {"NAC_IONA", "Nacionalidad"},
+        {"FEC_NACI", "Fecha de nacimiento"}, {"EST_CIVI", "Estado civil"}, {"BOX_MAIL", "Correo electrónico"},
+        {"ACT_USUA", "Usuario"}, {"ACT_HORA", "Fecha/Hora"}, {"ACT_ESTA", "Estado"},
+    };
+    for (const auto &[name, label] : fields)
+        CdsEmpleados->AddField(QString::fromLatin1(name)).SetDisplayLabel(QString::fromUtf8(label));
+    CdsEmpleados->AddField(QStringLiteral("COD_EMPR")).SetVisible(false);
+    CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    CdsEmpleados->OnNewRecord = [this](TDataSet &dataSet) {
+        dataSet.FieldByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(Ugnnorma::Session.applicationTag);
+    };
+    CdsEmpleados->BeforePost = [](TDataSet &dataSet) {
+        dataSet.FieldByName(QStringLiteral("ACT_USUA")).SetAsString(Ugnnorma::Session.gStCodiUsua);
+        dataSet.FieldByName(QStringLiteral("ACT_ESTA")).SetAsString(
+            dataSet.State() == DataSetState::Insert ? QStringLiteral("A") : QStringLiteral("M"));
+    };
+    dtsFrm->SetDataSet(CdsEmpleados);
+    DBQbe1->SetDataset(CdsEmpleados);
+    AddBeforePost(*CdsEmpleados);
+
+    std::vector<GridColumn> columns;
+    for (const char *name : {"COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL", "FEC_NACI", "EST_CIVI",
+                             "BOX_MAIL"})
+        columns.push_back({QString::fromLatin1(name), {}, {}, 0});
+    DBGFrm->SetColumns(std::move(columns));
+
+    // The record view: one labelled control per field, in reading order.
+    auto *form = new QFormLayout(RecordView());
+    form->setContentsMargins(16, 12, 16, 12);
+    form->setLabelAlignment(Qt::AlignRight);
+    const auto edit = [&](const char *field, int width) {
+        auto *control = new SDBEdit(RecordView());
+        control->SetDataSource(dtsFrm);
+        control->SetDataField(QString::fromLatin1(field));
+        control->setMaximumWidth(width);
+        form->addRow(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel() + u':', control);
+    };
+    const auto codes = [&](const char *field, const QStringList &items, const QStringList &values) {
+        auto *control = new TDBCmbCodigoBox(RecordView());
+        control->SetItems(items);
+        control->SetCodigos(values);
+        control->SetDataSource(dtsFrm);
+        control->SetDataField(QString::fromLatin1(field));
+        control->setMaximumWidth(200);
+        form->addRow(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel() + u':', control);
+    };
+    edit("COD_EMPL", 120);
+    edit("NOM_EMPL", 320);
+    edit("APE_EMPL", 320);
+    edit("TIP_DOCU", 60);
+    edit("COD_INTE", 200);
+    codes("SEX_EMPL", {QStringLiteral("Femenino"), QStringLiteral("Masculino")}, {QStringLiteral("F"), QStringLiteral("M")});
+    edit("NAC_IONA", 320);
+    edit("FEC_NACI", 120);
+    codes("EST_CIVI",
+          {QStringLiteral("Soltero"), QStringLiteral("Casado"), QStringLiteral("Unión libre"), QStringLiteral("Viudo"),
+           QStringLiteral("Divorciado")},
+          {QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("D")});
+    edit("BOX_MAIL", 400);
+}
+
+} // namespace tavrin
