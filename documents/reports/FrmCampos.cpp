@@ -91,6 +91,8 @@ ReportElement Element(ElementKind kind, const QString &name, QPointF at, const Q
     element.font.size = size;
     element.font.bold = bold;
     element.autoSize = true;
+    if (kind == ElementKind::Label || kind == ElementKind::SystemField)
+        element.FitWidthToText();
     return element;
 }
 
@@ -276,14 +278,9 @@ void TFrmCampos::showEvent(QShowEvent *event)
 
 void TFrmCampos::AsignarSQL()
 {
-    // The screen's statement with its search already spliced in, so that the report lists what the screen lists.
-    if (auto *screen = qobject_cast<SClientDataSet *>(gQrPrinc)) {
-        gStSQL = screen->Active() ? screen->GetSQL() : screen->CommandText();
-        if (gStSQL.trimmed().isEmpty())
-            gStSQL = screen->CommandText();
-    } else if (auto *client = qobject_cast<TClientDataSet *>(gQrPrinc)) {
+    // The screen's search fixes its command text, so the report lists what the screen lists.
+    if (auto *client = qobject_cast<TClientDataSet *>(gQrPrinc))
         gStSQL = client->CommandText();
-    }
 }
 
 void TFrmCampos::CargarCampos()
@@ -499,23 +496,28 @@ void TFrmCampos::FormaQuickDesigner()
                                         QStringLiteral("Arial"), 11, true);
     companyText.dataSet = companyName;
     companyText.field = QStringLiteral("nom_empr");
+    companyText.rect.setWidth(340);
     TBand.elements.push_back(companyText);
     ReportElement nit = Element(ElementKind::Label, QString(), {441, 18}, QStringLiteral("Arial"), 8, true);
     nit.text = QStringLiteral("NIT:");
+    nit.FitWidthToText();
     TBand.elements.push_back(nit);
     ReportElement nitText = Element(ElementKind::DataField, QStringLiteral("NitEmpresa"), {470, 18},
                                     QStringLiteral("Arial"), 8, true);
     nitText.dataSet = companyName;
     nitText.field = QStringLiteral("nit_empr");
+    nitText.rect.setWidth(120);
     TBand.elements.push_back(nitText);
     ReportElement name = Element(ElementKind::Label, QString(), {90, 35}, QStringLiteral("Arial"), 9, true);
     name.text = EdtNomRepo->text();
+    name.FitWidthToText();
     TBand.elements.push_back(name);
     const std::tuple<const char *, double, SystemData> system[] = {
         {"Página:", 5, SystemData::PageNumber}, {"Fecha:", 20, SystemData::Date}, {"Hora:", 35, SystemData::Time}};
     for (const auto &[caption, top, data] : system) {
         ReportElement label = Element(ElementKind::Label, QString(), {661, top}, QStringLiteral("Arial"), 7, false);
         label.text = QString::fromUtf8(caption);
+        label.FitWidthToText();
         TBand.elements.push_back(label);
         ReportElement value = Element(ElementKind::SystemField, QString(), {695, top}, QStringLiteral("Arial"), 7, false);
         value.system = data;
@@ -540,6 +542,7 @@ void TFrmCampos::FormaQuickDesigner()
                                       QStringLiteral("Courier New"), 8, false);
         label.text = caption;
         label.font.italic = caption == u"Tessaryn";
+        label.FitWidthToText();
         FBand.elements.push_back(label);
     }
 

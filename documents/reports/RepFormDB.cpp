@@ -138,6 +138,9 @@ void TRepFormDB::Build()
     NameLabel = new QLabel(StatusPanel);
     XPosLabel = new QLabel(StatusPanel);
     YPosLabel = new QLabel(StatusPanel);
+    NameLabel->setMinimumWidth(200);
+    XPosLabel->setMinimumWidth(110);
+    YPosLabel->setMinimumWidth(110);
     status->addWidget(NameLabel);
     status->addSpacing(20);
     status->addWidget(XPosLabel);
@@ -1031,6 +1034,8 @@ void TRepFormDB::QRepDesigner1SelectionChanged()
             UnderlineSpeedButton->setChecked(element->font.underline);
             const QSignalBlocker blockFont(FontComboBox);
             const QSignalBlocker blockSize(FontSizeComboBox);
+            if (FontComboBox->findText(element->font.family) < 0)
+                FontComboBox->insertItem(0, element->font.family);
             FontComboBox->setCurrentText(element->font.family);
             FontSizeComboBox->setCurrentText(QString::number(element->font.size));
         }

@@ -313,6 +313,11 @@ QRectF ReportDesigner::BandBody(int band) const
     return QRectF(0, BandTop(band) + NameHeight(), report_->page.BandWidth(), report_->bands[size_t(band)].height);
 }
 
+QRectF ReportDesigner::ElementSceneRect(ElementRef ref) const
+{
+    return report_->bands[size_t(ref.band)].elements[size_t(ref.element)].rect.translated(BandBody(ref.band).topLeft());
+}
+
 int ReportDesigner::BandAt(QPointF point) const
 {
     if (!report_)
@@ -1178,8 +1183,8 @@ void ReportRuler::paintEvent(QPaintEvent *)
     const bool inches = designer_->Report()->units == MeasureUnits::Inches;
     const double unit = inches ? UnitsPerInch : UnitsPerMm * 10;
     const double scale = designer_->Zoom() / 100.0;
-    const int origin = designer_->PageLeftInViewport() + designer_->mapTo(this, QPoint(0, 0)).x() -
-                       designer_->viewport()->mapTo(designer_, QPoint(0, 0)).x() * 0;
+    const int origin =
+        mapFromGlobal(designer_->viewport()->mapToGlobal(QPoint(designer_->PageLeftInViewport(), 0))).x();
     const int subdivisions = inches ? 8 : 10;
     for (int i = 0;; ++i) {
         const double x = origin + i * unit * scale / subdivisions;

@@ -128,6 +128,9 @@ public:
 
     /// Where the page's left edge stands in the viewport, for the ruler.
     [[nodiscard]] int PageLeftInViewport() const;
+    /// Where an element and a band's body stand in the scene, to find them with the mouse.
+    [[nodiscard]] QRectF ElementSceneRect(ElementRef element) const;
+    [[nodiscard]] QRectF BandSceneRect(int band) const { return BandBody(band); }
     /// The report's bands in the order the designer shows them.
     [[nodiscard]] const std::vector<int> &BandOrder() const { return order_; }
 

@@ -1,5 +1,9 @@
 #include "platform/report/ReportModel.h"
 
+#include "platform/report/RichTextDocument.h"
+
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 namespace tavrin {
@@ -31,6 +35,14 @@ bool ReportElement::IsText() const
     default:
         return false;
     }
+}
+
+void ReportElement::FitWidthToText()
+{
+    const QFontMetricsF metrics(font.Font(), &MeasureDevice());
+    const QString line = (kind == ElementKind::SystemField ? text + QStringLiteral("00/00/0000") : text).section(u'\n', 0, 0);
+    rect.setWidth(std::max(5.0, metrics.horizontalAdvance(line) + 2));
+    rect.setHeight(std::max(rect.height(), metrics.lineSpacing()));
 }
 
 bool ReportElement::HasData() const

@@ -122,6 +122,8 @@ struct TAVRIN_API ReportElement {
 
     [[nodiscard]] bool IsText() const;
     [[nodiscard]] bool HasData() const;
+    /// Makes the element as wide as its text in its font, as an element that sizes itself prints.
+    void FitWidthToText();
 };
 
 struct TAVRIN_API ReportBand {

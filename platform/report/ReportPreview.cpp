@@ -220,6 +220,20 @@ void ReportPreview::ShowPage(int number)
     SetZoom(options_.zoom);
 }
 
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (options_.zoom <= 0)
+        SetZoom(0);
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (options_.zoom <= 0)
+        SetZoom(0);
+}
+
 int ReportPreview::Zoom() const
 {
     return int(std::round(view_->Scale() * 100));

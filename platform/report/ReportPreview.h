@@ -67,6 +67,10 @@ public:
     /// Where the highlight of the last match stands, on the current page.
     [[nodiscard]] const std::vector<QRectF> &Highlights() const { return highlights_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Build();
     void Refresh();
