@@ -368,18 +368,19 @@ void ReportPreview::PageSetUp()
         Replace(reprepare_(setup_));
         return;
     }
-    // Prepared pages cannot be laid out again: they are printed on the new paper, scaled to fit.
+    // Prepared pages cannot be laid out again: they are drawn on the new paper, scaled to fit, text and all.
+    const QSizeF old = report_.pages.empty() ? setup_.PageSize() : report_.pages.front().size;
+    const QSizeF paper = setup_.PageSize();
+    const double scale = std::min(paper.width() / old.width(), paper.height() / old.height());
     for (PreparedPage &page : report_.pages) {
-        const QSizeF old = page.size;
-        page.size = setup_.PageSize();
-        const double scale = std::min(page.size.width() / old.width(), page.size.height() / old.height());
-        for (PreparedItem &item : page.items)
+        page.size = paper;
+        for (PreparedItem &item : page.items) {
             item.rect = QRectF(item.rect.topLeft() * scale, item.rect.size() * scale);
-        for (PreparedItem &item : page.items)
             item.offset *= scale;
+        }
     }
     for (TextStyle &style : report_.fonts)
-        (void)style;
+        style.size *= scale;
     Refresh();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/core/WideString.h"
 #include "tests/support/server/TestServer.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -85,11 +87,13 @@ inline QStringList PdfText(const QString &path)
     return pages;
 }
 
-/// Renders the first page of a PDF beside it as a PNG, to look at, and answers its path.
+/// Renders the first page of a PDF as a PNG among the screenshots, to look at, and answers its path.
 inline QString PdfPicture(const QString &path, const QString &name)
 {
     QProcess render;
-    const QString out = QFileInfo(path).dir().filePath(name);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
+    QDir().mkpath(folder);
+    const QString out = QDir(folder).filePath(name);
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                               QStringLiteral("1"), path, out});
