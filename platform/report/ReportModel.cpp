@@ -11,7 +11,8 @@ namespace tavrin {
 QFont TextStyle::Font(double scale) const
 {
     QFont font(family);
-    font.setPointSizeF(std::max(1.0, size * scale));
+    // Scaled painters ask for sizes below a point; only a size of nothing is refused.
+    font.setPointSizeF(std::max(0.01, size * scale));
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
