@@ -225,6 +225,27 @@ TEST(QbeDialog, SavedQueriesAreListedLoadedAndNamedAfterTheFirstFreeOne)
     EXPECT_THAT(saved.List(), testing::ElementsAre("SQL002", "SQL003"));
 }
 
+TEST(QbeDialog, TabGoesThroughTheDialogInReadingOrderAndLeavesTheGrid)
+{
+    Screen screen;
+    ExpectDialog search([](QWidget &window) {
+        TKQBE &dialog = Dialog(window);
+        EXPECT_EQ(TabStops(dialog.SearchBox(), 19),
+            QStringList({"Edit1", "KsCmbCodigo1", "StringGrid1", "Aceptar", "Cancelar", "Ordenar", "Limpiar", "Ayuda",
+                "ListBoxO", "Asc", "Aumentar Prioridad", "Eliminar Elemento", "Disminuir Prioridad", "LstVwConsulta",
+                "Anterior Consulta", "Siguiente Consulta", "Borrar Consulta", "Nueva Consulta", "qt_tabwidget_tabbar",
+                "Edit1"}));
+        // Tab from an expression being typed keeps it and goes on to the buttons.
+        Type(dialog, "nom", "ANA%");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), FindButton(dialog, "Aceptar"));
+        EXPECT_EQ(dialog.Criteria().item(1, 1)->text(), "ANA%");
+        Press(dialog, "Cancelar");
+    });
+    screen.button.click();
+    EXPECT_TRUE(search.Seen());
+}
+
 TEST(QbeButton, FieldsDeclaredWithoutTypesAreSearchedByTheTypesTheOpenBrings)
 {
     // A screen that names its fields but not their types, and one that declares none, both set up before any open.
