@@ -10,6 +10,7 @@ namespace tavrin {
 
 TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
 {
+    setObjectName(QStringLiteral("FrmEmpleados"));
     setWindowTitle(QStringLiteral("Empleados"));
 
     // The main dataset: the screen's statement, served by the ad-hoc provider, and the fields it shows.
@@ -51,6 +52,29 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
                              "BOX_MAIL"})
         columns.push_back({QString::fromLatin1(name), {}, {}, 0});
     DBGFrm->SetColumns(std::move(columns));
+
+    // The notes button shows and keeps the notes of the employee in view.
+    NotasTavrin->FTituloForma = QStringLiteral("Empleados");
+    NotasTavrin->FCampo = QStringLiteral("COD_EMPL");
+    NotasTavrin->SetDataset(CdsEmpleados);
+
+    // A nationality typed into the record must be one of the countries; the host installs the validation.
+    KPFieldNacionalidad = new TKPField(this);
+    KPFieldNacionalidad->setObjectName(QStringLiteral("KPFieldNacionalidad"));
+    KPFieldNacionalidad->SetSQL({QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")});
+    KPFieldNacionalidad->SetVariables({QStringLiteral("NOM_PAIS")});
+    KPFieldNacionalidad->SetDestino({QStringLiteral("NAC_IONA")});
+    KPFieldNacionalidad->SetTitulos({QStringLiteral("Código"), QStringLiteral("País")});
+    KPFieldNacionalidad->Titulo = QStringLiteral(" Lista de Países ");
+    KPFieldNacionalidad->SetDataSet(CdsEmpleados);
+    KPFieldNacionalidad->DataBaseName = QStringLiteral("Tavrin");
+    KPFieldNacionalidad->Validate = true;
+    KPFieldNacionalidad->AbortOnError = true;
+    KPFieldNacionalidad->setVisible(false);
+    // Each validation splices its condition into the statement; it starts again from the list's own.
+    KPFieldNacionalidad->AssignSQL = [](TKPField &lookup) {
+        lookup.SetSQL({QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")});
+    };
 
     // The record view: one labelled control per field, in reading order.
     auto *form = new QFormLayout(RecordView());
