@@ -232,7 +232,7 @@ void WriteMailSettings(int port, bool exchange)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[CORREO]\r\nSERVIDOR=localhost\r\nPORT=%1\r\nUSEASSL=N\r\nUSETLS=S\r\nUSEAEXCHANGE=%2\r\n")
                    .arg(port)
-                   .arg(exchange ? u'S' : u'N')
+                   .arg(QChar(exchange ? u'S' : u'N'))
                    .toLatin1());
 }
 
