@@ -7,6 +7,8 @@
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/GlyphIcon.h"
+#include "documents/reports/Castrove.h"
+#include "documents/viewer/MostrarPantalla.h"
 #include "framework/controls/SDBControls.h"
 #include "framework/controls/SDBEdit.h"
 #include "notes/mail/UCorreo.h"
@@ -385,6 +387,7 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     connect(SpdBttnCorreo, &QToolButton::clicked, this, [this] { Guarded([this] { SpdBttnCorreoClick(); }); });
     // The screen's own step runs before the query-by-example dialog, which the button opens on its click.
     connect(DBQbe1, &QToolButton::pressed, this, [this] { Guarded([this] { DBQbe1Click(); }); });
+    connect(SpdBttnReportes, &QToolButton::clicked, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
 
     auto *second = new QHBoxLayout;
     second->setSpacing(4);
@@ -518,9 +521,14 @@ void TfrmFormaMaestro::BuildMenus()
     for (const auto &[caption, name] : {std::pair{"&Reportes", "reportes"}, std::pair{"&Graficas", "graficas"},
                                         std::pair{"Combinacion con &Word", "combinacion"}}) {
         QMenu *catalogue = MnuHerramientas->addMenu(picture(name), QString::fromUtf8(caption));
+        if (catalogue->title() == u"&Reportes") {
+            MnuReportes = catalogue;
+            continue;
+        }
         for (const char *item : {"&Insertar", "&Eliminar", "E&ditar"})
             catalogue->addAction(QString::fromUtf8(item))->setEnabled(false);
     }
+    AsignarReportesDinamicos();
     MnuHerramientas->addSeparator();
     MnuHerramientas->addAction(QStringLiteral("&Sumatoria Columna"))->setEnabled(false);
     MnuHerramientas->addAction(QStringLiteral("Calculadora"))->setEnabled(false);
@@ -537,8 +545,9 @@ void TfrmFormaMaestro::BuildMenus()
     InfoBde = bar.addAction(QString());
     InfoBde->setEnabled(false);
 
+    connect(GenerarReportes1, &QAction::triggered, this, [this] { Guarded([this] { GenerarReportes1Click(); }); });
     // The tools whose libraries come later stay off until they are wired.
-    for (QAction *later : {GenerarReportes1, CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
+    for (QAction *later : {CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
                            BorradoLogGeneral1, ActualizacionLogRegistro1, ActualizacionLogGeneral1, ExportarTexto1,
                            ExportarXml1, ExportarExcel1, AcercaDe1})
         later->setEnabled(false);
@@ -706,7 +715,8 @@ void TfrmFormaMaestro::UpdateToolButtons()
     Imprimir1->setEnabled(reports);
     // Their libraries come later; until then they stay off, whatever the user may do.
     SpdBttnGraph->setEnabled(reports && reportsWired_);
-    SpdBttnReportes->setEnabled(reports && reportsWired_);
+    SpdBttnReportes->setEnabled(reports);
+    MnuReportes->menuAction()->setEnabled(reports);
     for (QToolButton *later : {SpeedButton2, SpeedButton4, SpBAyuda, SpExportaExcel, TBtnFiltro, SpFiltroFecha, ImgTavrin})
         later->setEnabled(false);
     // The logo keeps its colours while it waits for the about box.
@@ -879,6 +889,11 @@ void TfrmFormaMaestro::AppException(const std::exception &error)
 
 void TfrmFormaMaestro::DBQbe1Click()
 {
+    // The catalogue entries come at the first search, when the screen's statement is known.
+    if (!reportsListed_) {
+        reportsListed_ = true;
+        AsignarReportesDinamicos();
+    }
     bandera_ = false;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();
@@ -1069,6 +1084,119 @@ void TfrmFormaMaestro::GenerarListaCamposGrilla()
             }
         });
     }
+}
+
+namespace {
+
+/// Whoever calls a library of reports hands it these, as wide texts that live for the call.
+struct ReportArguments {
+    WideText program{Ugnnorma::Session.gStNombProg};
+    WideText user{Ugnnorma::Session.gStCodiUsua};
+    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText form;
+    WideText title;
+    WideText noStatement;
+    int16_t company = int16_t(Ugnnorma::Session.applicationTag & 0xFFFF);
+
+    explicit ReportArguments(const QWidget &screen)
+        : form(screen.objectName()), title(screen.windowTitle())
+    {
+    }
+};
+
+} // namespace
+
+int TfrmFormaMaestro::BuscarRmtHerramienta(const QString &caption)
+{
+    QString number = caption.section(u' ', 0, 0).trimmed();
+    const qsizetype mark = number.indexOf(u'&');
+    if (mark >= 0)
+        number = number.left(mark).trimmed() + number.mid(mark + 1).trimmed();
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' no es un número entero válido").arg(number));
+    return value;
+}
+
+void TfrmFormaMaestro::AsignarReportesDinamicos()
+{
+    MnuReportes->clear();
+    QAction *insert = MnuReportes->addAction(QStringLiteral("&Insertar"));
+    QAction *remove = MnuReportes->addAction(QStringLiteral("&Eliminar"));
+    QAction *edit = MnuReportes->addAction(QStringLiteral("E&ditar"));
+    connect(insert, &QAction::triggered, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
+    connect(remove, &QAction::triggered, this, [this] { Guarded([this] { EliminarReporteDinamicoClick(); }); });
+    connect(edit, &QAction::triggered, this, [this] { Guarded([this] { EditarReporteDinamicoClick(); }); });
+    struct NormalCursor {
+        ~NormalCursor()
+        {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+    } cursor;
+    if (!DCOMCnction || !DCOMCnction->Connected())
+        return;
+    CdsTemporal->Close();
+    CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DREPO  WHERE FOR_DREP = :P_FOR_DREP "));
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->Open();
+    if (!CdsTemporal->IsEmpty())
+        MnuReportes->addSeparator();
+    for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next()) {
+        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DREP")).AsString() + u' ' +
+                                CdsTemporal->FieldByName(QStringLiteral("NOM_DREP")).AsString();
+        QAction *entry = MnuReportes->addAction(caption);
+        connect(entry, &QAction::triggered, this,
+                [this, caption] { Guarded([&] { ClickReporteDinamico(caption); }); });
+    }
+    CdsTemporal->Close();
+}
+
+void TfrmFormaMaestro::SpdBttnReportesClick()
+{
+    const ReportArguments arguments(*this);
+    bool created = false;
+    CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                         arguments.password.Get(), arguments.form.Get(), arguments.title.Get(),
+                         Ugnnorma::Session.gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
+    if (created)
+        AsignarReportesDinamicos();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmFormaMaestro::ClickReporteDinamico(const QString &caption)
+{
+    const int number = BuscarRmtHerramienta(caption);
+    const ReportArguments arguments(*this);
+    // The form's name stands where the report's title goes; the library shows no difference.
+    AbrirReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                         arguments.password.Get(), arguments.form.Get(), number, dtsFrm->DataSet(),
+                         arguments.noStatement.Get());
+}
+
+void TfrmFormaMaestro::EliminarReporteDinamicoClick()
+{
+    const ReportArguments arguments(*this);
+    bool deleted = false;
+    EliminarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                            arguments.password.Get(), arguments.form.Get(), arguments.title.Get(), &deleted);
+    if (deleted)
+        AsignarReportesDinamicos();
+}
+
+void TfrmFormaMaestro::EditarReporteDinamicoClick()
+{
+    const ReportArguments arguments(*this);
+    EditarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                          arguments.password.Get(), arguments.form.Get(), arguments.title.Get());
+    AsignarReportesDinamicos();
+}
+
+void TfrmFormaMaestro::GenerarReportes1Click()
+{
+    MostrarPantalla();
 }
 
 void TfrmFormaMaestro::Ayuda1Click()

@@ -97,6 +97,21 @@ public:
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();
 
+    // The dynamic reports of the program, stored in its catalogue.
+    /// Rebuilds "&Reportes" under "Herramientas": its three fixed entries, then one per stored report.
+    void AsignarReportesDinamicos();
+    /// "&Reportes" › "&Insertar" and the reports button: the picker and generator.
+    void SpdBttnReportesClick();
+    /// A stored report's entry: reopened on the screen's current statement.
+    void ClickReporteDinamico(const QString &caption);
+    void EliminarReporteDinamicoClick();
+    void EditarReporteDinamicoClick();
+    /// "Generar Reportes": the viewer of saved prepared reports.
+    void GenerarReportes1Click();
+    /// The number in front of a catalogue entry's caption, "&12 Nómina" being 12; raises a conversion error.
+    [[nodiscard]] static int BuscarRmtHerramienta(const QString &caption);
+    QMenu *MnuReportes = nullptr;
+
     /// Datasets whose ACT_HORA gets the server's time on every post; see `TBeforePost`.
     void AddBeforePost(TDataSet &dataSet);
 
@@ -208,6 +223,7 @@ private:
     QLabel *pnlEmpresa_ = nullptr;
     ScreenAccess access_;
     bool reportsWired_ = false;
+    bool reportsListed_ = false;
     bool accessApplied_ = false;
     bool started_ = false;
     bool startTried_ = false;
