@@ -266,6 +266,8 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     ScBFrm->setFrameShape(QFrame::NoFrame);
     ScBFrm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScBFrm->setWidgetResizable(true);
+    // Tab goes from control to control of the record; the area that holds them is no stop of its own.
+    ScBFrm->setFocusPolicy(Qt::NoFocus);
     recordView_ = new QWidget;
     recordView_->setObjectName(QStringLiteral("ScBFrmVista"));
     ScBFrm->setWidget(recordView_);
@@ -915,8 +917,14 @@ void TfrmFormaMaestro::SpeedButton1Click()
         views_->setCurrentWidget(ScBFrm);
         // The first control of the record takes the focus.
         recordView_->setFocus();
-        if (QWidget *first = recordView_->nextInFocusChain(); first && recordView_->isAncestorOf(first))
-            first->setFocus(Qt::TabFocusReason);
+        // The screen's controls join the form's chain after the form's own, and their labels are in it too.
+        for (QWidget *next = recordView_->nextInFocusChain(); next != recordView_; next = next->nextInFocusChain()) {
+            if (recordView_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()
+                && next->isVisibleTo(recordView_)) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
     }
 }
 

@@ -82,6 +82,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     form->setLabelAlignment(Qt::AlignRight);
     const auto edit = [&](const char *field, int width) {
         auto *control = new SDBEdit(RecordView());
+        control->setObjectName(QString::fromLatin1(field));
         control->SetDataSource(dtsFrm);
         control->SetDataField(QString::fromLatin1(field));
         control->setMaximumWidth(width);
@@ -89,6 +90,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     };
     const auto codes = [&](const char *field, const QStringList &items, const QStringList &values) {
         auto *control = new TDBCmbCodigoBox(RecordView());
+        control->setObjectName(QString::fromLatin1(field));
         control->SetItems(items);
         control->SetCodigos(values);
         control->SetDataSource(dtsFrm);

@@ -307,6 +307,28 @@ TEST_F(MasterForm, TheReportsMenuStoresAReportAndReopensItOnTheScreensRows)
     EXPECT_TRUE(viewer.Seen());
 }
 
+TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
+{
+    const auto screen = Start(QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    Search(*screen);
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+
+    // On the grid, Tab goes from column to column of the record, as the data grids of every screen do.
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 1), QStringList({"cmbEmpresa", "DBGFrm"}));
+    const int column = screen->DBGFrm->currentIndex().column();
+    QTest::keyClick(screen->DBGFrm, Qt::Key_Tab);
+    EXPECT_EQ(screen->DBGFrm->currentIndex().column(), column + 1);
+
+    // On the record, Tab goes through its fields top to bottom and back to the company.
+    QTest::keyClick(screen.get(), Qt::Key_F4);
+    ASSERT_TRUE(screen->RecordViewShown());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "COD_EMPL");
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 11),
+              QStringList({"cmbEmpresa", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL",
+                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "cmbEmpresa"}));
+}
+
 TEST_F(MasterForm, GridColoursComeFromTheSettingsAndAreSavedOnRequest)
 {
     const QString textos = LocalPath(QStringLiteral("c:\\Tavrin\\Version\\textos.ini"));
