@@ -99,7 +99,7 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
     for (int attempt = 1;; ++attempt) {
         try {
             Unit unit(connection);
-            (void)connection.ExecSQL(
+            const int locked = connection.ExecSQL(
                 QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR)"
                                " AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
                 key);
@@ -108,6 +108,10 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
                                                            "= :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER "
                                                            "(:P_NOM_TABL)) ")},
                                            key);
+            // A row that another caller made between the lock and the read is not locked by us, and others may read
+            // the same value from it: it is read again once it is locked.
+            if (locked == 0 && !counter.Empty())
+                continue;
             const SqlRows highest = Select(connection,
                                            {QStringLiteral(" SELECT MAX (%1) AS SECUENCIAL  FROM %2 WHERE "
                                                            "(COD_EMPR = :P_COD_EMPR) ")
