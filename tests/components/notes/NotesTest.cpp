@@ -249,7 +249,8 @@ TEST_P(NotesOnBothEngines, ANoteWithItsMailFlagIsMailedWithItsFilesAndAFailureKe
     WriteMailSettings(smtp.Port(), false);
     QFile attachment(ScratchPath(QStringLiteral("acta ñ.pdf")));
     ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));
-    attachment.write(QByteArray("%PDF-1.4\n\x00\xff binario", 22));
+    static constexpr char content[] = "%PDF-1.4\n\x00\xff binario";
+    attachment.write(QByteArray(content, sizeof content - 1));
     attachment.close();
 
     TFrmNotas form;
