@@ -88,9 +88,12 @@ std::vector<ChangeResult> TDataSetProvider::ApplyUpdates(const Delta &delta, int
     TDbConnection &connection = *query.Connection();
     if (!connection.Connected())
         connection.Open();
+    // Only the events that somebody listens to become hooks: a change without hooks may be written more cheaply.
     ResolveHooks hooks;
-    hooks.beforeUpdate = [&](DeltaRecord &record) { BeforeUpdateRecord(*this, query, record, record.Kind()); };
-    hooks.afterUpdate = [&](const DeltaRecord &record) { AfterUpdateRecord(*this, query, record, record.Kind()); };
+    if (BeforeUpdateRecord)
+        hooks.beforeUpdate = [&](DeltaRecord &record) { BeforeUpdateRecord(*this, query, record, record.Kind()); };
+    if (AfterUpdateRecord)
+        hooks.afterUpdate = [&](const DeltaRecord &record) { AfterUpdateRecord(*this, query, record, record.Kind()); };
     std::vector<ChangeResult> results = ResolveDelta(connection, changes, options, maxErrors, hooks);
     DoAfterApplyUpdates(changes, results);
     return results;

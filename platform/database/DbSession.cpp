@@ -329,6 +329,104 @@ struct SqliteStatementDeleter {
 };
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
 
+/// A result whose only word is an error, as libpq gives for a session that failed before answering.
+PgResult ErrorResult(PGconn *postgres)
+{
+    return PgResult(PQmakeEmptyPGresult(postgres, PGRES_FATAL_ERROR));
+}
+
+/// A statement on its way to PostgreSQL, with its parameters as libpq takes them.
+struct PgStatement {
+    const QByteArray &sql;
+    int count = 0;
+    const Oid *types = nullptr;
+    const char *const *values = nullptr;
+    const int *lengths = nullptr;
+    const int *formats = nullptr;
+    /// The name that the session keeps it prepared under; empty for a statement that is not kept.
+    QByteArray name;
+    /// Whether it must be prepared first.
+    bool prepare = false;
+};
+
+struct PgAnswer {
+    PgResult result;
+    /// The statement was to be prepared, and now is.
+    bool prepared = false;
+};
+
+/// Runs the statement after the deferred ones and answers its result; when an earlier one fails, its error is the
+/// answer. Whatever goes together is sent in one pipeline: libpq holds it all until the sync, so it leaves in one write
+/// and the answers come back in one round trip.
+PgAnswer Exchange(PGconn *postgres, const std::vector<QByteArray> &deferred, const PgStatement &statement)
+{
+    if (deferred.empty() && !statement.prepare) {
+        if (statement.name.isEmpty())
+            return {PgResult(PQexecParams(postgres, statement.sql.constData(), statement.count, statement.types,
+                                          statement.values, statement.lengths, statement.formats, 0))};
+        return {PgResult(PQexecPrepared(postgres, statement.name.constData(), statement.count, statement.values,
+                                        statement.lengths, statement.formats, 0))};
+    }
+    if (PQenterPipelineMode(postgres) != 1)
+        return {ErrorResult(postgres)};
+    bool sent = true;
+    for (const QByteArray &text : deferred)
+        sent = sent && PQsendQueryParams(postgres, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (statement.prepare) {
+        sent = sent && PQsendPrepare(postgres, statement.name.constData(), statement.sql.constData(), statement.count,
+                                     statement.types) == 1;
+    }
+    if (statement.name.isEmpty()) {
+        sent = sent && PQsendQueryParams(postgres, statement.sql.constData(), statement.count, statement.types,
+                                         statement.values, statement.lengths, statement.formats, 0) == 1;
+    } else {
+        sent = sent && PQsendQueryPrepared(postgres, statement.name.constData(), statement.count, statement.values,
+                                           statement.lengths, statement.formats, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(postgres) == 1;
+    if (!sent) {
+        PgResult failure = ErrorResult(postgres);
+        // Nothing was synced, so nothing will be answered: the session is broken and is left as it is.
+        (void)PQexitPipelineMode(postgres);
+        return {std::move(failure)};
+    }
+    // Each statement's results end with a null; the sync's own result closes the pipeline.
+    bool synced = false;
+    const auto next = [&]() -> PgResult {
+        PgResult last;
+        while (!synced) {
+            PGresult *result = PQgetResult(postgres);
+            if (!result)
+                break;
+            if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+                PQclear(result);
+                synced = true;
+                break;
+            }
+            last.reset(result);
+        }
+        return last;
+    };
+    PgAnswer answer;
+    PgResult failure;
+    const std::size_t before = deferred.size() + (statement.prepare ? 1 : 0);
+    for (std::size_t index = 0; index < before; ++index) {
+        PgResult result = next();
+        const bool done = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        if (statement.prepare && index + 1 == before)
+            answer.prepared = done;
+        if (!failure && !done)
+            failure = result ? std::move(result) : ErrorResult(postgres);
+    }
+    answer.result = next();
+    while (!synced && next()) {
+    }
+    (void)PQexitPipelineMode(postgres);
+    if (failure)
+        answer.result = std::move(failure);
+    return answer;
+}
+
 } // namespace
 
 QString BindText(const QVariant &value, FieldType type)
@@ -373,6 +471,14 @@ struct DbSession::Native {
     QHash<Oid, PgTable> pgTables;
     std::vector<bool> savepoints;
     int savepointCounter = 0;
+    /// Statements that are run again and again, kept prepared by PostgreSQL under a name, by their text and the types
+    /// of their parameters. Bounded, so that a session that runs for months holds a fixed number of them.
+    QHash<QByteArray, QByteArray> prepared;
+    int preparedCounter = 0;
+    static constexpr qsizetype MostPrepared = 128;
+    /// PostgreSQL's BEGIN, SAVEPOINT and RELEASE wait here and travel with the next statement, so that the bookkeeping
+    /// of a transaction costs no round trip of its own. They answer no rows and fail only on a broken session.
+    std::vector<QByteArray> deferred;
 
     [[nodiscard]] QString SqliteMessage() const { return QString::fromUtf8(sqlite3_errmsg(sqlite)); }
     [[nodiscard]] DatabaseError::Cause SqliteCause() const
@@ -485,11 +591,20 @@ void DbSession::Close()
     open_ = false;
     native_->sqlite = nullptr;
     native_->postgres = nullptr;
+    native_->deferred.clear();
+    native_->prepared.clear();
     {
         QSqlDatabase database = QSqlDatabase::database(qtName_, false);
         database.close();
     }
     QSqlDatabase::removeDatabase(qtName_);
+}
+
+bool DbSession::Lost() const
+{
+    if (!open_)
+        return true;
+    return native_->postgres && PQstatus(native_->postgres) == CONNECTION_BAD;
 }
 
 void DbSession::RequireOpen() const
@@ -498,7 +613,7 @@ void DbSession::RequireOpen() const
         throw DatabaseError(QStringLiteral("La conexión con la base de datos está cerrada"));
 }
 
-StatementResult DbSession::Run(QStringView sql, const TParams &params, const FormatOptions &formats)
+StatementResult DbSession::Run(QStringView sql, const TParams &params, const FormatOptions &formats, bool repeated)
 {
     RequireOpen();
     const Placeholders placeholders = Translate(sql, driver_);
@@ -623,8 +738,25 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
             values[index] = texts[index].constData();
             lengths[index] = int(texts[index].size());
         }
-        const PgResult answer(PQexecParams(postgres, placeholders.sql.constData(), count, types.data(), values.data(),
-                                           lengths.data(), formatsOfValues.data(), 0));
+        PgStatement statement{placeholders.sql, count, types.data(), values.data(), lengths.data(),
+                              formatsOfValues.data()};
+        QByteArray key;
+        if (repeated) {
+            // Planning a statement can take as long as running it; a statement that comes back is planned once.
+            key = placeholders.sql;
+            key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(Oid)));
+            statement.name = native_->prepared.value(key);
+            if (statement.name.isEmpty() && native_->prepared.size() < Native::MostPrepared) {
+                statement.name = "tavrin_p" + QByteArray::number(++native_->preparedCounter);
+                statement.prepare = true;
+            }
+        }
+        std::vector<QByteArray> deferred;
+        deferred.swap(native_->deferred);
+        PgAnswer exchanged = Exchange(postgres, deferred, statement);
+        if (exchanged.prepared)
+            native_->prepared.insert(key, statement.name);
+        const PgResult answer = std::move(exchanged.result);
         const ExecStatusType status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK) {
             result.rowsAffected = QByteArray(PQcmdTuples(answer.get())).toInt();
@@ -791,7 +923,7 @@ bool DbSession::InTransaction() const
     if (native_->sqlite)
         return sqlite3_get_autocommit(native_->sqlite) == 0;
     if (native_->postgres)
-        return PQtransactionStatus(native_->postgres) != PQTRANS_IDLE;
+        return !native_->deferred.empty() || PQtransactionStatus(native_->postgres) != PQTRANS_IDLE;
     return !native_->savepoints.empty();
 }
 
@@ -799,11 +931,17 @@ void DbSession::Begin()
 {
     RequireOpen();
     if (InTransaction()) {
-        Execute(QStringLiteral("SAVEPOINT tavrin_%1").arg(++native_->savepointCounter));
+        const QString savepoint = QStringLiteral("SAVEPOINT tavrin_%1").arg(++native_->savepointCounter);
+        if (native_->postgres)
+            native_->deferred.push_back(savepoint.toUtf8());
+        else
+            Execute(savepoint);
         native_->savepoints.push_back(true);
         return;
     }
-    if (native_->sqlite || native_->postgres) {
+    if (native_->postgres) {
+        native_->deferred.push_back("BEGIN");
+    } else if (native_->sqlite) {
         Execute(u"BEGIN");
     } else if (!QSqlDatabase::database(qtName_, false).transaction()) {
         FailStatement(QSqlDatabase::database(qtName_, false).lastError().text());
@@ -819,8 +957,18 @@ void DbSession::Commit()
     const bool savepoint = native_->savepoints.back();
     native_->savepoints.pop_back();
     if (savepoint) {
-        Execute(QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(native_->savepointCounter--));
-    } else if (native_->sqlite || native_->postgres) {
+        const QString release = QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(native_->savepointCounter--);
+        if (native_->postgres)
+            native_->deferred.push_back(release.toUtf8());
+        else
+            Execute(release);
+    } else if (native_->postgres) {
+        // A transaction whose BEGIN never left did nothing, and has nothing to commit.
+        if (!native_->deferred.empty() && native_->deferred.front() == "BEGIN")
+            native_->deferred.clear();
+        else
+            Execute(u"COMMIT");
+    } else if (native_->sqlite) {
         Execute(u"COMMIT");
     } else if (!QSqlDatabase::database(qtName_, false).commit()) {
         FailStatement(QSqlDatabase::database(qtName_, false).lastError().text());
@@ -836,9 +984,24 @@ void DbSession::Rollback()
     native_->savepoints.pop_back();
     if (savepoint) {
         const int number = native_->savepointCounter--;
-        Execute(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_%1").arg(number));
-        Execute(QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(number));
-    } else if (native_->sqlite || native_->postgres) {
+        const QString savepointText = QStringLiteral("SAVEPOINT tavrin_%1").arg(number);
+        if (native_->postgres && !native_->deferred.empty() && native_->deferred.back() == savepointText.toUtf8()) {
+            // Nothing ran since the savepoint was asked for, so there is nothing to undo.
+            native_->deferred.pop_back();
+        } else if (native_->postgres) {
+            native_->deferred.push_back(QStringLiteral("ROLLBACK TO ").toUtf8() + savepointText.toUtf8());
+            native_->deferred.push_back(QStringLiteral("RELEASE ").toUtf8() + savepointText.toUtf8());
+        } else {
+            Execute(QStringLiteral("ROLLBACK TO ") + savepointText);
+            Execute(QStringLiteral("RELEASE ") + savepointText);
+        }
+    } else if (native_->postgres) {
+        // What waits belongs to this transaction; a BEGIN that never left needs no rollback.
+        const bool begun = native_->deferred.empty() || native_->deferred.front() != "BEGIN";
+        native_->deferred.clear();
+        if (begun)
+            Execute(u"ROLLBACK");
+    } else if (native_->sqlite) {
         Execute(u"ROLLBACK");
     } else {
         QSqlDatabase::database(qtName_, false).rollback();

@@ -21,11 +21,15 @@ public:
 
     [[nodiscard]] DbDriver Driver() const { return driver_; }
     [[nodiscard]] bool IsOpen() const { return open_; }
+    /// Whether the database can no longer be reached through the session, so that nothing more can be tried on it.
+    [[nodiscard]] bool Lost() const;
     /// Ends the session for everybody attached to it.
     void Close();
 
-    /// One statement with ":NAME" parameters, which are found outside literals and comments.
-    [[nodiscard]] StatementResult Run(QStringView sql, const TParams &params, const FormatOptions &formats);
+    /// One statement with ":NAME" parameters, which are found outside literals and comments. A statement that is
+    /// `repeated` (the same text, run again and again with other values) is planned once and kept for the session.
+    [[nodiscard]] StatementResult Run(QStringView sql, const TParams &params, const FormatOptions &formats,
+                                      bool repeated = false);
     /// A statement without parameters whose rows nobody reads.
     void Execute(QStringView sql);
 

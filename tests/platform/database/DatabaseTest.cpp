@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/database/DataSetProvider.h"
 #include "platform/database/DbQuery.h"
+#include "platform/database/DbSession.h"
 #include "tests/support/database/TestDatabase.h"
 
 #include <gmock/gmock.h>
@@ -250,6 +251,162 @@ TEST_P(Database, TooManyRefusalsWriteNothing)
     EXPECT_EQ(results[1].outcome, ChangeResult::Outcome::Refused);
     EXPECT_EQ(results[2].outcome, ChangeResult::Outcome::Applied);
     EXPECT_EQ(db_.Connection().Select("SELECT * FROM GN_PRUEB").RowCount(), 2);
+}
+
+TEST_P(Database, TransactionsNestAndUndoOnlyWhatFailedInside)
+{
+    TDbConnection &connection = db_.Connection();
+    const auto other = db_.NewConnection();
+    const auto numbers = [&] {
+        QStringList found;
+        const RowSet rows = other->Select("SELECT NUM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
+        for (int row = 0; row < rows.RowCount(); ++row)
+            found.append(rows.Value(row, 0).toString());
+        return found.join(',');
+    };
+    const struct {
+        const char *what;
+        std::function<void()> steps;
+        const char *committed;
+    } cases[] = {
+        {"a failed statement inside a savepoint leaves the transaction going",
+         [&] {
+             connection.StartTransaction();
+             InsertRow(1, "uno");
+             connection.StartTransaction();
+             try {
+                 InsertRow(1, "repetido");
+                 ADD_FAILURE() << "a duplicate key was written";
+             } catch (const DatabaseError &error) {
+                 EXPECT_EQ(error.Why(), DatabaseError::Cause::DuplicateKey);
+             }
+             connection.Rollback();
+             InsertRow(2, "dos");
+             EXPECT_EQ(numbers(), "") << "nothing shows before the commit";
+             connection.Commit();
+         },
+         "1,2"},
+        {"an inner commit is undone by the outer rollback",
+         [&] {
+             connection.StartTransaction();
+             InsertRow(3, "tres");
+             connection.StartTransaction();
+             InsertRow(4, "cuatro");
+             connection.Commit();
+             connection.Rollback();
+         },
+         ""},
+        {"transactions in which nothing ran", 
+         [&] {
+             connection.StartTransaction();
+             EXPECT_TRUE(connection.InTransaction()) << "from the start, before any statement";
+             connection.StartTransaction();
+             connection.Rollback();
+             connection.Commit();
+             connection.StartTransaction();
+             connection.Rollback();
+             InsertRow(5, "cinco");
+         },
+         "5"},
+        {"a savepoint whose work is undone, then more work", 
+         [&] {
+             connection.StartTransaction();
+             connection.StartTransaction();
+             InsertRow(6, "seis");
+             connection.Rollback();
+             connection.StartTransaction();
+             connection.Commit();
+             InsertRow(7, "siete");
+             connection.Commit();
+         },
+         "7"},
+    };
+    for (const auto &c : cases) {
+        db_.Exec("DELETE FROM GN_PRUEB");
+        c.steps();
+        EXPECT_FALSE(connection.InTransaction()) << c.what;
+        EXPECT_EQ(numbers(), c.committed) << c.what;
+    }
+}
+
+TEST_P(Database, AStatementRunAgainAndAgainFollowsTheTableAndAFailureIsNotKept)
+{
+    DbSession &session = db_.Connection().Session();
+    const auto run = [&](const QString &sql, TParams params) {
+        return session.Run(sql, params, db_.Connection().Formats(), true);
+    };
+    InsertRow(1, "uno");
+    const QString rename = "UPDATE GN_PRUEB SET NOM_PRUE = :NOM WHERE NUM_PRUE = :N";
+    for (const char *name : {"a", "b", "c"})
+        EXPECT_EQ(run(rename, {{"NOM", QString::fromLatin1(name)}, {"N", 1}}).rowsAffected, 1);
+    EXPECT_EQ(run(rename, {{"NOM", "x"}, {"N", 99}}).rowsAffected, 0);
+
+    // A statement that cannot be prepared yet is tried again once it can.
+    const QString note = "UPDATE GN_PRUEB SET NOT_PRUE = :V WHERE NUM_PRUE = 1";
+    EXPECT_THROW((void)run(note, {{"V", "antes"}}), DatabaseError);
+    db_.Exec("ALTER TABLE GN_PRUEB ADD COLUMN NOT_PRUE VARCHAR(10)");
+    EXPECT_EQ(run(note, {{"V", "después"}}).rowsAffected, 1);
+    EXPECT_EQ(run(rename, {{"NOM", "d"}, {"N", 1}}).rowsAffected, 1) << "the table changed under it";
+
+    // Refused at each execution, it still stays one statement.
+    const QString duplicate = "INSERT INTO GN_PRUEB (COD_EMPR, NUM_PRUE) VALUES (1, :N)";
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_THROW((void)run(duplicate, {{"N", 1}}), DatabaseError);
+    const RowSet row = db_.Connection().Select("SELECT NOM_PRUE, NOT_PRUE FROM GN_PRUEB");
+    EXPECT_EQ(row.Value(0, 0).toString(), "d");
+    EXPECT_EQ(row.Value(0, 1).toString(), "después");
+    if (GetParam() == Engine::PostgreSQL) {
+        const auto kept = [&] {
+            return db_.Connection().Select("SELECT COUNT(*) FROM pg_prepared_statements").Value(0, 0).toInt();
+        };
+        EXPECT_LE(kept(), 3);
+        for (int column = 0; column < 300; ++column)
+            (void)run(QStringLiteral("SELECT %1 FROM GN_PRUEB WHERE NUM_PRUE = :N").arg(column), {{"N", 1}});
+        EXPECT_LE(kept(), 128) << "a session keeps a bounded number of statements";
+    }
+}
+
+TEST_P(Database, ASingleChangeIsWrittenWholeOrNotAtAll)
+{
+    InsertRow(1, "uno");
+    InsertRow(2, "dos");
+    TDbConnection &connection = db_.Connection();
+
+    // Inside a transaction of the caller's, a refusal leaves that transaction going.
+    connection.StartTransaction();
+    InsertRow(3, "tres");
+    Delta duplicate = ModifyName(connection, 1, "uno", "uno");
+    duplicate.changes = {{UpdateKind::Insert, {NullValue(), NullValue(), NullValue()}, {1, 2, QString("repetido")}}};
+    EXPECT_EQ(ResolveDelta(connection, duplicate, {}, 0)[0].cause, DatabaseError::Cause::DuplicateKey);
+    InsertRow(4, "cuatro");
+    connection.Commit();
+    EXPECT_EQ(db_.NewConnection()->Select("SELECT * FROM GN_PRUEB").RowCount(), 4);
+
+    // A hook that refuses after the write takes the write back with it.
+    auto query = Query("SELECT COD_EMPR, NUM_PRUE, NOM_PRUE FROM GN_PRUEB");
+    TDataSetProvider provider;
+    provider.SetDataSet(query.get());
+    provider.AfterUpdateRecord = [](TDataSetProvider &, TDataSet &, const DeltaRecord &, UpdateKind) {
+        throw DatabaseError("Rechazado por la regla del negocio");
+    };
+    const std::vector<ChangeResult> refused = provider.ApplyUpdates(ModifyName(connection, 1, "uno", "primero"), 0);
+    EXPECT_EQ(refused[0].outcome, ChangeResult::Outcome::Refused);
+    EXPECT_EQ(refused[0].message, "Rechazado por la regla del negocio");
+    EXPECT_EQ(connection.Select("SELECT NOM_PRUE FROM GN_PRUEB WHERE NUM_PRUE = 1").Value(0, 0).toString(), "uno");
+
+    // A change that its key does not narrow to one row touches none.
+    db_.Exec("CREATE TABLE GN_SINLL (NOM_SINL VARCHAR(10))");
+    db_.Exec("INSERT INTO GN_SINLL VALUES ('igual')");
+    db_.Exec("INSERT INTO GN_SINLL VALUES ('igual')");
+    const RowSet read = connection.Select("SELECT NOM_SINL FROM GN_SINLL");
+    Delta both{"SELECT NOM_SINL FROM GN_SINLL", read.Fields(), {}};
+    for (FieldDef &field : both.fields)
+        field.flags |= ProviderFlag::InWhere | ProviderFlag::InUpdate;
+    both.changes.push_back({UpdateKind::Modify, {QString("igual")}, {QString("otro")}});
+    const std::vector<ChangeResult> results = ResolveDelta(connection, both, {}, -1);
+    EXPECT_EQ(results[0].outcome, ChangeResult::Outcome::Refused);
+    EXPECT_THAT(results[0].message.toStdString(), testing::HasSubstr("2 registros"));
+    EXPECT_EQ(connection.Select("SELECT * FROM GN_SINLL WHERE NOM_SINL = 'igual'").RowCount(), 2);
 }
 
 TEST_P(Database, NumbersThatTheDatabaseAssignsComeBack)
