@@ -5,6 +5,7 @@
 #include "platform/remoting/Wire.h"
 
 #include <QCborArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSslConfiguration>
@@ -18,6 +19,10 @@ using namespace wire;
 namespace {
 
 constexpr int PollMilliseconds = 50;
+// Most replies come within a few milliseconds. For that long the socket is waited on alone, which costs a fraction of a
+// turn of the event loop; the loop still turns at least this often, so that windows and timers keep going.
+constexpr int QuickMilliseconds = 5;
+constexpr int QuietMilliseconds = 25;
 
 QCborMap Message(const char *kind)
 {
@@ -304,6 +309,8 @@ void TSocketConnection::Send(const QCborMap &message)
 {
     if (!socket_ || socket_->write(Frame(message)) < 0)
         Lose(QStringLiteral("Se perdió la conexión con el servidor %1").arg(Where()));
+    // Left to the event loop, the bytes would wait for its next turn.
+    socket_->flush();
 }
 
 QCborMap TSocketConnection::Receive()
@@ -323,6 +330,20 @@ QCborMap TSocketConnection::Receive()
 void TSocketConnection::WaitUntil(const std::function<bool()> &done, const char *phase)
 {
     const bool connecting = qstrcmp(phase, "connect") == 0;
+    if (!connecting) {
+        if (!turned_.isValid() || turned_.elapsed() >= QuietMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            turned_.start();
+        }
+        const QDeadlineTimer quick(QuickMilliseconds);
+        for (;;) {
+            if (done())
+                return;
+            if (quick.hasExpired() || socket_->state() != QAbstractSocket::ConnectedState)
+                break;
+            socket_->waitForReadyRead(int(std::max<qint64>(1, quick.remainingTime())));
+        }
+    }
     QDeadlineTimer deadline(timeout_);
     QEventLoop loop;
     QTimer tick;
@@ -357,6 +378,7 @@ void TSocketConnection::WaitUntil(const std::function<bool()> &done, const char 
         }
         // Paints, timers and sockets go on; keys and clicks stay queued until the call is over.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        turned_.start();
     }
 }
 

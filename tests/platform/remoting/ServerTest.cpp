@@ -5,6 +5,8 @@
 #include "tests/support/core/Sandbox.h"
 
 #include <QCborArray>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +17,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -356,6 +359,9 @@ protected:
     void SetUp() override
     {
         certificate_ = ScratchPath(QStringLiteral("child.pem"));
+        // In a process group of its own: when another process of the test's group ends, the kernel may continue every
+        // stopped process of that group, and a frozen server would wake.
+        process_.setChildProcessModifier([] { ::setpgid(0, 0); });
         process_.start(BuiltPath(QStringLiteral("remoting-test-server")),
                        {certificate_, ScratchPath(QStringLiteral("child.key"))});
         ASSERT_TRUE(process_.waitForReadyRead(20'000)) << process_.readAllStandardError().toStdString();
@@ -380,6 +386,27 @@ protected:
         return client;
     }
 
+    /// Waits, a bounded while, until every thread of the server is stopped.
+    [[nodiscard]] bool Stopped() const
+    {
+        const QDeadlineTimer deadline(5'000);
+        while (!deadline.hasExpired()) {
+            const QDir tasks(QStringLiteral("/proc/%1/task").arg(process_.processId()));
+            bool all = true;
+            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+                // The state follows the name in parentheses, which may itself hold spaces.
+                const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+                const qsizetype close = text.lastIndexOf(')');
+                all = all && close > 0 && text.mid(close + 2, 1) == "T";
+            }
+            if (all)
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
     QProcess process_;
     QString certificate_;
     quint16 port_ = 0;
@@ -390,6 +417,9 @@ TEST_F(ServerProcess, AFrozenServerGivesAnErrorWithinTheTimeout)
     const auto client = Client();
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Echo"), {1}), QVariant(1));
     ASSERT_EQ(::kill(pid_t(process_.processId()), SIGSTOP), 0);
+    // The signal stops every thread of the server a moment after it is sent; a call made sooner could still be
+    // answered.
+    ASSERT_TRUE(Stopped());
     QElapsedTimer clock;
     clock.start();
     EXPECT_THAT(ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {2}); }),
