@@ -800,9 +800,10 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
             columns.emplace_back(fields.back().type);
         }
         const int rowCount = PQntuples(rows);
-        for (int index = 0; index < columnCount; ++index) {
-            Column &column = columns[index];
-            for (int row = 0; row < rowCount; ++row) {
+        // Row by row, as libpq keeps them: walking a column at a time would visit every row's memory once per column.
+        for (int row = 0; row < rowCount; ++row) {
+            for (int index = 0; index < columnCount; ++index) {
+                Column &column = columns[index];
                 if (PQgetisnull(rows, row, index)) {
                     column.AppendNull();
                     continue;
