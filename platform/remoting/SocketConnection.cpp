@@ -23,6 +23,7 @@ constexpr int PollMilliseconds = 50;
 // turn of the event loop; the loop still turns at least this often, so that windows and timers keep going.
 constexpr int QuickMilliseconds = 5;
 constexpr int QuietMilliseconds = 25;
+constexpr qint64 ReadBufferBytes = qint64(1) << 20;
 
 QCborMap Message(const char *kind)
 {
@@ -264,6 +265,8 @@ void TSocketConnection::Open()
     const QSslCertificate trusted = ReadCertificate(trustedCertificate_);
 
     socket_ = std::make_unique<QSslSocket>();
+    // Read as the rows are taken, not as fast as they come: a long result would otherwise pile up here whole.
+    socket_->setReadBufferSize(ReadBufferBytes);
     reader_ = std::make_unique<FrameReader>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_2OrLater);

@@ -506,13 +506,13 @@ QString KindOf(const QCborMap &message)
     return TextOf(message, KindKey);
 }
 
-std::vector<RowSet> SplitBatch(const RowSet &batch, qint64 bytes)
+std::vector<RowSet> SplitBatch(RowSet batch, qint64 bytes)
 {
     std::vector<RowSet> pieces;
     const qint64 size = batch.ByteSize();
     const int rows = batch.RowCount();
     if (size <= bytes || rows <= 1) {
-        pieces.push_back(batch);
+        pieces.push_back(std::move(batch));
         return pieces;
     }
     const int perPiece = int(std::max<qint64>(1, qint64(rows) * bytes / size));
