@@ -1,5 +1,7 @@
 #include "platform/database/DataSetProvider.h"
 
+#include <QScopeGuard>
+
 namespace tavrin {
 
 TDataSetProvider::TDataSetProvider(QObject *parent) : QObject(parent) {}
@@ -44,7 +46,25 @@ void TDataSetProvider::GetRecords(const DataCommand &command, const RowSink &sin
     DoBeforeGetRecords(asked);
     Prepare(asked);
     TDataSet &dataSet = RequireDataSet();
+    // Rows that go out as they were read, with nobody to change them once the dataset is open, go out while they are
+    // read, so that the wire and the client work while the database still sends the rest.
+    auto *query = qobject_cast<TDbQuery *>(&dataSet);
+    const bool asRead = query && !dataSet.Filtered() && dataSet.IndexFieldNames().trimmed().isEmpty() &&
+                        dataSet.IndexName().isEmpty() && !dataSet.MasterSource() && !dataSet.AfterOpen &&
+                        !dataSet.AfterScroll;
+    if (asRead) {
+        query->readTap_ = sink;
+        query->readTapBytes_ = batchBytes_;
+    }
+    const auto untap = qScopeGuard([&] {
+        if (asRead)
+            query->readTap_ = nullptr;
+    });
     dataSet.Open();
+    if (asRead) {
+        dataSet.Close();
+        return;
+    }
     try {
         SendInBatches(dataSet.Store(), dataSet.StoreRows(), batchBytes_, sink);
     } catch (...) {

@@ -409,6 +409,122 @@ TEST_P(Database, ASingleChangeIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(connection.Select("SELECT * FROM GN_SINLL WHERE NOM_SINL = 'igual'").RowCount(), 2);
 }
 
+/// The batches of a streamed statement, joined, with how many there were.
+struct Streamed {
+    std::vector<RowSet> batches;
+    RowSet joined;
+};
+
+Streamed StreamOf(TDbConnection &connection, const QString &sql, qint64 batchBytes)
+{
+    Streamed streamed;
+    connection.Session().Stream(sql, {}, connection.Formats(), batchBytes, [&](RowSet batch) {
+        streamed.joined.Append(batch);
+        streamed.batches.push_back(std::move(batch));
+    });
+    return streamed;
+}
+
+TEST_P(Database, AStreamedStatementGivesTheRowsAndFieldsOfAWholeReadingInBatches)
+{
+    for (int number = 1; number <= 40; ++number)
+        InsertRow(number, number % 4 == 0 ? QString() : QStringLiteral("Fila %1 — ñ").arg(number));
+    TDbConnection &connection = db_.Connection();
+    const QString statements[] = {
+        "SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE",
+        // Its table is not named first, so its columns are typed once the rows are in.
+        "SELECT * FROM (SELECT NUM_PRUE, NOM_PRUE, TXT_PRUE, ACT_ESTA, COD_EMPR FROM GN_PRUEB) T ORDER BY NUM_PRUE",
+        "SELECT NUM_PRUE * 2 AS DOBLE, NOM_PRUE || '!' AS GRITO FROM GN_PRUEB ORDER BY NUM_PRUE",
+        "SELECT * FROM GN_PRUEB WHERE NUM_PRUE < 0",
+    };
+    for (const QString &sql : statements) {
+        connection.ForgetCatalogue();
+        const RowSet whole = connection.Select(sql);
+        for (const qint64 batchBytes : {qint64(1), qint64(300), qint64(1) << 20}) {
+            connection.ForgetCatalogue();
+            const Streamed streamed = StreamOf(connection, sql, batchBytes);
+            ASSERT_FALSE(streamed.batches.empty()) << sql.toStdString();
+            if (batchBytes == 1) {
+                EXPECT_EQ(streamed.batches.size(), std::size_t(std::max(1, whole.RowCount()))) << "a row a batch";
+            } else if (batchBytes == 300 && whole.RowCount() > 0) {
+                EXPECT_GT(streamed.batches.size(), 2u) << sql.toStdString();
+            }
+            for (const RowSet &batch : streamed.batches)
+                EXPECT_EQ(batch.Fields(), whole.Fields()) << sql.toStdString();
+            ASSERT_EQ(streamed.joined.RowCount(), whole.RowCount()) << sql.toStdString();
+            for (int row = 0; row < whole.RowCount(); ++row)
+                EXPECT_EQ(streamed.joined.Row(row), whole.Row(row)) << sql.toStdString() << " row " << row;
+        }
+    }
+}
+
+TEST_P(Database, AStreamCutShortLeavesTheSessionReady)
+{
+    TDbConnection &connection = db_.Connection();
+    connection.StartTransaction();
+    for (int number = 1; number <= 2000; ++number)
+        InsertRow(number, QStringLiteral("Fila %1").arg(number));
+    connection.Commit();
+    // The database fails at the third row, after the first batches went out.
+    int received = 0;
+    EXPECT_THROW(connection.Session().Stream(u"SELECT NUM_PRUE, CASE WHEN NUM_PRUE = 3 THEN ABS(CAST(-9223372036854775807 - 1 "
+                                             u"AS BIGINT)) ELSE 1 END AS V FROM GN_PRUEB ORDER BY NUM_PRUE",
+                                             {}, connection.Formats(), 1, [&](RowSet batch) { received += batch.RowCount(); }),
+                 DatabaseError);
+    EXPECT_LE(received, 2);
+    EXPECT_EQ(connection.Select("SELECT COUNT(*) FROM GN_PRUEB").Value(0, 0).toInt(), 2000);
+
+    // The receiver gives up, outside a transaction and inside one.
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction)
+            connection.StartTransaction();
+        int batches = 0;
+        EXPECT_THROW(connection.Session().Stream(u"SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE", {}, connection.Formats(), 1,
+                                                 [&](RowSet) {
+                                                     if (++batches == 2)
+                                                         throw ResourceError("El cliente se fue");
+                                                 }),
+                     ResourceError);
+        EXPECT_EQ(batches, 2);
+        InsertRow(5000, "después");
+        if (inTransaction)
+            connection.Commit();
+        EXPECT_EQ(db_.NewConnection()->Select("SELECT NOM_PRUE FROM GN_PRUEB WHERE NUM_PRUE = 5000").RowCount(), 1)
+            << inTransaction;
+        db_.Exec("DELETE FROM GN_PRUEB WHERE NUM_PRUE = 5000");
+    }
+}
+
+TEST_P(Database, AProviderSendsTheRowsThatItsQueryShowsInItsOrder)
+{
+    for (int number = 1; number <= 6; ++number)
+        InsertRow(number, QStringLiteral("Nombre %1").arg(7 - number));
+    auto query = Query("SELECT NUM_PRUE, NOM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
+    TDataSetProvider provider;
+    provider.SetDataSet(query.get());
+    provider.SetBatchBytes(1);
+    const auto sent = [&] {
+        QStringList numbers;
+        provider.GetRecords({}, [&](RowSet batch) {
+            for (int row = 0; row < batch.RowCount(); ++row)
+                numbers.append(batch.Value(row, 0).toString());
+        });
+        return numbers.join(',');
+    };
+    EXPECT_EQ(sent(), "1,2,3,4,5,6");
+    query->SetFilter("NUM_PRUE > 4 OR NUM_PRUE = 1");
+    query->SetFiltered(true);
+    EXPECT_EQ(sent(), "1,5,6");
+    query->SetFiltered(false);
+    query->SetIndexFieldNames("NOM_PRUE");
+    EXPECT_EQ(sent(), "6,5,4,3,2,1");
+    query->SetIndexFieldNames("");
+    int opened = 0;
+    query->AfterOpen = [&](TDataSet &) { ++opened; };
+    EXPECT_EQ(sent(), "1,2,3,4,5,6");
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_P(Database, NumbersThatTheDatabaseAssignsComeBack)
 {
     db_.Exec(Ddl(GetParam(), "CREATE TABLE GN_SERIE (NUM_SERI {SERIAL}, NOM_SERI VARCHAR(20) NOT NULL)"));
