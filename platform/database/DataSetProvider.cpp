@@ -85,8 +85,15 @@ QString TDataSetProvider::GetTableName(TDataSet &dataSet, const Delta &delta)
     QString table;
     if (auto *query = qobject_cast<TDbQuery *>(&dataSet)) {
         table = query->Updates().tableName;
-        if (table.isEmpty())
-            table = FirstTableOf(delta.commandText.isEmpty() ? query->SQLText() : delta.commandText);
+        if (table.isEmpty()) {
+            // Every apply asks again; the statement seldom changes.
+            const QString text = delta.commandText.isEmpty() ? query->SQLText() : delta.commandText;
+            if (text != firstTableText_) {
+                firstTable_ = FirstTableOf(text);
+                firstTableText_ = text;
+            }
+            table = firstTable_;
+        }
     }
     for (const FieldDef &field : delta.fields) {
         if (table.isEmpty() && !field.table.isEmpty())

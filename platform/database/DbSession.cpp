@@ -568,6 +568,7 @@ struct DbSession::Native {
     /// Statements that are run again and again, kept prepared by PostgreSQL under a name, by their text and the types
     /// of their parameters. Bounded, so that a session that runs for months holds a fixed number of them.
     QHash<QByteArray, QByteArray> prepared;
+    QHash<QString, Placeholders> translated;
     int preparedCounter = 0;
     static constexpr qsizetype MostPrepared = 128;
     /// PostgreSQL's BEGIN, SAVEPOINT and RELEASE wait here and travel with the next statement, so that the bookkeeping
@@ -687,6 +688,7 @@ void DbSession::Close()
     native_->postgres = nullptr;
     native_->deferred.clear();
     native_->prepared.clear();
+    native_->translated.clear();
     {
         QSqlDatabase database = QSqlDatabase::database(qtName_, false);
         database.close();
@@ -727,7 +729,16 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
                                         bool repeated, const RowSink *sink, qint64 batchBytes, bool &handedOn)
 {
     RequireOpen();
-    const Placeholders placeholders = Translate(sql, driver_);
+    // A statement that comes back is read for its parameters once.
+    Placeholders placeholders;
+    if (const auto kept = repeated ? native_->translated.constFind(sql.toString()) : native_->translated.constEnd();
+        kept != native_->translated.constEnd()) {
+        placeholders = *kept;
+    } else {
+        placeholders = Translate(sql, driver_);
+        if (repeated && native_->translated.size() < Native::MostPrepared)
+            native_->translated.insert(sql.toString(), placeholders);
+    }
     StatementResult result;
 
     if (sqlite3 *sqlite = native_->sqlite) {

@@ -123,38 +123,109 @@ bool BooleanAt(const QCborArray &array, qsizetype index)
 }
 
 // Walks the whole value once, without building it, so that depth and size are known before anything is allocated
-// for them.
+// for them. It reads the bytes by hand: a message is walked on every request, and the stream reader's own walk cost
+// as much as building the value. Lengths are checked against the bytes that are there.
 void CheckShape(QByteArrayView payload, const Limits &limits)
 {
-    QCborStreamReader reader(payload.data(), payload.size());
-    if (!reader.isMap())
+    const auto *p = reinterpret_cast<const quint8 *>(payload.data());
+    const auto *const end = p + payload.size();
+    if (p == end || (*p >> 5) != 5)
         Damaged(QStringLiteral("no es un mensaje"));
-    int depth = 0;
+    // An open container: the items it still holds, or -1 until its break; an open string of indefinite length also
+    // says which kind of chunk it takes.
+    struct Open {
+        quint64 left;
+        int chunks;
+    };
+    constexpr quint64 UntilBreak = ~quint64(0);
+    std::vector<Open> open;
     qint64 items = 0;
+    const auto argument = [&](quint8 info) -> quint64 {
+        if (info < 24)
+            return info;
+        const int size = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+        if (size == 0)
+            Damaged(QStringLiteral("dato CBOR no válido"));
+        if (end - p < size)
+            Damaged(QStringLiteral("datos cortados"));
+        quint64 value = 0;
+        for (int k = 0; k < size; ++k)
+            value = value << 8 | *p++;
+        return value;
+    };
+    const auto enter = [&](quint64 left, int chunks) {
+        open.push_back({left, chunks});
+        if (qsizetype(open.size()) > limits.depth)
+            Damaged(QStringLiteral("demasiados niveles"));
+    };
     do {
-        if (reader.lastError() != QCborError::NoError)
-            Damaged(reader.lastError().toString());
-        if (depth > 0 && !reader.hasNext()) {
-            if (!reader.leaveContainer())
-                Damaged(reader.lastError().toString());
-            --depth;
+        if (!open.empty() && open.back().left == 0) {
+            open.pop_back();
             continue;
         }
+        if (p == end)
+            Damaged(QStringLiteral("datos cortados"));
+        const quint8 initial = *p++;
+        if (initial == 0xff) {
+            if (open.empty() || open.back().left != UntilBreak)
+                Damaged(QStringLiteral("fin de lista fuera de lugar"));
+            open.pop_back();
+            continue;
+        }
+        const int major = initial >> 5;
+        const quint8 info = initial & 0x1f;
         if (++items > limits.items)
             Damaged(QStringLiteral("demasiados elementos"));
-        if (reader.isContainer()) {
-            if (++depth > limits.depth)
-                Damaged(QStringLiteral("demasiados niveles"));
-            if (!reader.enterContainer())
-                Damaged(reader.lastError().toString());
-            continue;
+        if (!open.empty()) {
+            if (open.back().chunks >= 0 && (major != open.back().chunks || info == 31))
+                Damaged(QStringLiteral("trozo de texto no válido"));
+            if (open.back().left != UntilBreak)
+                --open.back().left;
         }
-        if (!reader.isValid() || !reader.next())
-            Damaged(reader.lastError().toString());
-    } while (depth > 0);
-    if (reader.lastError() != QCborError::NoError && reader.lastError() != QCborError::EndOfFile)
-        Damaged(reader.lastError().toString());
-    if (reader.currentOffset() != payload.size())
+        switch (major) {
+        case 0:
+        case 1:
+            (void)argument(info);
+            break;
+        case 2:
+        case 3:
+            if (info == 31) {
+                enter(UntilBreak, major);
+            } else {
+                const quint64 length = argument(info);
+                if (length > quint64(end - p))
+                    Damaged(QStringLiteral("texto más largo que la trama"));
+                p += length;
+            }
+            break;
+        case 4:
+        case 5: {
+            if (info == 31) {
+                enter(UntilBreak, -1);
+                break;
+            }
+            quint64 count = argument(info);
+            // Every item takes a byte at least, so no count can ask for more than the bytes hold.
+            if (count > quint64(end - p) || (major == 5 && count * 2 > quint64(end - p)))
+                Damaged(QStringLiteral("lista más larga que la trama"));
+            enter(major == 5 ? count * 2 : count, -1);
+            break;
+        }
+        case 6:
+            (void)argument(info);
+            enter(1, -1);
+            break;
+        default:
+            if (info == 24) {
+                if (p == end)
+                    Damaged(QStringLiteral("datos cortados"));
+                ++p;
+            } else if (info >= 25) {
+                (void)argument(info);
+            }
+        }
+    } while (!open.empty());
+    if (p != end)
         Damaged(QStringLiteral("datos de más al final"));
 }
 

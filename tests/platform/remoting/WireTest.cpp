@@ -235,6 +235,11 @@ TEST(FrameReader, RefusesDamagedFrames)
         {"a text longer than the frame", FrameOf("\xa1\x61k\x7a\x7f\xff\xff\xff"), {}},
         {"a list that claims more than the frame", FrameOf("\xa1\x61k\x9b\x00\x00\x00\xff\xff\xff\xff\xff"), {}},
         {"more items than allowed", FrameOf("\xa1\x61k\x85\x01\x02\x03\x04\x05"), {.items = 4}},
+        {"a break outside a list", FrameOf("\xa1\x61k\xff"), {}},
+        {"a list of open length never closed", FrameOf("\xa1\x61k\x9f\x01\x02"), {}},
+        {"a piece of bytes in a text", FrameOf("\xa1\x61k\x7f\x42hi\xff"), {}},
+        {"a reserved length", FrameOf("\xa1\x61k\x1c"), {}},
+        {"tags too deep", FrameOf("\xa1\x61k" + QByteArray(100, '\xc1') + '\x01'), {}},
         {"frame larger than allowed", Frame({{QLatin1String("k"), QString(100, 'x')}}), {.frameBytes = 50}},
     };
     for (const auto &[what, bytes, limits] : cases) {
@@ -242,6 +247,17 @@ TEST(FrameReader, RefusesDamagedFrames)
         reader.Append(bytes);
         EXPECT_THROW((void)reader.Next(), ConversionError) << what;
     }
+}
+
+TEST(FrameReader, ReadsListsAndTextsOfOpenLength)
+{
+    // A map of open length whose text comes in two pieces, and a list of open length inside it.
+    FrameReader reader;
+    reader.Append(FrameOf("\xbf\x61k\x7f\x62he\x63llo\xff\x61l\x9f\x01\x80\xff\xff"));
+    const std::optional<QCborMap> message = reader.Next();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(KindOf(*message), "hello");
+    EXPECT_EQ(message->value(QLatin1String("l")).toArray().size(), 2);
 }
 
 TEST(FrameReader, RandomBytesNeverPassAsSomethingElse)
