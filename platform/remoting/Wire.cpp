@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include <bit>
 #include <limits>
 
 namespace tavrin::wire {
@@ -229,6 +230,92 @@ void CheckShape(QByteArrayView payload, const Limits &limits)
         Damaged(QStringLiteral("datos de más al final"));
 }
 
+void AppendHead(QByteArray &out, int major, quint64 argument)
+{
+    const auto initial = quint8(major << 5);
+    char bytes[9];
+    int size = 1;
+    if (argument < 24) {
+        bytes[0] = char(initial | argument);
+    } else {
+        const int width = argument <= 0xff ? 1 : argument <= 0xffff ? 2 : argument <= 0xffffffff ? 4 : 8;
+        bytes[0] = char(initial | (width == 1 ? 24 : width == 2 ? 25 : width == 4 ? 26 : 27));
+        for (int k = 0; k < width; ++k)
+            bytes[1 + k] = char(argument >> (8 * (width - 1 - k)));
+        size = 1 + width;
+    }
+    out.append(bytes, size);
+}
+
+// Writes the value as QCborValue::toCbor does, byte for byte, straight into the frame: Qt's writer goes through a
+// device, one call per item, which cost more than all else in building a small message.
+void AppendCbor(QByteArray &out, const QCborValue &value)
+{
+    switch (value.type()) {
+    case QCborValue::Integer: {
+        const qint64 number = value.toInteger();
+        if (number >= 0)
+            AppendHead(out, 0, quint64(number));
+        else
+            AppendHead(out, 1, quint64(-1 - number));
+        return;
+    }
+    case QCborValue::ByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        AppendHead(out, 2, quint64(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    case QCborValue::String: {
+        const QByteArray text = value.toString().toUtf8();
+        AppendHead(out, 3, quint64(text.size()));
+        out.append(text);
+        return;
+    }
+    case QCborValue::Array: {
+        const QCborArray array = value.toArray();
+        AppendHead(out, 4, quint64(array.size()));
+        for (const QCborValue &item : array)
+            AppendCbor(out, item);
+        return;
+    }
+    case QCborValue::Map: {
+        const QCborMap map = value.toMap();
+        AppendHead(out, 5, quint64(map.size()));
+        for (auto item = map.cbegin(); item != map.cend(); ++item) {
+            AppendCbor(out, item.key());
+            AppendCbor(out, item.value());
+        }
+        return;
+    }
+    case QCborValue::Tag:
+        AppendHead(out, 6, quint64(value.tag()));
+        AppendCbor(out, value.taggedValue());
+        return;
+    case QCborValue::False:
+        out.append(char(0xf4));
+        return;
+    case QCborValue::True:
+        out.append(char(0xf5));
+        return;
+    case QCborValue::Null:
+        out.append(char(0xf6));
+        return;
+    case QCborValue::Undefined:
+        out.append(char(0xf7));
+        return;
+    case QCborValue::Double: {
+        char bytes[9];
+        bytes[0] = char(0xfb);
+        qToBigEndian(std::bit_cast<quint64>(value.toDouble()), bytes + 1);
+        out.append(bytes, 9);
+        return;
+    }
+    default:
+        out.append(value.toCbor());
+    }
+}
+
 void CopyCell(const Column &from, int row, Column &to)
 {
     if (from.IsNull(row)) {
@@ -255,10 +342,10 @@ void Damaged(const QString &detail)
 
 QByteArray Frame(const QCborMap &message)
 {
-    const QByteArray payload = message.toCborValue().toCbor();
     QByteArray frame(4, Qt::Uninitialized);
-    qToBigEndian(quint32(payload.size()), frame.data());
-    frame.append(payload);
+    frame.reserve(256);
+    AppendCbor(frame, message);
+    qToBigEndian(quint32(frame.size() - 4), frame.data());
     return frame;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/core/Sandbox.h"
 
 #include <QCborArray>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gmock/gmock.h>
@@ -173,6 +174,30 @@ TEST(WireRequests, CommandsDeltasAndResultsRoundTrip)
     EXPECT_EQ(resultsBack[1].outcome, ChangeResult::Outcome::Refused);
     EXPECT_EQ(resultsBack[1].message, results[1].message);
     EXPECT_EQ(resultsBack[1].cause, DatabaseError::Cause::Conflict);
+}
+
+TEST(WireRequests, AFrameHoldsWhatQtWouldWriteByteForByte)
+{
+    const auto payloadOf = [](const QByteArray &frame) {
+        EXPECT_EQ(qFromBigEndian<quint32>(frame.constData()), quint32(frame.size() - 4));
+        return frame.mid(4);
+    };
+    Delta delta{QStringLiteral("SELECT * FROM GN_EMPRE"), SampleRows(0).Fields(), {}};
+    delta.changes.push_back({UpdateKind::Modify, {1, QStringLiteral("Peña"), 2.5, NullValue()},
+                             {QVariant(), QStringLiteral("Pérez — ü"), QVariant(), true}});
+    const QVariantList values = {0,  23, 24,   255,  256, 65535, 65536, -1, -24, -25, -256, -257,
+                                 qint64(1) << 40, std::numeric_limits<qint64>::min(), 1.5, -0.0, 1e300,
+                                 QString(), QString(300, u'x'), QByteArray(70'000, 'b'), false, NullValue(), QVariant(),
+                                 ToValue(DateTime(2024, 3, 15, 8, 30)), QVariantList{QVariantList{1, QString("a")}}};
+    const QCborMap messages[] = {
+        {{QLatin1String("k"), QStringLiteral("apply")}, {QLatin1String("delta"), EncodeDelta(delta)}},
+        {{QLatin1String("v"), EncodeValues(values)}},
+        EncodeBatch(SampleRows(30), true),
+        EncodeError(DatabaseError(QStringLiteral("Llave repetida"), DatabaseError::Cause::DuplicateKey)),
+        {{QLatin1String("k"), QCborValue(QCborSimpleType(99))}, {QLatin1String("d"), QCborValue(QDateTime())}},
+    };
+    for (std::size_t index = 0; index < std::size(messages); ++index)
+        EXPECT_EQ(payloadOf(Frame(messages[index])), messages[index].toCborValue().toCbor()) << "message " << index;
 }
 
 TEST(WireErrors, KeepTypeMessageAndCause)
