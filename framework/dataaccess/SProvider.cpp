@@ -3,34 +3,24 @@
 #include "framework/dataaccess/USGlobalFuncProc.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
-#include "platform/data/SqlTokens.h"
+#include "platform/data/SqlChecker.h"
 
 namespace tavrin {
 
-void CheckSqlFragment(const QString &text)
+namespace {
+
+/// What a client sends is spliced into the statement, so it must stay inside the clause it is meant for. The refusal
+/// reaches the client as the error of its request.
+void CheckClientFragment(const QString &text, const QString &what)
 {
-    static const char *const clauses[] = {"SELECT", "UNION", "INTERSECT", "EXCEPT", "INTO",   "FROM",     "WHERE",
-                                          "GROUP",  "HAVING", "ORDER",   "LIMIT",  "OFFSET", "FETCH",    "WINDOW",
-                                          "RETURNING", "INSERT", "UPDATE", "DELETE", "DROP", "ALTER", "CREATE"};
-    const auto refuse = [&] { throw DatabaseError(QStringLiteral("El filtro «%1» no es válido").arg(text)); };
-    int open = 0;
-    for (const SqlToken &token : ScanSql(text)) {
-        if (token.kind == SqlToken::Kind::Comment || token.kind == SqlToken::Kind::Unclosed || token.Is(u";"))
-            refuse();
-        if (token.Is(u"("))
-            ++open;
-        if (token.Is(u")") && --open < 0)
-            refuse();
-        if (token.kind == SqlToken::Kind::Word && token.depth == 0) {
-            for (const char *clause : clauses) {
-                if (token.Is(QString::fromLatin1(clause)))
-                    refuse();
-            }
-        }
+    try {
+        CheckFragment(text, what);
+    } catch (const ConversionError &error) {
+        throw DatabaseError(error.Message());
     }
-    if (open != 0)
-        refuse();
 }
+
+} // namespace
 
 SProvider::SProvider(QObject *parent, Edition edition) : TDataSetProvider(parent), edition_(edition)
 {
@@ -61,13 +51,12 @@ void SProvider::ApplyFilters(SQuery &query, const TaggedRequest &request)
     const int company = TextToInteger(request.company);
     if (company != query.Company())
         query.SetCompany(company);
-    // What a client sends is spliced into the statement, so it must stay inside the clause it is meant for.
     if (query.Criteria() != request.criteria) {
-        CheckSqlFragment(request.criteria);
+        CheckClientFragment(request.criteria, QStringLiteral("El filtro"));
         query.SetCriteria(request.criteria);
     }
     if (query.SortCriteria() != request.sortCriteria) {
-        CheckSqlFragment(request.sortCriteria);
+        CheckClientFragment(request.sortCriteria, QStringLiteral("El ordenamiento"));
         query.SetSortCriteria(request.sortCriteria);
     }
     if (query.SMainTable() != request.mainTable) {
@@ -106,6 +95,22 @@ QVariant SProvider::DataRequest(const QVariant &input)
     default:
         return {};
     }
+}
+
+void SProvider::GetRecords(const DataCommand &command, const RowSink &sink)
+{
+    auto *query = qobject_cast<SQuery *>(DataSet());
+    if (edition_ == Edition::Reduced || !query || !query->SUsingClient || IsBlank(command.text)) {
+        TDataSetProvider::GetRecords(command, sink);
+        return;
+    }
+    // The restore request that follows the client's closing gives back the client's statement without its filters.
+    query->RestoreSQL();
+    query->SetSQLText(command.text);
+    query->GenerateSQL();
+    DataCommand spliced = command;
+    spliced.text = StringsToStr(query->SQL());
+    TDataSetProvider::GetRecords(spliced, sink);
 }
 
 namespace {

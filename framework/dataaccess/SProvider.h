@@ -46,6 +46,9 @@ public:
 
     /// A tagged request acts on the query; anything else goes to the standard handling.
     QVariant DataRequest(const QVariant &input) override;
+    /// A statement that the client sends takes the place of the query's own; while a client's filters are applied,
+    /// they are spliced into it as they would be into the query's own.
+    void GetRecords(const DataCommand &command, const RowSink &sink) override;
     std::vector<ChangeResult> ApplyUpdates(const Delta &delta, int maxErrors) override;
 
     /// The texts of an audit entry.
@@ -80,9 +83,5 @@ private:
     };
     std::vector<PendingEntry> pending_;
 };
-
-/// Refuses a criteria or sort text from outside that could end the clause it is spliced into: a ";", a comment, an
-/// open quote, unbalanced parentheses, or a clause keyword outside parentheses.
-TAVRIN_API void CheckSqlFragment(const QString &text);
 
 } // namespace tavrin

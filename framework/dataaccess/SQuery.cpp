@@ -70,11 +70,13 @@ void SQuery::SetSortCriteria(const QString &terms)
 
 bool SQuery::HasCompanyField()
 {
-    if (FindField(u"EMP_CODI") || IndexOfField(FieldDefs(), u"EMP_CODI") >= 0)
+    if (FindField(u"EMP_CODI"))
         return true;
-    // Never opened and without declared fields: ask the database for the statement's columns, without its rows.
-    if (!FieldDefs().empty() || !Connection())
-        return false;
+    // The definitions stay from the latest opening, which may have been of another statement: a client's own
+    // statement, or one that a client set, takes the place of the query's.
+    if ((!FieldDefs().empty() && defsStatement_ == originalSql_) || !Connection())
+        return IndexOfField(FieldDefs(), u"EMP_CODI") >= 0;
+    // Ask the database for the statement's columns, without its rows.
     TDbConnection &connection = OpenConnection();
     const RowSet columns =
         connection.Select("SELECT * FROM (" + SQLText() + ") tavrin_columns WHERE 1 = 0", Params());
@@ -142,6 +144,7 @@ void SQuery::SetActive(bool active)
         QueueStatement({}, {});
     const DateTime start = DateTime::Now();
     TDbQuery::SetActive(true);
+    defsStatement_ = originalSql_.isEmpty() ? StringsToStr(SQL()) : originalSql_;
     if (log && logTimes_ == "S")
         QueueStatement(start, DateTime::Now());
 }

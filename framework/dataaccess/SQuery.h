@@ -112,6 +112,8 @@ private:
     QString programName_;
     QString user_;
     QString originalSql_;
+    /// The statement, without a client's filters, that the field definitions were read with at the latest opening.
+    QString defsStatement_;
     QString clientAddress_;
     QString clientMachine_;
     bool logSql_ = false;

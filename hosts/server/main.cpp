@@ -101,7 +101,7 @@ int Serve(QCoreApplication &application)
     const QString dataFolder = parser.isSet(dataOption) ? parser.value(dataOption) : DefaultDataFolder();
     if (!QDir().mkpath(dataFolder))
         throw ResourceError(QStringLiteral("No se pudo crear la carpeta %1.").arg(dataFolder));
-    ServerSettings settings;
+    ModuleSettings settings;
     settings.database = DatabaseTarget::Parse(
         parser.isSet(databaseOption) ? parser.value(databaseOption) : QDir(dataFolder).filePath(QStringLiteral("tavrin.db")));
     {

@@ -130,7 +130,7 @@ void Configure(SQuery &query, const SignedOnUser &user, const LogTarget &log)
 
 } // namespace
 
-ServerModule::ServerModule(const ServerSettings &settings, ExecuteAnswer answer)
+ServerModule::ServerModule(const ModuleSettings &settings, ExecuteAnswer answer)
     : settings_(settings), answer_(answer), connection_(OpenConnection(settings.database)),
       database_(std::make_unique<ServerDatabase>(settings.database, *connection_)), providers_(std::make_unique<Providers>())
 {
@@ -382,6 +382,9 @@ DataProvider &ServerModule::Provider(const QString &name)
     entry.query->SetConnection(connection_.get());
     entry.query->SetSQLText(QString::fromUtf16(spec->sql));
     entry.query->SetSMainTable(QString::fromUtf16(spec->table));
+    // A change must find the fields that it writes as the client read them: two screens that edit the same field of a
+    // row never overwrite each other unseen, the second is refused and offered for reconciling.
+    entry.query->Updates().mode = UpdateMode::WhereChanged;
     Configure(*entry.query, *user_, log);
 
     entry.provider = std::make_unique<SProvider>();
@@ -410,7 +413,7 @@ void FinishServerLogs()
     (void)WaitForLogWorkers(10'000);
 }
 
-void RegisterServerClasses(ApplicationServer &server, const ServerSettings &settings)
+void RegisterServerClasses(ApplicationServer &server, const ModuleSettings &settings)
 {
     server.RegisterClass(QString::fromUtf16(MasterServerClass), [settings] {
         return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsRan);

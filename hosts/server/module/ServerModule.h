@@ -23,7 +23,7 @@ inline constexpr auto MasterServerClass = u"TavrinServidor.Maestro";
 inline constexpr auto ProcessServerClass = u"TavrinServidor.Proceso";
 
 /// What every client's module needs to know of the server it runs in.
-struct ServerSettings {
+struct ModuleSettings {
     DatabaseTarget database;
 };
 
@@ -32,7 +32,7 @@ struct ServerSettings {
 class TAVRIN_API ServerModule : public RemoteModule {
 public:
     /// Opens the connection; raises a database error when it cannot.
-    ServerModule(const ServerSettings &settings, ExecuteAnswer answer);
+    ServerModule(const ModuleSettings &settings, ExecuteAnswer answer);
     ~ServerModule() override;
 
     QVariant Invoke(const QString &method, QVariantList &arguments) override;
@@ -54,7 +54,7 @@ private:
     [[nodiscard]] SQuery &StatementQuery();
     void NumberNewRow(const QString &table, int numbering, DeltaRecord &record);
 
-    ServerSettings settings_;
+    ModuleSettings settings_;
     ExecuteAnswer answer_;
     std::unique_ptr<TDbConnection> connection_;
     std::unique_ptr<ServerDatabase> database_;
@@ -69,6 +69,6 @@ private:
 TAVRIN_API void FinishServerLogs();
 
 /// Makes both server classes known to the server, each client getting a module of its own.
-TAVRIN_API void RegisterServerClasses(ApplicationServer &server, const ServerSettings &settings);
+TAVRIN_API void RegisterServerClasses(ApplicationServer &server, const ModuleSettings &settings);
 
 } // namespace tavrin

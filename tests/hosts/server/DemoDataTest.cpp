@@ -28,7 +28,7 @@ TEST_P(DemoDataTest, GivesTwoCompaniesTheirPeopleAndOneUserOfEachType)
     EXPECT_GT(count("SELECT COUNT(*) FROM NM_CONTR"), 60);
     EXPECT_EQ(count("SELECT COUNT(*) FROM GN_USUAR WHERE CLA_USUA LIKE '%demostración%'"), 0);
 
-    ServerSettings settings;
+    ModuleSettings settings;
     settings.database = database.Target();
     for (const auto &[user, type] : {std::pair{"ANALISTA", "C"}, {"DIRECTOR", "D"}, {"AUDITOR", "A"}}) {
         ServerModule module(settings, ExecuteAnswer::OneIsRan);

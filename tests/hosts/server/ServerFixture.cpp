@@ -75,9 +75,9 @@ void OnBothDatabases::SetUp()
     FillUsers(Sql());
 }
 
-ServerSettings OnBothDatabases::Settings() const
+ModuleSettings OnBothDatabases::Settings() const
 {
-    ServerSettings settings;
+    ModuleSettings settings;
     settings.database = database_->Target();
     return settings;
 }

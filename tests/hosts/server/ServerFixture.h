@@ -43,7 +43,7 @@ protected:
     void SetUp() override;
 
     [[nodiscard]] ServerDatabase &Sql() { return database_->Sql(); }
-    [[nodiscard]] ServerSettings Settings() const;
+    [[nodiscard]] ModuleSettings Settings() const;
     [[nodiscard]] std::unique_ptr<ServerModule> Module(ExecuteAnswer answer = ExecuteAnswer::OneIsRan) const;
     /// Signs the module on as that user of program "KBiEmple" and company 1; fails the test when refused.
     static void SignOnAs(ServerModule &module, const QString &user, int company = 1);

@@ -5,8 +5,6 @@
 #include "tests/support/core/Sandbox.h"
 
 #include <QCborArray>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,9 +15,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace tavrin {
 namespace {
@@ -359,9 +359,7 @@ protected:
     void SetUp() override
     {
         certificate_ = ScratchPath(QStringLiteral("child.pem"));
-        // In a process group of its own: when another process of the test's group ends, the kernel may continue every
-        // stopped process of that group, and a frozen server would wake.
-        process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+        EndWithTheTest(process_);
         process_.start(BuiltPath(QStringLiteral("remoting-test-server")),
                        {certificate_, ScratchPath(QStringLiteral("child.key"))});
         ASSERT_TRUE(process_.waitForReadyRead(20'000)) << process_.readAllStandardError().toStdString();
@@ -371,9 +369,24 @@ protected:
 
     void TearDown() override
     {
-        ::kill(pid_t(process_.processId()), SIGCONT);
+        // A server that has ended has no id any more, and id 0 would wake every process of the test's group,
+        // other tests' frozen servers among them.
+        if (const auto pid = pid_t(process_.processId()); pid > 0)
+            ::kill(pid, SIGCONT);
         process_.kill();
         process_.waitForFinished();
+    }
+
+    /// Returns once every thread of the server has stopped: the signal only starts the stop, and a thread that
+    /// has not yet reached it goes on answering.
+    void Freeze() const
+    {
+        const auto pid = pid_t(process_.processId());
+        ASSERT_GT(pid, 0) << "the server has ended";
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        siginfo_t stopped{};
+        while (::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT) == -1)
+            ASSERT_EQ(errno, EINTR) << std::strerror(errno);
     }
 
     [[nodiscard]] std::unique_ptr<TSocketConnection> Client() const
@@ -386,27 +399,6 @@ protected:
         return client;
     }
 
-    /// Waits, a bounded while, until every thread of the server is stopped.
-    [[nodiscard]] bool Stopped() const
-    {
-        const QDeadlineTimer deadline(5'000);
-        while (!deadline.hasExpired()) {
-            const QDir tasks(QStringLiteral("/proc/%1/task").arg(process_.processId()));
-            bool all = true;
-            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-                // The state follows the name in parentheses, which may itself hold spaces.
-                const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-                const qsizetype close = text.lastIndexOf(')');
-                all = all && close > 0 && text.mid(close + 2, 1) == "T";
-            }
-            if (all)
-                return true;
-            QThread::msleep(5);
-        }
-        return false;
-    }
-
     QProcess process_;
     QString certificate_;
     quint16 port_ = 0;
@@ -416,10 +408,7 @@ TEST_F(ServerProcess, AFrozenServerGivesAnErrorWithinTheTimeout)
 {
     const auto client = Client();
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Echo"), {1}), QVariant(1));
-    ASSERT_EQ(::kill(pid_t(process_.processId()), SIGSTOP), 0);
-    // The signal stops every thread of the server a moment after it is sent; a call made sooner could still be
-    // answered.
-    ASSERT_TRUE(Stopped());
+    Freeze();
     QElapsedTimer clock;
     clock.start();
     EXPECT_THAT(ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {2}); }),

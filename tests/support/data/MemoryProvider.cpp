@@ -53,6 +53,9 @@ void MemoryProvider::GetRecords(const DataCommand &command, const RowSink &sink)
 {
     ++calls_.getRecords;
     lastCommand_ = command;
+    statements_.push_back(command.text);
+    if (readFailure)
+        throw DatabaseError(*readFailure);
     std::vector<std::pair<int, QVariant>> conditions;
     for (const TParam &param : command.params) {
         if (const int column = IndexOfField(table_.Fields(), param.Name()); column >= 0)

@@ -2,6 +2,9 @@
 
 #include "platform/data/Provider.h"
 
+#include <optional>
+#include <vector>
+
 namespace tavrin {
 
 /// A provider over a table held in memory, for tests of whatever reads or writes through a client dataset.
@@ -40,6 +43,10 @@ public:
     };
     [[nodiscard]] const Calls &Counted() const { return calls_; }
     [[nodiscard]] const DataCommand &LastCommand() const { return lastCommand_; }
+    /// The text of every statement that was read, in order, as it was sent.
+    [[nodiscard]] const std::vector<QString> &Statements() const { return statements_; }
+    /// Set: reading fails with a database error of this message.
+    std::optional<QString> readFailure;
     [[nodiscard]] const Delta &LastDelta() const { return lastDelta_; }
     /// What `Execute` answers, and what `DataRequest` answers (by default its input).
     int executeAnswer = 0;
@@ -63,6 +70,7 @@ private:
     QString failNext_;
     Calls calls_;
     DataCommand lastCommand_;
+    std::vector<QString> statements_;
     Delta lastDelta_;
 };
 

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "ancestors/session/SessionForm.h"
+#include "ancestors/session/SessionVariables.h"
+#include "components/audit/KDatasetLog.h"
+#include "components/grid/TavrinDBgrid.h"
+#include "components/lists/KsCodigos.h"
+#include "components/navigation/KNavegador.h"
+#include "components/notes/KNotas.h"
+#include "components/query/KDBQbe.h"
+#include "framework/controls/SClientDataSet.h"
+#include "framework/controls/SDataSource.h"
+#include "framework/dataaccess/SDCOMConnection.h"
+
+#include "platform/core/Export.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace tavrin {
+
+class SDBEdit;
+class SDBRadioGroup;
+class SDBText;
+class MasterStartUp;
+
+namespace Ugnnorma {
+/// The session of the master screens: the host fills the launch parameters before it shows the screen; the start-up
+/// fills the rest.
+TAVRIN_API extern SessionVariables Session;
+} // namespace Ugnnorma
+
+/// A dataset whose ACT_HORA the master form stamps with the server's time on every post, and the handler that the
+/// dataset had before.
+struct TBeforePost {
+    QPointer<TDataSet> dataSet;
+    EventHook hook;
+};
+
+/// The ancestor of the master-data screens: one table browsed in a grid and edited in a record view, with the common
+/// toolbar, menus, status bar, company selector and grid colours. A screen derives from it, puts its main dataset
+/// into `dtsFrm` and `DBQbe1`, and its edit controls on `RecordView()`.
+///
+/// When the screen is first shown it starts its session: it signs on to the application server named by
+/// `Ugnnorma::Session`, makes sure the menu started it, applies the user's permissions and company, and sets up the
+/// query. What the user may not do is neither shown nor reachable, by button, menu, grid or key.
+class TAVRIN_API TfrmFormaMaestro : public QMainWindow, public SessionForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmFormaMaestro(QWidget *parent = nullptr);
+    ~TfrmFormaMaestro() override;
+
+    // The session's view of the form.
+    [[nodiscard]] qint64 WindowHandle() const override;
+    [[nodiscard]] QString ApplicationTitle() const override;
+    [[nodiscard]] QStringList QueryFieldNames() const override;
+    void ShowError(const QString &text) override;
+    void Terminate() override;
+    void ShowUser(const QString &text) override;
+    void ApplyAccess(const ScreenAccess &access) override;
+    void LoadCompanies(const QStringList &codes, const QStringList &names) override;
+    void SelectCompany(qsizetype index) override;
+    void SetQueryDateFormat(const QString &format) override;
+    void SetToolEnabled(SessionTool tool, bool enabled) override;
+    void ShowDatabaseInformation(const QString &caption, const QColor &colour) override;
+    [[nodiscard]] QString NotesFormKey() const override;
+    void ShowNotesPicture(bool notes) override;
+
+    /// The start-up, as the first showing runs it; a screen may call it itself. Answers false when it stopped.
+    bool FormCreate();
+    [[nodiscard]] bool Started() const { return started_; }
+    /// The panel on which a derived screen places its edit controls.
+    [[nodiscard]] QWidget *RecordView() const { return recordView_; }
+    /// Whether the record view shows in place of the grid.
+    [[nodiscard]] bool RecordViewShown() const;
+    /// "Forma / Tabla".
+    void SpeedButton1Click();
+    /// The grid popup's colour entries, kind 'A', 'B' or 'F'; the colour dialog is asked unless one is given.
+    void CustomColor(QChar kind, const QColor &chosen = {});
+    /// "Correo Electrónico": the mail library lets the user pick recipients among the screen's rows and opens a
+    /// message to them in the desktop's mail program.
+    void SpdBttnCorreoClick();
+    /// "Ayuda": opens the program's help, or writes the page that says there is none.
+    void Ayuda1Click();
+    [[nodiscard]] bool ColoresCambiados() const { return gBoCambioGrilla_; }
+    /// The default text of the hint panel.
+    [[nodiscard]] static QString DefaultHint();
+
+    // The dynamic reports of the program, stored in its catalogue.
+    /// Rebuilds "&Reportes" under "Herramientas": its three fixed entries, then one per stored report.
+    void AsignarReportesDinamicos();
+    /// "&Reportes" › "&Insertar" and the reports button: the picker and generator.
+    void SpdBttnReportesClick();
+    /// A stored report's entry: reopened on the screen's current statement.
+    void ClickReporteDinamico(const QString &caption);
+    void EliminarReporteDinamicoClick();
+    void EditarReporteDinamicoClick();
+    /// "Generar Reportes": the viewer of saved prepared reports.
+    void GenerarReportes1Click();
+    /// The number in front of a catalogue entry's caption, "&12 Nómina" being 12; raises a conversion error.
+    [[nodiscard]] static int BuscarRmtHerramienta(const QString &caption);
+    QMenu *MnuReportes = nullptr;
+
+    /// Datasets whose ACT_HORA gets the server's time on every post; see `TBeforePost`.
+    void AddBeforePost(TDataSet &dataSet);
+
+    // The components, under the names that the screens know.
+    QWidget *PnlMenu = nullptr;
+    QToolButton *SpdBttnCorreo = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QToolButton *spbReporte = nullptr;
+    QToolButton *spbPreview = nullptr;
+    TKNavegador *KNvgdrFrm = nullptr;
+    TKSDBQbe *DBQbe1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpdBttnGraph = nullptr;
+    TKNotas *NotasTavrin = nullptr;
+    QToolButton *SpdBttnReportes = nullptr;
+    QToolButton *SpBAyuda = nullptr;
+    QToolButton *SpExportaExcel = nullptr;
+    TKsCmbCodigo *cmbEmpresa = nullptr;
+    QToolButton *TBtnFiltro = nullptr;
+    QToolButton *SpFiltroFecha = nullptr;
+    QToolButton *ImgTavrin = nullptr;
+    TTavrinDBgrid *DBGFrm = nullptr;
+    QScrollArea *ScBFrm = nullptr;
+    SDBEdit *DBEUsuario = nullptr;
+    SDBEdit *DBEFecha = nullptr;
+    SDBRadioGroup *dbrgAuditor = nullptr;
+    QLabel *Panel4 = nullptr;
+    QLabel *PD = nullptr;
+    SDBText *dbtEmpresa = nullptr;
+    QLabel *pnlUsuario = nullptr;
+    QLabel *pnlPrograma = nullptr;
+    QFrame *ShpMotor = nullptr;
+    QMenu *PpMGrilla = nullptr;
+    QMenu *MnuHerramientas = nullptr;
+    QAction *Correo1 = nullptr;
+    QAction *InfoBde = nullptr;
+
+    // Menu items that permissions and later tools reach.
+    QAction *PresentacionPreliminar1 = nullptr;
+    QAction *PrepararPagina1 = nullptr;
+    QAction *Imprimir1 = nullptr;
+    QAction *GenerarReportes1 = nullptr;
+    QAction *CortarRegistro1 = nullptr;
+    QAction *CopiarRegistro1 = nullptr;
+    QAction *PegarRegistro1 = nullptr;
+    QAction *Qbe1 = nullptr;
+    QAction *Tabla1 = nullptr;
+    QMenu *BorradoGrupo1 = nullptr;
+    QAction *BorradoLogRegistro1 = nullptr;
+    QAction *BorradoLogGeneral1 = nullptr;
+    QMenu *ActualizacionGrupo1 = nullptr;
+    QAction *ActualizacionLogRegistro1 = nullptr;
+    QAction *ActualizacionLogGeneral1 = nullptr;
+    QAction *ExportarTexto1 = nullptr;
+    QAction *ExportarXml1 = nullptr;
+    QAction *ExportarExcel1 = nullptr;
+    QAction *Ayuda1 = nullptr;
+    QAction *AcercaDe1 = nullptr;
+
+    SDataSource *dtsFrm = nullptr;
+    SDCOMConnection *DCOMCnction = nullptr;
+    SClientDataSet *CdsTemporal = nullptr;
+    SClientDataSet *CdsGnEmpre = nullptr;
+    SDataSource *DtsGnEmpre = nullptr;
+    SClientDataSet *CdsGnUempr = nullptr;
+    TKDatasetLog *KDtstLgFrm = nullptr;
+
+    /// Runs on every click of the query-by-example button, before its dialog; for derived screens.
+    Event<> OnClick;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class MasterStartUp;
+
+    void BuildToolbar(QWidget &toolbar);
+    void BuildMenus();
+    void BuildStatus(QWidget &status);
+    void BuildShortcuts();
+    void SetupEventosForma();
+    void AfterOpenMaestro(TDataSet &dataSet);
+    void DtsFrmDataChange();
+    void BeforeDeleteMaestro(TDataSet &dataSet);
+    void BeforePostMaestro(TDataSet &dataSet);
+    void AppException(const std::exception &error);
+    void DBQbe1Click();
+    void CmbEmpresaChange();
+    void CompanyChanged(const QString &code);
+    void EstablecerColoresGrilla();
+    void GuardarColoresGrilla();
+    void GenerarListaCamposGrilla();
+    void SetupQueryForm();
+    void DibujarPanels(const QColor &colour);
+    void ShowHint(const QString &hint);
+    void KillHint();
+    void WatchHints(QWidget &control);
+    /// Does what the navigator button does, when the user may: the button is shown and enabled.
+    void ClickNavigator(TDBNavigator::Button button);
+    void UpdateToolButtons();
+    void AppendAuditColumns();
+
+    std::unique_ptr<MasterStartUp> startUp_;
+    QStackedWidget *views_ = nullptr;
+    QWidget *recordView_ = nullptr;
+    QLabel *pnlEmpresa_ = nullptr;
+    ScreenAccess access_;
+    bool reportsWired_ = false;
+    bool reportsListed_ = false;
+    bool accessApplied_ = false;
+    bool started_ = false;
+    bool startTried_ = false;
+    bool gBoActivarSound_ = false;
+    bool gBoCambioGrilla_ = false;
+    bool bandera_ = true;
+    bool insertVisibleBeforeAll_ = false;
+    std::vector<TBeforePost> listaBeforePost_;
+    std::vector<EventHook> hooks_;
+    ErrorHandler previousHandler_;
+    bool handlerSet_ = false;
+};
+
+namespace Ugnnorma {
+/// The form that `PFormCreate` made.
+TAVRIN_API extern QPointer<TfrmFormaMaestro> frmFormaMaestro;
+} // namespace Ugnnorma
+
+} // namespace tavrin
+
+/// Creates the plain master form for a host, owned by `application` when one is given; the host shows it, and the
+/// session starts then.
+TAVRIN_EXPORT void PFormCreate(QWidget *application);

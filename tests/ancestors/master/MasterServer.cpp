@@ -1,0 +1,53 @@
+#include "tests/ancestors/master/MasterServer.h"
+
+#include "platform/remoting/ServerConnection.h"
+#include "tests/support/core/Sandbox.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace tavrin {
+
+MasterServer::MasterServer()
+{
+    const QString database = ScratchPath(QStringLiteral("tavrin.db"));
+    QProcess demo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVRIN_DEMO_PASSWORD"), DemoPassword);
+    demo.setProcessEnvironment(environment);
+    demo.start(BuiltPath(QStringLiteral("tavrin-demo-data")), {"--database", database, "--employees", "12"});
+    if (!demo.waitForFinished(60'000) || demo.exitCode() != 0) {
+        ADD_FAILURE() << "no demonstration data: " << demo.readAllStandardError().toStdString();
+        return;
+    }
+    program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
+    program_.setArguments({"--database", database, "--listen", "127.0.0.1:0", "--data", ScratchPath("servidor")});
+    program_.start();
+    const QRegularExpression ready(QStringLiteral("escuchando en 127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray output;
+    while (program_.waitForReadyRead(30'000)) {
+        output += program_.readAll();
+        if (const auto match = ready.match(QString::fromUtf8(output)); match.hasMatch()) {
+            port_ = quint16(match.captured(1).toUInt());
+            ServerSettings settings;
+            settings.port = port_;
+            settings.certificate = ScratchPath(QStringLiteral("servidor/servidor.crt"));
+            settings.className = QStringLiteral("TavrinServidor.Maestro");
+            settings.timeout = 20'000;
+            WriteServerSettings(QStringLiteral("127.0.0.1"), settings);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the server did not start: " << (output + program_.readAllStandardError()).toStdString();
+}
+
+MasterServer::~MasterServer()
+{
+    if (program_.state() != QProcess::NotRunning) {
+        program_.terminate();
+        if (!program_.waitForFinished(10'000))
+            program_.kill();
+    }
+}
+
+} // namespace tavrin
