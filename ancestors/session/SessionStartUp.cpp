@@ -2,6 +2,7 @@
 
 #include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
+#include "notes/library/Delmire.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
@@ -357,12 +358,27 @@ void SessionStartUp::SetQueryDateFormat()
 
 void SessionStartUp::SetUpTools()
 {
-    // The stored reports and the notes count come with their libraries; until then their buttons stay off. The
-    // cubes and mail merges are the form's own.
-    for (const SessionTool tool : {SessionTool::Reports, SessionTool::Notes})
-        form_.SetToolEnabled(tool, false);
+    // The stored reports come with their library; until then its buttons stay off. The cubes and mail merges are
+    // the form's own.
+    form_.SetToolEnabled(SessionTool::Reports, false);
     for (const SessionTool tool : {SessionTool::Cubes, SessionTool::MailMerge})
         form_.SetToolEnabled(tool, true);
+    ActualizarBitMapNota();
+}
+
+void SessionStartUp::ActualizarBitMapNota()
+{
+    // The library is loaded by name: a screen works without it, with the notes button as it was made.
+    SharedLibrary notes;
+    if (!notes.Load(QStringLiteral("Delmire.dll")))
+        return;
+    const auto exist = notes.Resolve<decltype(PExistenNotas)>("PExistenNotas");
+    if (!exist)
+        return;
+    const WideText user(session_.gStCodiUsua);
+    const WideText form(form_.NotesFormKey());
+    const WideText none;
+    form_.ShowNotesPicture(exist(nullptr, connection_.data(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get()));
 }
 
 void SessionStartUp::ShowDatabaseInformation()

@@ -645,6 +645,17 @@ CREATE TABLE IF NOT EXISTS NM_MNOAT (
     PRIMARY KEY (COD_EMPR, COD_EMPL, NRO_CONT, FEC_INIC, FEC_FINA)
 );
 
+CREATE TABLE IF NOT EXISTS GN_DREPO (
+    ACT_USUA VARCHAR(8) NOT NULL,
+    ACT_HORA TIMESTAMP NOT NULL,
+    ACT_ESTA VARCHAR(1) NOT NULL,
+    FOR_DREP VARCHAR(20) NOT NULL,
+    RMT_DREP INTEGER NOT NULL,
+    NOM_DREP VARCHAR(50) NOT NULL,
+    RUT_DREP VARCHAR(150) NOT NULL,
+    PRIMARY KEY (FOR_DREP, RMT_DREP)
+);
+
 -- The word processor's mail-merge definitions of each program: the data file and the template, and the columns of the
 -- data file as codes joined by ",". VARCHAR, not CHAR, so that the texts come back without padding.
 CREATE TABLE IF NOT EXISTS GN_CWORD (
