@@ -174,8 +174,8 @@ TEST_F(StartUp, SignsOnAScreenThatTheMenuStartedAndTellsTheMenu)
         EXPECT_GT(session.gInSessionID, 0);
         EXPECT_FALSE(session.gStDriver.isEmpty());
         EXPECT_TRUE(form_.information.startsWith(QStringLiteral("    Motor :") + session.gStDriver));
-        // Reports and notes come with their libraries; cubes and mail merges are on.
-        EXPECT_THAT(form_.tools, testing::ElementsAre(false, true, true, false));
+        // The reports come with their library; cubes and mail merges are on.
+        EXPECT_THAT(form_.tools, testing::ElementsAre(false, true, true));
     }
     EXPECT_EQ(menu.Messages().size(), 3);
 
