@@ -5,6 +5,7 @@
 #include "framework/controls/SClientDataSet.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
+#include "platform/widgets/Application.h"
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/recorder/ProgramRecorder.h"
@@ -151,6 +152,51 @@ TEST_P(Merge, ClosingAfterAGenerationWithoutSavingRemovesTheDataFile)
     Create(&created);
     EXPECT_FALSE(created);
     EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("/CW_Data01_FrmEmpleados.doc")));
+}
+
+TEST_P(Merge, EditingRenamesADefinitionAndRefusesABlankFileName)
+{
+    database_->Sql().Execute(QStringLiteral("INSERT INTO GN_CWORD (ACT_USUA, ACT_ESTA, FOR_CWOR, RMT_CWOR, NOM_CWOR, "
+                                            "RUT_PLAN, RUT_DATA, CAM_GENE) VALUES ('CLERK', 'A', 'KBiEmple', 4, "
+                                            "'Cartas', 'D:\\Merge\\CW_Plan01_X.doc', 'D:\\Merge\\CW_Data01_X.doc', "
+                                            "'COD_EMPL')"));
+    // The screen's application shows what its handlers refuse.
+    const ErrorHandler earlier = SetErrorHandler(&TApplication::ShowError);
+    ExpectDialog edit([](QWidget &dialog) {
+        auto &editar = static_cast<TFrmEditar &>(dialog);
+        ASSERT_EQ(editar.KLC->count(), 1);
+        QTest::mouseClick(editar.KLC->viewport(), Qt::LeftButton, {},
+                          editar.KLC->visualItemRect(editar.KLC->item(0)).center());
+        EXPECT_EQ(editar.LblDireDatos->text(), QStringLiteral("D:\\Merge"));
+        EXPECT_EQ(editar.EdtFileDatos->text(), QStringLiteral("CW_Data01_X.doc"));
+        editar.EdtFilePlantilla->setText(QStringLiteral("   "));
+        {
+            ExpectDialog confirm("Sí");
+            ExpectDialog refused([](QWidget &box) {
+                EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Nombre Archivo de Plantilla de Word Inválido."));
+                Press(box, QStringLiteral("Aceptar"));
+            });
+            QTest::mouseClick(editar.BitBtnAceptar, Qt::LeftButton);
+        }
+        EXPECT_TRUE(editar.BitBtnAceptar->isEnabled());
+        editar.EdtFilePlantilla->setText(QStringLiteral("CW_Plan02_X.doc"));
+        editar.EdtNomRepo->setText(QStringLiteral("Cartas de retiro"));
+        {
+            ExpectDialog confirm("Sí");
+            QTest::mouseClick(editar.BitBtnAceptar, Qt::LeftButton);
+        }
+        EXPECT_FALSE(editar.BitBtnAceptar->isEnabled());
+        EXPECT_EQ(editar.KLC->item(0)->text(), QStringLiteral("Cartas de retiro"));
+        Press(editar, QStringLiteral("Cancelar"));
+    });
+    const WideText program(QStringLiteral("KBiEmple"));
+    const WideText none;
+    EditarCombinacionWord(nullptr, connection_.get(), 1, program.Get(), none.Get(), none.Get(), none.Get(), none.Get(),
+                          nullptr);
+    SetErrorHandler(earlier);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_CWORD WHERE NOM_CWOR = 'Cartas de retiro' AND "
+                                              "RUT_PLAN = 'D:\\Merge\\CW_Plan02_X.doc' AND ACT_USUA = 'CLERK'")),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Merge, BothEngines(), EngineName);
