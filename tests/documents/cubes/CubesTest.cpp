@@ -199,6 +199,20 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
     });
     FAbrirGraficaDinamica(nullptr, connection_.get(), 1, program.Get(), &data_);
 
+    // A screen whose data lost a stored field names the cube, and the window does not open.
+    SClientDataSet fewer(nullptr, DataSetEdition::Library());
+    fewer.SetRemoteServer(connection_.get());
+    fewer.SetProviderName(QStringLiteral("DtsPTemporal"));
+    fewer.SetCommandText(QStringLiteral("SELECT ANO_NOMI, VAL_NOMI FROM NM_PRUEB"));
+    fewer.Open();
+    try {
+        FAbrirGraficaDinamica(nullptr, connection_.get(), 1, program.Get(), &fewer);
+        ADD_FAILURE() << "a cube opened without its field";
+    } catch (const Error &error) {
+        EXPECT_THAT(error.Message().toStdString(), testing::StartsWith("Problemas Generando Gráfica Dinámica Nómina por año\r"));
+        EXPECT_THAT(error.Message().toStdString(), testing::HasSubstr("DEP_NOMI"));
+    }
+
     // A damaged cube file is reported and the window does not open.
     QFile damaged(path);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
