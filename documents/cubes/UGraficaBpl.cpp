@@ -116,10 +116,8 @@ QString ProblemMessage(const std::exception &error)
 
 QString SliceFileOf(const QString &cubeFile)
 {
-    const QFileInfo file(cubeFile);
     const qsizetype dot = cubeFile.lastIndexOf(u'.');
     const qsizetype slash = std::max(cubeFile.lastIndexOf(u'/'), cubeFile.lastIndexOf(u'\\'));
-    (void)file;
     return (dot > slash ? cubeFile.left(dot) : cubeFile) + QStringLiteral(".mds");
 }
 

@@ -142,7 +142,7 @@ bool TscExcelExport::IsIdentification(const TField &field)
     return label.contains(u"IDENTIFICACIÓN") || label.contains(u"IDENTIFICACION");
 }
 
-QString TscExcelExport::NumberFormatOf(const TField &field, const TDataSet &dataSet)
+QString TscExcelExport::NumberFormatOf(const TField &field)
 {
     const FieldType type = field.DataType();
     const QString display = Trim(field.DisplayFormat());
@@ -164,8 +164,8 @@ QString TscExcelExport::NumberFormatOf(const TField &field, const TDataSet &data
     if (type == FieldType::DateTime) {
         if (!display.isEmpty())
             return ConvertDateFormat(display);
+        // As the program decides it: by the value of the current record.
         const bool hasTime = !field.IsNull() && field.AsDateTime().TimePart().Milliseconds() != 0;
-        (void)dataSet;
         return ConvertDateFormat(hasTime ? Formats().shortDateFormat + u' ' + Formats().shortTimeFormat
                                          : Formats().shortDateFormat);
     }
@@ -236,7 +236,7 @@ void TscExcelExport::ExportTyped()
         Column column{&field, 0, k - 1};
         if (IsTitled(field.DataType())) {
             writer.WriteText(0, k - 1, field.DisplayLabel(), titleStyle);
-            const QString format = NumberFormatOf(field, dataSet);
+            const QString format = NumberFormatOf(field);
             if (!format.isEmpty())
                 column.style = writer.AddStyle({format});
             if (field.Size() > 30)

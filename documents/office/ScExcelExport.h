@@ -66,7 +66,7 @@ public:
     /// Whether a decimal field is an identification, shown as a plain number rather than an amount.
     [[nodiscard]] static bool IsIdentification(const TField &field);
     /// The spreadsheet's number format of a field when its values keep their types; empty for none.
-    [[nodiscard]] static QString NumberFormatOf(const TField &field, const TDataSet &dataSet);
+    [[nodiscard]] static QString NumberFormatOf(const TField &field);
 
     /// The version found by the latest export, and its limits.
     [[nodiscard]] int ExcelVersion() const { return excelVersion_; }

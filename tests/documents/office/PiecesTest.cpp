@@ -1,4 +1,5 @@
 #include "components/lists/KsCodigos.h"
+#include "components/query/KQbe.h"
 #include "documents/office/Brenlak.h"
 #include "documents/office/Empaquetar.h"
 #include "documents/office/UCrear.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -229,6 +232,58 @@ TEST(MergeWindow, RefusesTooLongValuesInsteadOfCuttingThem)
     } catch (const Error &error) {
         EXPECT_EQ(error.Message(), QStringLiteral("El nombre de la combinación pasa de 50 caracteres."));
     }
+}
+
+} // namespace
+} // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST(QueryExport, TheLibrarysDialogAppendsTheCriterionAndKeepsTheTypedValue)
+{
+    std::vector<TArCampos> fields(1);
+    fields[0].lStNombCampo = QStringLiteral("NOM_EMPL");
+    fields[0].lStDescCampo = QStringLiteral("Nombre");
+    fields[0].lStTipoCampo = QStringLiteral("S");
+    QWidget window;
+    window.setObjectName(QStringLiteral("TFrmEmpleados"));
+    ExpectDialog search([](QWidget &dialog) {
+        auto &qbe = static_cast<TKQBE &>(dialog);
+        QApplication::setActiveWindow(&qbe);
+        EXPECT_EQ(qbe.Criteria().rowCount(), 1);
+        // As a person types a criterion: the search box picks the row, F2 opens its cell.
+        qbe.SearchBox().setFocus();
+        QTest::keyClicks(&qbe.SearchBox(), QStringLiteral("nom"));
+        qbe.Criteria().setFocus();
+        QTest::keyClick(&qbe.Criteria(), Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("ANA%"));
+        Press(qbe, QStringLiteral("Aceptar"));
+    });
+    TavrinWideString texts[28] = {};
+    texts[0] = ToWide(QStringLiteral("valor previo"));
+    TavrinWideString sql = ToWide(QStringLiteral("SELECT * FROM BI_EMPLE"));
+    bool contratos = false;
+    bool empleados = false;
+    const std::u16string tabla = u"";
+    const std::u16string indicador = u"A";
+    const std::u16string formato = u"yyyy/mm/dd";
+    const bool accepted = FboGn_LlamarQBE(
+        nullptr, &window, false, tabla.c_str(), &contratos, &empleados, &texts[0], &texts[1], &texts[2], &texts[3],
+        &texts[4], &texts[5], &texts[6], &texts[7], &texts[8], &texts[9], &texts[10], &texts[11], &texts[12],
+        &texts[13], &texts[14], &texts[15], &texts[16], &texts[17], &texts[18], &texts[19], &texts[20], &texts[21],
+        &texts[22], &texts[23], &texts[24], &texts[25], &texts[26], &texts[27], indicador.c_str(), 255, &fields, 1, 1,
+        &sql, false, false, formato.c_str());
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(FromWide(sql), QStringLiteral("SELECT * FROM BI_EMPLE where  (NOM_EMPL like 'ANA%')"));
+    EXPECT_FALSE(contratos);
+    EXPECT_FALSE(empleados);
+    EXPECT_EQ(fields[0].lStValoCampo.Text(), QStringLiteral("ANA%"));
+    for (TavrinWideString &text : texts)
+        TavrinFreeString(text);
+    TavrinFreeString(sql);
 }
 
 } // namespace
