@@ -114,6 +114,39 @@ QString ProblemMessage(const std::exception &error)
 
 } // namespace
 
+StoredCube ParseStoredCube(const QString &fields, const QString &functions)
+{
+    StoredCube cube;
+    const QString trimmed = Trim(fields);
+    const qsizetype semicolon = trimmed.indexOf(u';');
+    const auto codes = [](const QString &list) {
+        QStringList out;
+        for (const QString &code : list.split(u',', Qt::SkipEmptyParts))
+            out << Trim(code).toUpper();
+        return out;
+    };
+    cube.rows = codes(semicolon < 0 ? trimmed : trimmed.left(semicolon));
+    if (semicolon >= 0)
+        cube.columns = codes(trimmed.mid(semicolon + 1));
+    for (const QString &code : Trim(functions).split(u',', Qt::SkipEmptyParts)) {
+        const QString measure = Trim(code);
+        const qsizetype point = measure.indexOf(u'.');
+        if (point < 0)
+            throw Error(QStringLiteral("La operación %1 no tiene función.").arg(measure));
+        const QString prefix = measure.left(point + 1).toUpper();
+        const FunctionRow *row = nullptr;
+        for (const FunctionRow &candidate : Functions) {
+            if (prefix == QLatin1String(candidate.prefix))
+                row = &candidate;
+        }
+        if (row == nullptr)
+            throw Error(QStringLiteral("La operación %1 no es conocida.").arg(measure));
+        // The field is everything after the first point, whatever its length.
+        cube.measures.emplace_back(row->function, measure.mid(point + 1).toUpper());
+    }
+    return cube;
+}
+
 QString SliceFileOf(const QString &cubeFile)
 {
     const qsizetype dot = cubeFile.lastIndexOf(u'.');
@@ -541,23 +574,35 @@ void TFrmGraficaBpl::AbrirDinamico(int number)
             throw Error(QStringLiteral("El cubo %1 no está guardado para este programa.").arg(number));
         name = CdsTemporal->FieldByName(QStringLiteral("NOM_DGRA")).AsString();
         const QString path = CdsTemporal->FieldByName(QStringLiteral("RUT_DGRA")).AsString();
+        const StoredCube stored = ParseStoredCube(CdsTemporal->FieldByName(QStringLiteral("CAM_DGRA")).AsString(),
+                                                  CdsTemporal->FieldByName(QStringLiteral("FUN_DGRA")).AsString());
         CdsTemporal->Close();
         const SliceLayout slice = LoadSliceFile(LocalPath(SliceFileOf(path)));
+        // The catalogue says which fields and measures; the files keep the layout: filters and the chart.
         CubeDefinition definition = LoadCubeFile(LocalPath(path));
-        // Every stored field must still be offered by the screen, with the caption it has now.
+        definition.rows = stored.rows;
+        definition.columns = stored.columns;
+        definition.measures.clear();
         Clear(*LstFilas);
         Clear(*LstColumnas);
         Clear(*LstOperaciones);
         gDcMedidas.clear();
-        for (const QString &code : definition.rows)
-            Append(*LstFilas, CaptionOf(code), code.toUpper());
-        for (const QString &code : definition.columns)
-            Append(*LstColumnas, CaptionOf(code), code.toUpper());
-        for (CubeMeasure &measure : definition.measures) {
-            (void)CaptionOf(measure.field);
-            const QString code = QString::fromLatin1(RowOf(measure.function).prefix) + measure.field.toUpper();
-            gDcMedidas[code] = {measure.field.toUpper(), CaptionOf(measure.field), measure.function};
-            Append(*LstOperaciones, measure.caption, code);
+        // Every stored field must still be offered by the screen, with the caption it has now.
+        for (const QString &code : definition.rows) {
+            Append(*LstFilas, CaptionOf(code), code);
+            definition.captions[code] = CaptionOf(code);
+        }
+        for (const QString &code : definition.columns) {
+            Append(*LstColumnas, CaptionOf(code), code);
+            definition.captions[code] = CaptionOf(code);
+        }
+        for (const auto &[function, field] : stored.measures) {
+            const FunctionRow &row = RowOf(function);
+            const QString caption = QString::fromUtf8(row.caption) + CaptionOf(field);
+            const QString code = QString::fromLatin1(row.prefix) + field;
+            gDcMedidas[code] = {field, CaptionOf(field), function};
+            Append(*LstOperaciones, caption, code);
+            definition.measures.push_back({field, function, caption});
         }
         for (const ValueFilter &filter : definition.filters)
             (void)CaptionOf(filter.field);

@@ -129,6 +129,15 @@ private:
     CubeDefinition shown_;
 };
 
+/// A stored cube as its catalogue row gives it: "A,B;C" and "SUM.VAL,COUNT.NOM".
+struct StoredCube {
+    QStringList rows;
+    QStringList columns;
+    std::vector<std::pair<Aggregate, QString>> measures;
+};
+/// Raises an error for a measure without a known function.
+[[nodiscard]] TAVRIN_API StoredCube ParseStoredCube(const QString &fields, const QString &functions);
+
 /// The slice file beside a cube file: the same name with its last extension replaced.
 [[nodiscard]] TAVRIN_API QString SliceFileOf(const QString &cubeFile);
 

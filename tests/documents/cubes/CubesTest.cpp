@@ -258,6 +258,21 @@ TEST_P(Cubes, TheCubeOnTheStatementReadsItsRowsThroughTheServer)
 
 INSTANTIATE_TEST_SUITE_P(Engines, Cubes, BothEngines(), EngineName);
 
+TEST(CubeFiles, TheCatalogueRowGivesFieldsAndMeasuresWhateverTheirLength)
+{
+    const StoredCube both = ParseStoredCube(QStringLiteral(" DEP_NOMI,ANO_NOMI;COD_CARG "),
+                                            QStringLiteral("SUM.VAL_NOMINA_LARGA,count.nom_empl"));
+    EXPECT_EQ(both.rows, (QStringList{"DEP_NOMI", "ANO_NOMI"}));
+    EXPECT_EQ(both.columns, QStringList{"COD_CARG"});
+    ASSERT_EQ(both.measures.size(), 2U);
+    EXPECT_EQ(both.measures[0], std::pair(Aggregate::Sum, QStringLiteral("VAL_NOMINA_LARGA")));
+    EXPECT_EQ(both.measures[1], std::pair(Aggregate::Count, QStringLiteral("NOM_EMPL")));
+    const StoredCube rowsOnly = ParseStoredCube(QStringLiteral("DEP_NOMI"), QStringLiteral("MAX.VAL"));
+    EXPECT_EQ(rowsOnly.rows, QStringList{"DEP_NOMI"});
+    EXPECT_TRUE(rowsOnly.columns.isEmpty());
+    EXPECT_THROW((void)ParseStoredCube(QStringLiteral("A"), QStringLiteral("MEDIANA.VAL")), Error);
+}
+
 TEST(CubeFiles, TheSliceFileChangesTheLastExtensionOnly)
 {
     const struct {
