@@ -26,7 +26,6 @@ TFrmEspera::TFrmEspera(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Exportando a Excel, espere un momento por favor."), this);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
     LblTimeEllapsed = new QLabel(this);
     LblTimeEllapsed->setAlignment(Qt::AlignCenter);
     ProgressBar1 = new QProgressBar(this);
@@ -40,7 +39,9 @@ TFrmEspera::TFrmEspera(QWidget *owner)
     // A coarse timer may tick early and show the second before last.
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TFrmEspera::Timer1Timer);
-    resize(267, 75);
+    // The stated size at least, and whatever the message needs beyond it.
+    setMinimumSize(267, 75);
+    adjustSize();
 }
 
 TFrmEspera::~TFrmEspera() = default;

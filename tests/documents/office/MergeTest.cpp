@@ -125,6 +125,7 @@ TEST_P(Merge, CreatesADefinitionWithItsDataFileOpensItAndDeletesIt)
         ASSERT_EQ(eliminar.KLC->count(), 1);
         EXPECT_EQ(eliminar.KLC->item(0)->text(), QStringLiteral("Combinación Word 1"));
         eliminar.KLC->item(0)->setSelected(true);
+        Screenshot(eliminar, QStringLiteral("combinacion-eliminar"));
         ExpectDialog confirm("Sí");
         Press(eliminar, QStringLiteral("Aceptar"));
     });
@@ -169,6 +170,7 @@ TEST_P(Merge, EditingRenamesADefinitionAndRefusesABlankFileName)
                           editar.KLC->visualItemRect(editar.KLC->item(0)).center());
         EXPECT_EQ(editar.LblDireDatos->text(), QStringLiteral("D:\\Merge"));
         EXPECT_EQ(editar.EdtFileDatos->text(), QStringLiteral("CW_Data01_X.doc"));
+        Screenshot(editar, QStringLiteral("combinacion-editar"));
         editar.EdtFilePlantilla->setText(QStringLiteral("   "));
         {
             ExpectDialog confirm("Sí");
@@ -205,7 +207,11 @@ TEST(MergeWordProcessor, CancellingTheLocateDialogEndsTheAttempt)
 {
     TFrmCrear crear;
     ExpectDialog missing("Aceptar");
-    ExpectDialog locate("Cancelar");
+    ExpectDialog locate([](QWidget &dialog) {
+        Screenshot(dialog, QStringLiteral("ruta-word"));
+        EXPECT_EQ(static_cast<TFrmArchivoWord &>(dialog).EdtRuta->text(), QStringLiteral("winword.exe"));
+        Press(dialog, QStringLiteral("Cancelar"));
+    });
     crear.AbrirAplicacionWord(QStringLiteral("C:\\plantilla.doc"));
     EXPECT_TRUE(missing.Seen());
     EXPECT_TRUE(locate.Seen());

@@ -47,6 +47,7 @@ TEST(ProgressWindow, ItsBarGoesFromGreenThroughYellowToRed)
     }
     EXPECT_EQ(progress.LItemActual->text(), QStringLiteral("4 de 4"));
     progress.Finalizar();
+    Screenshot(progress, QStringLiteral("progreso"));
     EXPECT_EQ(progress.LMensajeDelProceso->text(), QStringLiteral("PROCESO TERMINADO"));
     EXPECT_TRUE(progress.BSalir->isEnabled());
     EXPECT_FALSE(progress.BDetenerProceso->isEnabled());
@@ -90,6 +91,7 @@ TEST(WaitWindow, TheUserCannotCloseItAndItsClockRuns)
     EXPECT_TRUE(wait.isVisible());
     QTest::qWait(1100);
     EXPECT_EQ(wait.LblTimeEllapsed->text(), QStringLiteral("0h:00m:01s"));
+    Screenshot(wait, QStringLiteral("espera"));
 }
 
 TEST(Scramblers, GiveBackWhatTheyWereGiven)
