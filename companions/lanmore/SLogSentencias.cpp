@@ -121,9 +121,17 @@ private:
         if (database_.sqlite)
             connection->ExecSQL("PRAGMA synchronous = NORMAL");
         const std::lock_guard lock(tablesMutex_);
-        if (!tablesReady_) {
-            if (database_.sqlite)
+        if (database_.sqlite && !walReady_) {
+            // WAL lets the log be read while it is written. Switching to it upgrades a read lock to a write lock,
+            // which SQLite refuses at once, without waiting, while another connection writes the file: the entry is
+            // then written in the file's present mode, which waits for that writer, and a later connection switches.
+            try {
                 connection->ExecSQL("PRAGMA journal_mode = WAL");
+                walReady_ = true;
+            } catch (const DatabaseError &) {
+            }
+        }
+        if (!tablesReady_) {
             for (const bool statements : {true, false}) {
                 try {
                     connection->ExecSQL(TablesSql(database_.sqlite, statements));
@@ -145,6 +153,7 @@ private:
     int threads_ = 0;
     int idle_ = 0;
     std::mutex tablesMutex_;
+    bool walReady_ = false;
     bool tablesReady_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QThreadPool>
@@ -156,9 +157,13 @@ QThreadPool &Workers()
         // The connection registry must outlive the wait at the end of the process, so it is made before the wait is
         // registered, and so destroyed after it.
         (void)QSqlDatabase::connectionNames();
+        // Qt SQL closes every connection as the application object ends, with a routine that it adds when it first
+        // looks at its drivers. Routines added later run first, so the entries still queued are written before then.
+        (void)QSqlDatabase::drivers();
         auto *workers = new QThreadPool; // never destroyed: the process may end while a worker still writes
         workers->setMaxThreadCount(8);
         workers->setExpiryTimeout(10'000);
+        qAddPostRoutine([] { (void)WaitForLogWorkers(5'000); });
         std::atexit([] { (void)WaitForLogWorkers(5'000); });
         return workers;
     }();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -1213,10 +1215,11 @@ TField &TDataSet::AddLookupField(const QString &name, FieldType type, const Look
 void TDataSet::ClearFields()
 {
     Close();
-    for (TField *field : d_->declared)
-        delete field;
-    d_->declared.clear();
+    // The declared fields are still bound, and unbinding reads each bound field, so they go only afterwards.
+    const std::vector<TField *> declared = std::exchange(d_->declared, {});
     d_->UnbindFields();
+    for (TField *field : declared)
+        delete field;
 }
 
 void TDataSet::SetDeclaredFieldsOnly(bool only)

@@ -63,8 +63,12 @@ protected:
     {
         QSslSocket socket;
         socket_ = &socket;
-        if (socket.setSocketDescriptor(descriptor_) && Handshake())
-            Serve();
+        // A reply's last small frame must not wait for the client's delayed acknowledgement of the one before.
+        if (socket.setSocketDescriptor(descriptor_)) {
+            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            if (Handshake())
+                Serve();
+        }
         socket.abort();
         // The module may hold a database connection of this thread, so it goes here too.
         module_.reset();

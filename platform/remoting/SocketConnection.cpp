@@ -269,6 +269,8 @@ void TSocketConnection::Open()
     socket_->ignoreSslErrors({QSslError(QSslError::HostNameMismatch, trusted)});
     socket_->connectToHostEncrypted(host_, quint16(port_));
     WaitUntil([this] { return socket_->isEncrypted(); }, "connect");
+    // Requests go out as small frames one at a time; none waits for the acknowledgement of the one before.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 
     QCborMap hello = Message("hello");
     hello.insert(QLatin1String("class"), className_);

@@ -55,6 +55,9 @@ std::unique_ptr<TDbConnection> OpenConnection(const DatabaseTarget &target)
     }
     try {
         connection->Open();
+        // SQLite keeps the references between tables only when each connection asks it to.
+        if (target.kind == DatabaseTarget::Kind::SQLite)
+            connection->ExecSQL(QStringLiteral("PRAGMA foreign_keys = ON"));
     } catch (const Error &error) {
         throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(target.Describe(), error.Message()));
     }

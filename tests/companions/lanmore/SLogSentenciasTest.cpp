@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <future>
+
 namespace tavrin {
 namespace {
 
@@ -53,6 +56,25 @@ TEST_P(LogWriter, WritesOneRowPerEntryIntoTablesItMakes)
     const RowSet audits = db_.Connection().Select("SELECT TIP_OPER, NOM_TABL, CAM_AFEC FROM LG_AUDIT");
     ASSERT_EQ(audits.RowCount(), 2);
     EXPECT_EQ(audits.Value(1, 2).toString(), "NOM_EMPR=A|B|");
+}
+
+TEST(LogWriter, WaitsForAnotherWriterOfTheFileInsteadOfLosingTheEntry)
+{
+    // The first entry finds another program halfway through a transaction on the same SQLite file.
+    TestDatabase db(Engine::SQLite);
+    db.Exec("CREATE TABLE GN_EMPRE (COD_EMPR SMALLINT NOT NULL PRIMARY KEY)");
+    db.Connection().StartTransaction();
+    db.Exec("INSERT INTO GN_EMPRE VALUES (1)");
+    TSLogSentencias log;
+    log.Servidor_bd = db.Server();
+    log.Nombre_bd = db.Database();
+    log.Tipo = "I";
+    auto written = std::async(std::launch::async, [&] { log.InsertarLogAuditoria(); });
+    EXPECT_EQ(written.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "the entry did not wait for the other transaction";
+    db.Connection().Commit();
+    EXPECT_NO_THROW(written.get());
+    EXPECT_EQ(db.Connection().Select("SELECT TIP_OPER FROM LG_AUDIT").RowCount(), 1);
 }
 
 TEST(LogWriter, RaisesWhenTheEntryCannotBeWrittenAndKeepsThePasswordToItself)

@@ -4,8 +4,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "tests/support/database/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gmock/gmock.h>
 
 #include <poll.h>
@@ -252,6 +254,33 @@ TEST(LogWorkers, UnreachableLogDatabaseIsOneEventAndTheQueryStillRuns)
     ASSERT_EQ(audit.size(), 1);
     EXPECT_THAT(audit[0].toStdString(), testing::HasSubstr("NOLVO ERP LogAuditoriaHilo"));
     EXPECT_THAT(audit[0].toStdString(), testing::HasSubstr("Error en LogSentencias: "));
+}
+
+TEST(LogWorkersAtTheEnd, EntriesQueuedAsTheApplicationEndsAreWritten)
+{
+    constexpr int entries = 50;
+    if (const QString log = qEnvironmentVariable("TAVRIN_TEST_ENDING_LOG"); !log.isEmpty()) {
+        // The program that ends: it queues the entries and leaves at once, which ends its application.
+        for (int entry = 0; entry < entries; ++entry)
+            LogAuditoria("SQLITE", log, "", "", "I", "ADMIN", "", "", "KGnEmpre", "GN_EMPRE", QString::number(entry), "");
+        return;
+    }
+    const QString log = ScratchPath("bitacora.db");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TAVRIN_TEST_ENDING_LOG", log);
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=LogWorkersAtTheEnd.EntriesQueuedAsTheApplicationEndsAreWritten"});
+    ASSERT_TRUE(program.waitForFinished(120'000));
+    const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    ASSERT_EQ(program.exitCode(), 0) << output.toStdString();
+    TDbConnection connection;
+    connection.SetDriverName("SQLITE");
+    connection.SetParam("Database", log);
+    connection.Open();
+    EXPECT_EQ(connection.Select("SELECT COUNT(DISTINCT CAM_LLAV) FROM LG_AUDIT").Value(0, 0).toInt(), entries);
 }
 
 TEST(LogChangeUser, OneFileAnHourOneLineAnEntry)

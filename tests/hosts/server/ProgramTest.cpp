@@ -20,6 +20,7 @@ class RunningServer {
 public:
     explicit RunningServer(const DatabaseTarget &target)
     {
+        EndWithTheTest(program_);
         program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
         program_.setArguments({"--database", target.kind == DatabaseTarget::Kind::SQLite ? target.database : target.Describe(),
             "--listen", "127.0.0.1:0", "--data", ScratchPath(QStringLiteral("servidor"))});
@@ -99,7 +100,10 @@ TEST_P(ProgramTest, ListensOnLoopbackAndStopsCleanlyOnSigterm)
     ASSERT_TRUE(key.exists());
     EXPECT_EQ(key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
 
-    ::kill(pid_t(server.Program().processId()), SIGTERM);
+    // Id 0, that of an ended program, would stop every process of the test's group.
+    const auto pid = pid_t(server.Program().processId());
+    ASSERT_GT(pid, 0) << "the server has ended: " << server.Output().toStdString();
+    ::kill(pid, SIGTERM);
     ASSERT_TRUE(server.Program().waitForFinished(20'000));
     EXPECT_EQ(server.Program().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.Program().exitCode(), 0);

@@ -2,7 +2,6 @@
 
 #include "tests/support/core/Sandbox.h"
 
-#include <QElapsedTimer>
 #include <gmock/gmock.h>
 
 #include <sys/socket.h>
@@ -70,14 +69,17 @@ TEST(EventLog, WritesOneSyslogLinePerEvent)
     }
 }
 
-TEST(EventLog, LosesTheEventQuietlyWithoutALog)
+TEST(EventLog, LosesTheEventQuietlyWhenNoLogTakesIt)
 {
     qputenv("TAVRIN_SYSLOG_SOCKET", ScratchPath("nadie.sock").toUtf8());
-    QElapsedTimer clock;
-    clock.start();
-    ReportEvent("Tavrin", EventKind::Error, "sin escucha");
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_NO_THROW(ReportEvent("Tavrin", EventKind::Error, "sin escucha"));
     qunsetenv("TAVRIN_SYSLOG_SOCKET");
+
+    // A log that reads nothing fills its queue after a few events; the rest are dropped, not waited on.
+    Listener deaf;
+    for (int event = 0; event < 1'000; ++event)
+        ReportEvent("Tavrin", EventKind::Error, QStringLiteral("evento %1").arg(event));
+    EXPECT_THAT(deaf.Next().toStdString(), testing::EndsWith(": evento 0"));
 }
 
 } // namespace

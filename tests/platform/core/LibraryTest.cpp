@@ -28,21 +28,29 @@ TEST(Library, NamesTheFileOfAWindowsLibrary)
 
 TEST(Library, LoadsBesideTheProgramInAnyCaseAndMarksTheFileInUse)
 {
-    const QString file = BuiltPath("libTavrinCore.so");
+    SharedLibrary core;
+    ASSERT_TRUE(core.Load("TAVRINCORE.DLL")) << core.Error();
+    EXPECT_EQ(QFileInfo(core.Path()).canonicalFilePath(), QFileInfo(BuiltPath("libTavrinCore.so")).canonicalFilePath());
+    const auto length = core.Resolve<int32_t(const TavrinChar *)>("TavrinStringLength");
+    ASSERT_NE(length, nullptr);
+    const WideText text("hola");
+    EXPECT_EQ(length(text.Get()), 4);
+    EXPECT_EQ(core.Resolve<void()>("TavrinNoExiste"), nullptr);
+
+    // Other tests load the product's libraries meanwhile; only this test loads this one.
+    const QString file = BuiltPath("libTavrinLoadTest.so");
     EXPECT_FALSE(IsFileInUse(file));
     {
         SharedLibrary library;
-        ASSERT_TRUE(library.Load("TAVRINCORE.DLL")) << library.Error();
-        EXPECT_EQ(QFileInfo(library.Path()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        ASSERT_TRUE(library.Load("tavrinloadtest.dll")) << library.Error();
         EXPECT_TRUE(IsFileInUse(file));
-        const auto length = library.Resolve<int32_t(const TavrinChar *)>("TavrinStringLength");
-        ASSERT_NE(length, nullptr);
-        const WideText text("hola");
-        EXPECT_EQ(length(text.Get()), 4);
-        EXPECT_EQ(library.Resolve<void()>("TavrinNoExiste"), nullptr);
+        const auto answer = library.Resolve<int()>("TavrinLoadTestAnswer");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
         SharedLibrary moved = std::move(library);
         EXPECT_FALSE(library.Loaded());
         EXPECT_TRUE(moved.Loaded());
+        EXPECT_TRUE(IsFileInUse(file));
     }
     EXPECT_FALSE(IsFileInUse(file));
 }

@@ -306,6 +306,22 @@ TEST(DataSetFields, TextHandlersReplaceWhatIsReadAndWritten)
     EXPECT_TRUE(d.FindField("activo"));
 }
 
+TEST(DataSetFields, ClearingForgetsTheDeclaredFieldsAndTheNextOpeningMakesItsOwn)
+{
+    EmployeesFixture f;
+    TDataSet &d = f.dataSet;
+    d.AddField("NOMBRE", FieldType::String, 3);
+    d.Open();
+    const int columns = d.FieldCount();
+    d.ClearFields();
+    EXPECT_FALSE(d.Active());
+    EXPECT_EQ(d.FieldCount(), 0);
+    EXPECT_FALSE(d.FindField("NOMBRE"));
+    d.Open();
+    EXPECT_EQ(d.FieldCount(), columns);
+    EXPECT_EQ(d["NOMBRE"].AsString(), "Carlos") << "no longer cut to the size that was declared";
+}
+
 TEST(DataSetBookmarks, NameTheirRowWhateverTheOrderAndFilterForTheOpening)
 {
     EmployeesFixture f;

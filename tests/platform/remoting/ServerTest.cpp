@@ -15,8 +15,11 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace tavrin {
 namespace {
@@ -356,6 +359,7 @@ protected:
     void SetUp() override
     {
         certificate_ = ScratchPath(QStringLiteral("child.pem"));
+        EndWithTheTest(process_);
         process_.start(BuiltPath(QStringLiteral("remoting-test-server")),
                        {certificate_, ScratchPath(QStringLiteral("child.key"))});
         ASSERT_TRUE(process_.waitForReadyRead(20'000)) << process_.readAllStandardError().toStdString();
@@ -365,9 +369,24 @@ protected:
 
     void TearDown() override
     {
-        ::kill(pid_t(process_.processId()), SIGCONT);
+        // A server that has ended has no id any more, and id 0 would wake every process of the test's group,
+        // other tests' frozen servers among them.
+        if (const auto pid = pid_t(process_.processId()); pid > 0)
+            ::kill(pid, SIGCONT);
         process_.kill();
         process_.waitForFinished();
+    }
+
+    /// Returns once every thread of the server has stopped: the signal only starts the stop, and a thread that
+    /// has not yet reached it goes on answering.
+    void Freeze() const
+    {
+        const auto pid = pid_t(process_.processId());
+        ASSERT_GT(pid, 0) << "the server has ended";
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        siginfo_t stopped{};
+        while (::waitid(P_PID, id_t(pid), &stopped, WSTOPPED | WNOWAIT) == -1)
+            ASSERT_EQ(errno, EINTR) << std::strerror(errno);
     }
 
     [[nodiscard]] std::unique_ptr<TSocketConnection> Client() const
@@ -389,7 +408,7 @@ TEST_F(ServerProcess, AFrozenServerGivesAnErrorWithinTheTimeout)
 {
     const auto client = Client();
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Echo"), {1}), QVariant(1));
-    ASSERT_EQ(::kill(pid_t(process_.processId()), SIGSTOP), 0);
+    Freeze();
     QElapsedTimer clock;
     clock.start();
     EXPECT_THAT(ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {2}); }),

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <ctime>
 
 namespace tavrin {
@@ -49,6 +54,17 @@ QString SourcePath(const QString &relative)
 QString BuiltPath(const QString &name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+void EndWithTheTest(QProcess &program)
+{
+    const pid_t test = ::getpid();
+    program.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test may have ended before the request was made.
+        if (::getppid() != test)
+            ::_exit(127);
+    });
 }
 
 } // namespace tavrin

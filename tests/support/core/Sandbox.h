@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QProcess;
+
 namespace tavrin {
 
 /// Gives the process a private product folder, no display and Bogotá's time zone. Call it before Qt starts.
@@ -17,5 +19,8 @@ void ResetSandbox();
 [[nodiscard]] QString SourcePath(const QString &relative);
 /// One of the programs or libraries of this build.
 [[nodiscard]] QString BuiltPath(const QString &name);
+/// Makes a program that the test starts end with the test's process, also when that one crashes or is killed.
+/// Call it before starting the program.
+void EndWithTheTest(QProcess &program);
 
 } // namespace tavrin

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/controls/SDBControls.h"
+#include "framework/controls/SDBEdit.h"
+#include "framework/controls/SDBLookupComboBox.h"
+#include "platform/widgets/FieldControl.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+class QGroupBox;
+
+namespace tavrin {
+
+class SDBNavigator;
+class TDBGrid;
+class TKsFecha;
+class TNoteModel;
+
+/// The priority of an alert: shows "Alta", "Media" or "Baja" and stores the codes "0", "1" and "2".
+class TAVRIN_API NotePriorityBox : public QComboBox, public TFieldControl {
+    Q_OBJECT
+
+public:
+    explicit NotePriorityBox(QWidget *parent = nullptr);
+
+    /// The text of the item shown, or empty when none is.
+    [[nodiscard]] QString ShownItem() const { return currentIndex() < 0 ? QString() : currentText(); }
+
+protected:
+    void ShowValue(const TField *field) override;
+    void StoreValue(TField &field) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+/// The captions in which the editors of a note differ from one window to the other.
+struct NoteCaptions {
+    QString type = QStringLiteral("  Tipo  ");
+    QString lines = QStringLiteral(" Notas ");
+    QString alert = QStringLiteral("Alertas");
+};
+
+/// The page of a note's type, alternate user, five lines and alert switches.
+class TAVRIN_API NotePage : public QWidget {
+    Q_OBJECT
+
+public:
+    NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &captions, QWidget *parent = nullptr);
+
+    SDBRadioGroup *tipo;
+    SDBLookupComboBox *usuarioAlterno;
+    std::array<SDBEdit *, 5> lineas{};
+    QGroupBox *alertGroup;
+    SDBCheckBox *alertas;
+    SDBCheckBox *correo;
+    SDBCheckBox *cumplida;
+    SDBCheckBox *mostrar;
+    SDBEdit *fecha;
+    TKsFecha *fechaBoton;
+    NotePriorityBox *prioridad;
+
+    /// What a click on the alert switch does: the alert's controls follow it, and a new alert shows "Media".
+    void AlertClicked();
+};
+
+/// The long text of a note.
+class TAVRIN_API NoteTextPage : public QWidget {
+    Q_OBJECT
+
+public:
+    NoteTextPage(TDataSource &notes, QWidget *parent = nullptr);
+    SDBMemo *texto;
+};
+
+/// The files of a note: their paths and descriptions, a file picker and opening a file.
+class TAVRIN_API NoteFilesPage : public QWidget {
+    Q_OBJECT
+
+public:
+    NoteFilesPage(TNoteModel &model, QWidget *parent = nullptr);
+
+    TDBGrid *grid;
+    SDBNavigator *navigator;
+    QPushButton *abrir;
+
+    /// Opens the current file with the desktop's program for it.
+    void OpenFile();
+    /// Lets the user choose the file of the current row.
+    void PickFile();
+
+private:
+    TNoteModel &model_;
+};
+
+/// Shows an error through the product's standard message, with the one button "Aceptar".
+TAVRIN_API void ShowNoteError(const QString &message);
+
+} // namespace tavrin

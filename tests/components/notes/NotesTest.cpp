@@ -1,0 +1,366 @@
+#include "components/notes/KNotas.h"
+#include "components/notes/NoteModel.h"
+#include "components/notes/UNotas.h"
+#include "notes/library/Delmire.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Value.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/widgets/DBGrid.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "tests/notes/fixture/NotesServer.h"
+#include "tests/platform/desktop/mail/SmtpRecorder.h"
+#include "tests/support/core/Sandbox.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+const QString Form = QStringLiteral("FrmEmpleados");
+
+/// A screen's notes as one edition keeps them, on its user's connection.
+struct Notes {
+    Notes(NotesServer &server, const QString &user, NotesEdition edition = NotesEdition::Package())
+        : connection(server.Connect(user)), model(edition)
+    {
+        model.AsignarRSvr(connection.get());
+        model.FUsuario = user;
+        model.FNombreForma = Form;
+    }
+
+    void Show(const QString &field = {}, const QString &value = {})
+    {
+        model.FNombreCampo = field;
+        model.FTemaCampo = value;
+        model.GenerarSqlForma(model.FUsuario, Form, field, value);
+    }
+
+    /// Writes a new note and answers its number.
+    int Write(const QString &subject, const QString &type = QStringLiteral("U"))
+    {
+        SClientDataSet &notes = model.QryGnNotas;
+        notes.Append();
+        if (!subject.isEmpty())
+            notes[QStringLiteral("TEM_NOTA")].SetAsString(subject);
+        notes[QStringLiteral("TIP_ALER")].SetAsString(type);
+        notes.Post();
+        return model.FRMT_NOTA;
+    }
+
+    bool Exist(const QString &field = {}, const QString &value = {})
+    {
+        const WideText user(model.FUsuario);
+        const WideText form(Form);
+        const WideText name(field);
+        const WideText text(value);
+        const WideText alias;
+        return PExistenNotas(nullptr, connection.get(), user.Get(), form.Get(), name.Get(), text.Get(), alias.Get());
+    }
+
+    QStringList Subjects()
+    {
+        QStringList subjects;
+        SClientDataSet &notes = model.QryGnNotas;
+        for (notes.First(); !notes.Eof(); notes.Next())
+            subjects.append(notes[QStringLiteral("TEM_NOTA")].AsString().trimmed());
+        subjects.sort();
+        return subjects;
+    }
+
+    std::unique_ptr<SDCOMConnection> connection;
+    TNoteModel model;
+};
+
+class NotesOnBothEngines : public testing::TestWithParam<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, NotesOnBothEngines, BothEngines(), EngineName);
+
+TEST_P(NotesOnBothEngines, EachEditionReadsTheOtherEditionsNotesWithTheVisibilityRules)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    EXPECT_EQ(analyst.Write(QStringLiteral("Propia de pantalla")), 1);
+    EXPECT_EQ(analyst.Write(QStringLiteral("Genérica de pantalla"), QStringLiteral("G")), 2);
+    analyst.Show(QStringLiteral("COD_EMPL"), QStringLiteral("42"));
+    EXPECT_EQ(analyst.Write({}), 3) << "a record note starts with the value as its subject";
+
+    Notes director(server, QStringLiteral("DIRECTOR"), NotesEdition::Library());
+    EXPECT_TRUE(director.Exist()) << "another user's generic screen note counts";
+    EXPECT_FALSE(director.Exist(QStringLiteral("COD_EMPL"), QStringLiteral("42"))) << "another user's own note does not";
+    EXPECT_TRUE(analyst.Exist(QStringLiteral("COD_EMPL"), QStringLiteral("42")));
+    director.Show();
+    EXPECT_EQ(director.Subjects(), QStringList{"Genérica de pantalla"});
+
+    director.Show(QStringLiteral("COD_EMPL"), QStringLiteral("42"));
+    EXPECT_EQ(director.Write(QStringLiteral("Del director, para todos"), QStringLiteral("G")), 4)
+        << "one number for the screen, over every user and record";
+    EXPECT_EQ(director.model.QryGnNotas[QStringLiteral("TEM_NOTA")].AsString().trimmed(), "Del director, para todos")
+        << "the posted note stays the current one";
+    EXPECT_EQ(director.Write(QStringLiteral("Solo del director")), 5);
+
+    analyst.Show(QStringLiteral("COD_EMPL"), QStringLiteral("42"));
+    EXPECT_EQ(analyst.Subjects(), (QStringList{"42", "Del director, para todos"}));
+    analyst.Show();
+    EXPECT_EQ(analyst.Subjects(), (QStringList{"Genérica de pantalla", "Propia de pantalla"}))
+        << "record notes never show among the screen's notes";
+
+    // What the library stored reads as the package writes it: stamps, flags and owner.
+    const RowSet row = server.Sql().Select(QStringLiteral(
+        "SELECT USU_NOTA, USU_ALTE, ACT_USUA, ACT_ESTA, MOS_NOTA, ALE_NOTA, CAM_NOTA, CON_CAMP FROM GN_NOTAS "
+        "WHERE RMT_NOTA = 4"));
+    ASSERT_EQ(row.RowCount(), 1);
+    const QStringList expected{"DIRECTOR", "DIRECTOR", "DIRECTOR", "A", "S", "N", "COD_EMPL", "42"};
+    for (int column = 0; column < expected.size(); ++column)
+        EXPECT_EQ(ToText(row.Value(0, column)).trimmed(), expected[column]) << column;
+}
+
+TEST_P(NotesOnBothEngines, ANoteWhoseNumberAnotherUserTookIsStoredUnderTheNext)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    analyst.Write(QStringLiteral("Primera"));
+    // Another screen stores its note between this one's count and its save.
+    bool raced = false;
+    const EventHook race = analyst.model.QryGnNotas.BeforePost.Hook([&] {
+        if (std::exchange(raced, true))
+            return;
+        server.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA) "
+                                            "VALUES ('FrmEmpleados', 2, 'De otro usuario', 'U', 'DIRECTOR')"));
+    });
+    EXPECT_EQ(analyst.Write(QStringLiteral("Segunda")), 3);
+    EXPECT_EQ(analyst.model.QryGnNotas.ChangeCount(), 0);
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmEmpleados'")), 3);
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT RMT_NOTA FROM GN_NOTAS WHERE TEM_NOTA = 'Segunda'")), 3);
+}
+
+TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    analyst.Write(QStringLiteral("Con adjuntos"));
+    SClientDataSet &files = analyst.model.QryGnNfile;
+    ASSERT_TRUE(files.Active());
+    files.Append();
+    files[QStringLiteral("RUT_FILE")].SetAsString(QStringLiteral("/tmp/informe.pdf"));
+    files.Post();
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NFILE")), 1);
+    const RowSet employee = server.Sql().Select(QStringLiteral("SELECT COD_EMPL FROM NM_CONTR WHERE IND_ACTI = 'A'"));
+    ASSERT_GT(employee.RowCount(), 0);
+    SClientDataSet &recipients = analyst.model.QryGnConot;
+    recipients.Append();
+    recipients[QStringLiteral("COD_EMPL")].SetAsFloat(ToFloat(employee.Value(0, 0)));
+    EXPECT_FALSE(recipients[QStringLiteral("COD_EMPR")].IsNull()) << "an active contract gives the company";
+    recipients.Post();
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT")), 1);
+
+    const WideText user(QStringLiteral("ANALISTA"));
+    const WideText form(Form);
+    WideText answer;
+    DelMenuNota(analyst.connection.get(), user.Get(), form.Get(), 1, answer.Out());
+    EXPECT_EQ(answer.Text(), "B");
+    for (const char *table : {"GN_NOTAS", "GN_NFILE", "GN_CONOT"})
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+
+    // The number is free again, and a new note under it starts without the old one's files.
+    analyst.Show();
+    EXPECT_EQ(analyst.Write(QStringLiteral("Nueva")), 1);
+    EXPECT_TRUE(files.IsEmpty());
+}
+
+TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
+{
+    NotesServer server(Engine::SQLite);
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    SClientDataSet &notes = analyst.model.QryGnNotas;
+    const struct { bool alert, date, priority, subject; const char *message; } cases[] = {
+        {true, false, false, true, "No Existe Fecha de Control Para Cumplimiento de Alerta!!"},
+        {true, true, false, true, "No Existe Prioridad de Alerta!!"},
+        {false, false, false, false, "No Existe Tema/Objeto de NOTA/ALERTA!!!"},
+    };
+    for (const auto &[alert, date, priority, subject, message] : cases) {
+        notes.Append();
+        EXPECT_EQ(notes[QStringLiteral("MOS_NOTA")].AsString(), "S");
+        EXPECT_TRUE(notes[QStringLiteral("PRI_ALER")].IsNull());
+        if (alert) {
+            notes[QStringLiteral("ALE_NOTA")].SetAsString(QStringLiteral("S"));
+            EXPECT_EQ(notes[QStringLiteral("PRI_ALER")].AsString(), "1");
+        }
+        if (date)
+            notes[QStringLiteral("FEC_ALER")].SetAsDateTime(DateTime(2024, 3, 15));
+        if (!priority)
+            notes[QStringLiteral("PRI_ALER")].Clear();
+        if (subject)
+            notes[QStringLiteral("TEM_NOTA")].SetAsString(QStringLiteral("Tema"));
+        try {
+            notes.Post();
+            ADD_FAILURE() << "posted: " << message;
+        } catch (const DatabaseError &error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(message));
+        }
+        EXPECT_EQ(notes.State(), DataSetState::Insert);
+        notes.Cancel();
+    }
+    notes.Append();
+    notes[QStringLiteral("ALE_NOTA")].SetAsString(QStringLiteral("S"));
+    notes[QStringLiteral("FEC_ALER")].SetAsDateTime(DateTime(2024, 3, 15));
+    notes[QStringLiteral("CUM_ALER")].SetAsString(QStringLiteral("S"));
+    notes[QStringLiteral("ALE_NOTA")].SetAsString(QStringLiteral("N"));
+    EXPECT_TRUE(notes[QStringLiteral("FEC_ALER")].IsNull());
+    EXPECT_TRUE(notes[QStringLiteral("PRI_ALER")].IsNull());
+    for (const char *flag : {"CUM_ALER", "COR_ALER", "MOS_NOTA"})
+        EXPECT_EQ(notes[QString::fromLatin1(flag)].AsString(), "N") << flag;
+    notes.Cancel();
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), 0);
+}
+
+void WriteMailSettings(int port, bool exchange)
+{
+    const QString path = LocalPath(QStringLiteral("C:\\TAVRIN\\Version\\Textos.ini"));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[CORREO]\r\nSERVIDOR=localhost\r\nPORT=%1\r\nUSEASSL=N\r\nUSETLS=S\r\nUSEAEXCHANGE=%2\r\n")
+                   .arg(port)
+                   .arg(exchange ? u'S' : u'N')
+                   .toLatin1());
+}
+
+TEST_P(NotesOnBothEngines, ANoteWithItsMailFlagIsMailedWithItsFilesAndAFailureKeepsIt)
+{
+    NotesServer server(GetParam());
+    const SmtpRecorder smtp(SmtpRecorder::Mode::StartTls);
+    server.Sql().ExecSQL(QStringLiteral("UPDATE GN_USUAR SET NOM_USUA = 'Analista Núñez', USU_MBOX = :MBOX, PAS_MBOX = "
+                                        ":CLAVE WHERE COD_USUA = 'ANALISTA'"),
+                         TParams{{"MBOX", SmtpRecorder::User}, {"CLAVE", SmtpRecorder::Password}});
+    server.Sql().ExecSQL(QStringLiteral("UPDATE GN_USUAR SET USU_MBOX = 'director@tavrin.test' WHERE COD_USUA = 'DIRECTOR'"));
+    WriteMailSettings(smtp.Port(), false);
+    QFile attachment(ScratchPath(QStringLiteral("acta ñ.pdf")));
+    ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));
+    attachment.write(QByteArray("%PDF-1.4\n\x00\xff binario", 22));
+    attachment.close();
+
+    TFrmNotas form;
+    TNoteModel &model = form.Model();
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
+    model.AsignarRSvr(connection.get());
+    model.FUsuario = QStringLiteral("ANALISTA");
+    model.FNombreForma = Form;
+    model.GenerarSqlForma(model.FUsuario, Form, {}, {});
+    SClientDataSet &notes = model.QryGnNotas;
+    notes.Append();
+    notes[QStringLiteral("TEM_NOTA")].SetAsString(QStringLiteral("Revisión de nómina"));
+    notes.Post();
+    model.QryGnNfile.Append();
+    model.QryGnNfile[QStringLiteral("RUT_FILE")].SetAsString(attachment.fileName());
+    model.QryGnNfile[QStringLiteral("DES_FILE")].SetAsString(QStringLiteral("Acta firmada"));
+    model.QryGnNfile.Post();
+
+    notes.Edit();
+    notes[QStringLiteral("USU_ALTE")].SetAsString(QStringLiteral("DIRECTOR"));
+    notes[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Línea uno"));
+    notes[QStringLiteral("DES_NOT3")].SetAsString(QStringLiteral("Línea tres"));
+    notes[QStringLiteral("COR_ALER")].SetAsString(QStringLiteral("S"));
+    notes.Post();
+    const QList<QJsonObject> mails = smtp.Mails(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0]["from"].toString(), QStringLiteral("Analista Núñez <remite@tavrin.test>"));
+    EXPECT_EQ(mails[0]["rcpt_tos"].toArray(), QJsonArray{"director@tavrin.test"});
+    EXPECT_EQ(mails[0]["subject"].toString(), QStringLiteral("Revisión de nómina"));
+    EXPECT_EQ(mails[0]["body"].toString(),
+              QStringLiteral("\r\n\r\n1: Línea uno\r\n3: Línea tres\r\n\r\nArchivo: acta ñ.pdf\r\nActa firmada"));
+    EXPECT_EQ(mails[0]["attachments"].toArray().size(), 1);
+    EXPECT_TRUE(mails[0]["tls"].toBool()) << "USETLS without USEASSL still protects the mail";
+
+    // A server that is gone: the user is told, the password is not, and the change is stored.
+    WriteMailSettings(1, false);
+    notes.Edit();
+    notes[QStringLiteral("DES_NOT2")].SetAsString(QStringLiteral("Cambio sin correo"));
+    notes[QStringLiteral("COR_ALER")].SetAsString(QStringLiteral("S"));
+    ExpectDialog failure([](QWidget &dialog) {
+        EXPECT_TRUE(WindowText(dialog).contains(QStringLiteral("Imposible conectar con el servidor \"localhost\"")))
+            << WindowText(dialog).toStdString();
+        EXPECT_FALSE(WindowText(dialog).contains(SmtpRecorder::Password));
+        Press(dialog, QStringLiteral("Aceptar"));
+    });
+    notes.Post();
+    EXPECT_EQ(notes.ChangeCount(), 0);
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS WHERE DES_NOT2 = 'Cambio sin correo'")), 1);
+    EXPECT_EQ(smtp.Mails(1, 300).size(), 1);
+}
+
+TEST(NotesButton, LeavesTheDatasetsOwnHandlersWorkingWhicheverDiesFirst)
+{
+    for (const bool buttonFirst : {true, false}) {
+        SCOPED_TRACE(buttonFirst);
+        auto dataSet = std::make_unique<TClientDataSet>();
+        dataSet->CreateDataSet({{QStringLiteral("COD_EMPL"), FieldType::Integer}});
+        int posts = 0;
+        int scrolls = 0;
+        dataSet->AfterPost = [&] { ++posts; };
+        dataSet->AfterScroll = [&] { ++scrolls; };
+        auto button = std::make_unique<TKNotas>();
+        button->FCampo = QStringLiteral("COD_EMPL");
+        button->SetDataset(dataSet.get());
+        // A null value refreshes nothing, so no server is asked.
+        dataSet->Append();
+        dataSet->Post();
+        EXPECT_EQ(posts, 1);
+        EXPECT_FALSE(button->ShowsNotes());
+        if (buttonFirst) {
+            button.reset();
+            dataSet->Append();
+            (*dataSet)[QStringLiteral("COD_EMPL")].SetAsInteger(42);
+            dataSet->Post();
+            dataSet->First();
+            EXPECT_EQ(posts, 2);
+            EXPECT_GE(scrolls, 2);
+        } else {
+            dataSet.reset();
+            button->SetDataset(nullptr);
+            EXPECT_EQ(button->DataSet(), nullptr);
+        }
+    }
+}
+
+TEST(NotesButton, RequiresItsDatasetWhenItWatchesAField)
+{
+    TKNotas button;
+    button.FCampo = QStringLiteral("COD_EMPL");
+    EXPECT_THROW(button.Click(), DatabaseError);
+}
+
+TEST(NotesForm, OpensOnThePagesAndTheListButtonSwitches)
+{
+    NotesServer server(Engine::SQLite);
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
+    TFrmNotas form;
+    ExpectDialog look([&](QWidget &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Empleados-Código-42"));
+        EXPECT_TRUE(form.PageControl1->isVisible());
+        EXPECT_FALSE(form.DBGrid1->isVisible());
+        Screenshot(dialog, QStringLiteral("notas-paginas"));
+        form.SpdBttnGrilla->click();
+        EXPECT_TRUE(form.DBGrid1->isVisible());
+        EXPECT_FALSE(form.PageControl1->isVisible());
+        form.SpdBttnGrilla->click();
+        EXPECT_TRUE(form.PageControl1->isVisible());
+        dialog.close();
+    });
+    form.PGenerarNotas(nullptr, connection.get(), QStringLiteral("ANALISTA"), Form, QStringLiteral("Empleados"),
+                       QStringLiteral("COD_EMPL"), QStringLiteral("Código"), QStringLiteral("42"));
+    EXPECT_FALSE(form.Model().QryGnNotas.Active());
+}
+
+} // namespace
+} // namespace tavrin

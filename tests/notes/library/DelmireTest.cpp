@@ -1,0 +1,81 @@
+#include "components/notes/NoteEditor.h"
+#include "framework/controls/SDBEdit.h"
+#include "notes/library/Delmire.h"
+#include "notes/library/UDesNota.h"
+#include "platform/core/Value.h"
+
+#include "tests/notes/fixture/NotesServer.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrin {
+namespace {
+
+class DelmireOnBothEngines : public testing::TestWithParam<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, DelmireOnBothEngines, BothEngines(), EngineName);
+
+TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
+{
+    NotesServer server(GetParam());
+    server.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, "
+                                        "USU_ALTE, ALE_NOTA, ACT_USUA, ACT_ESTA) VALUES ('FrmEmpleados', 7, 'Original', "
+                                        "'U', 'ANALISTA', 'ANALISTA', 'N', 'ANALISTA', 'A')"));
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("DIRECTOR"));
+    const WideText user(QStringLiteral("DIRECTOR"));
+    const WideText form(QStringLiteral("frmempleados"));
+
+    const struct { const char *button; const char *answer; const char *subject; const char *state; } cases[] = {
+        {"Cerrar", "N", "Original", "A"},
+        {"Aplicar", "M", "CAMBIADO", "M"},
+    };
+    for (const auto &[button, answer, subject, state] : cases) {
+        SCOPED_TRACE(button);
+        ExpectDialog edit([button = QString::fromLatin1(button)](QWidget &dialog) {
+            auto *subjectEdit = dialog.findChild<SDBEdit *>();
+            ASSERT_NE(subjectEdit, nullptr);
+            EXPECT_EQ(subjectEdit->text().trimmed(), QStringLiteral("Original"));
+            subjectEdit->setFocus();
+            subjectEdit->selectAll();
+            QTest::keyClicks(subjectEdit, QStringLiteral("Cambiado"));
+            Screenshot(dialog, QStringLiteral("nota-unica"));
+            Press(dialog, button);
+        });
+        WideText result;
+        VerMenuNota(connection.get(), user.Get(), form.Get(), 7, result.Out());
+        EXPECT_EQ(result.Text(), QString::fromLatin1(answer));
+        const RowSet row = server.Sql().Select(QStringLiteral("SELECT TEM_NOTA, ACT_ESTA, ACT_USUA FROM GN_NOTAS"));
+        ASSERT_EQ(row.RowCount(), 1);
+        EXPECT_EQ(ToText(row.Value(0, 0)).trimmed(), QString::fromLatin1(subject));
+        EXPECT_EQ(ToText(row.Value(0, 1)).trimmed(), QString::fromLatin1(state));
+    }
+
+    WideText removed;
+    DelMenuNota(connection.get(), user.Get(), form.Get(), 7, removed.Out());
+    EXPECT_EQ(removed.Text(), "B") << "the screen name matches in any case";
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), 0);
+}
+
+TEST(Delmire, PrintingWithoutAReportEngineSaysSo)
+{
+    NotesServer server(Engine::SQLite);
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
+    const WideText user(QStringLiteral("ANALISTA"));
+    const WideText form(QStringLiteral("FrmEmpleados"));
+    const WideText none;
+    const WideText statement(QStringLiteral("SELECT * FROM GN_NOTAS WHERE FOR_NOTA = :P_FOR_NOTA"));
+    EXPECT_THROW(PImprimirNota(nullptr, connection.get(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get(),
+                               statement.Get()),
+                 DatabaseError)
+        << "the statement must name both parameters";
+    const WideText complete(
+        QStringLiteral("SELECT * FROM GN_NOTAS WHERE FOR_NOTA = :P_FOR_NOTA AND USU_NOTA = :P_USU_NOTA"));
+    EXPECT_THROW(PImprimirNota(nullptr, connection.get(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get(),
+                               complete.Get()),
+                 ResourceError);
+}
+
+} // namespace
+} // namespace tavrin
