@@ -3,6 +3,7 @@
 #include "framework/controls/USSegur.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Library.h"
+#include "platform/core/Paths.h"
 #include "platform/core/WideString.h"
 #include "platform/desktop/Programs.h"
 
@@ -63,12 +64,14 @@ void StartProgramLink(const QString &commandLine, const QString &filter)
     QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty())
         return;
-    const QString program = arguments.takeFirst();
-    arguments.append(filter);
     try {
+        // A program written for Windows on drive C lives in the product folder.
+        const QString program = LocalPath(arguments.takeFirst());
+        arguments.append(filter);
         (void)StartProgram(program, arguments);
     } catch (const ResourceError &) {
         // A program that cannot be started is not reported.
+    } catch (const FileError &) {
     }
 }
 
