@@ -35,7 +35,17 @@ const QString ActiveStates = QStringLiteral("'A','P','J','B'");
 TFrmHintEmplIndi::TFrmHintEmplIndi(QWidget *parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FrmHintEmplIndi"));
-    setFixedSize(212, 86);
+    const struct { const char *picture, *text; } lines[] = {
+        {"VERDE", "Posee al menos un contrato activo."},
+        {"ROJO", "No posee ningun contrato activo."},
+        {"AZUL", "Con un ausentismo a la fecha actual."},
+        {"AMARILLO", "No posee contrato."},
+    };
+    // The stated width, or more when the desktop's font needs it, so that no line is cut.
+    int textWidth = 0;
+    for (const auto &line : lines)
+        textWidth = std::max(textWidth, fontMetrics().horizontalAdvance(QString::fromUtf8(line.text)));
+    setFixedSize(std::max(212, 27 + textWidth + 8), 86);
     auto *panel = new QWidget(this);
     panel->setGeometry(rect());
     panel->setAutoFillBackground(true);
@@ -44,12 +54,6 @@ TFrmHintEmplIndi::TFrmHintEmplIndi(QWidget *parent) : QDialog(parent, Qt::Popup 
     tooltip.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
     panel->setPalette(tooltip);
     panel->installEventFilter(this);
-    const struct { const char *picture, *text; } lines[] = {
-        {"VERDE", "Posee al menos un contrato activo."},
-        {"ROJO", "No posee ningun contrato activo."},
-        {"AZUL", "Con un ausentismo a la fecha actual."},
-        {"AMARILLO", "No posee contrato."},
-    };
     int top = 4;
     for (const auto &[picture, text] : lines) {
         auto *image = new QLabel(panel);
@@ -57,7 +61,7 @@ TFrmHintEmplIndi::TFrmHintEmplIndi(QWidget *parent) : QDialog(parent, Qt::Popup 
         image->setGeometry(6, top, 16, 16);
         image->installEventFilter(this);
         auto *caption = new QLabel(QString::fromUtf8(text), panel);
-        caption->setGeometry(27, top, 184, 16);
+        caption->setGeometry(27, top, width() - 29, 16);
         caption->installEventFilter(this);
         top += 20;
     }
