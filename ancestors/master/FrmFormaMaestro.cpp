@@ -4,9 +4,14 @@
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
 #include "components/navigation/GlyphIcon.h"
+#include "documents/reports/Castrove.h"
+#include "documents/viewer/MostrarPantalla.h"
 #include "framework/controls/SDBControls.h"
 #include "framework/controls/SDBEdit.h"
+#include "notes/mail/UCorreo.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
@@ -54,6 +59,19 @@ public:
     }
 
 protected:
+    void BindComponents() override
+    {
+        for (TKPField *lookup : form_.findChildren<TKPField *>())
+            lookup->SetServidor(form_.DCOMCnction);
+        for (TKPQuery *lookup : form_.findChildren<TKPQuery *>())
+            lookup->SetServidor(form_.DCOMCnction);
+        for (TKNotas *notes : form_.findChildren<TKNotas *>()) {
+            notes->SetServidor(form_.DCOMCnction);
+            notes->FUsuario = Session().gStCodiUsua;
+            notes->FForma = form_.objectName();
+        }
+    }
+
     void SetUpForm() override
     {
         SessionStartUp::SetUpForm();
@@ -248,6 +266,8 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     ScBFrm->setFrameShape(QFrame::NoFrame);
     ScBFrm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScBFrm->setWidgetResizable(true);
+    // Tab goes from control to control of the record; the area that holds them is no stop of its own.
+    ScBFrm->setFocusPolicy(Qt::NoFocus);
     recordView_ = new QWidget;
     recordView_->setObjectName(QStringLiteral("ScBFrmVista"));
     ScBFrm->setWidget(recordView_);
@@ -352,7 +372,10 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     DBQbe1->SetPermiteFiltro(false);
     SpeedButton1 = SpeedButton(toolbar, QStringLiteral("formatabla"), QStringLiteral("Forma / Tabla"));
     SpdBttnGraph = SpeedButton(toolbar, QStringLiteral("graficas"), QStringLiteral("Cubo / Gráficas"));
-    NotasTavrin = SpeedButton(toolbar, QStringLiteral("notas"), QStringLiteral("Notas"));
+    NotasTavrin = new TKNotas(&toolbar);
+    NotasTavrin->setObjectName(QStringLiteral("NotasTavrin"));
+    NotasTavrin->setToolTip(QStringLiteral("Notas"));
+    NotasTavrin->setFocusPolicy(Qt::NoFocus);
     SpdBttnReportes = SpeedButton(toolbar, QStringLiteral("reportes"), QStringLiteral("Reportes Dinámicos"));
     SpBAyuda = SpeedButton(toolbar, QStringLiteral("combinacion"), QStringLiteral("Combinación con Word"));
     SpExportaExcel = SpeedButton(toolbar, QStringLiteral("excel"), QStringLiteral("Exportar Excel"));
@@ -363,8 +386,10 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     buttons->addStretch(1);
     rows->addLayout(buttons);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(SpdBttnCorreo, &QToolButton::clicked, this, [this] { Guarded([this] { SpdBttnCorreoClick(); }); });
     // The screen's own step runs before the query-by-example dialog, which the button opens on its click.
     connect(DBQbe1, &QToolButton::pressed, this, [this] { Guarded([this] { DBQbe1Click(); }); });
+    connect(SpdBttnReportes, &QToolButton::clicked, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
 
     auto *second = new QHBoxLayout;
     second->setSpacing(4);
@@ -489,15 +514,23 @@ void TfrmFormaMaestro::BuildMenus()
     ExportarExcel1 = exportar->addAction(picture("excel"), QStringLiteral("&Exportar a Excel"));
 
     MnuHerramientas = bar.addMenu(QStringLiteral("&Herramientas"));
-    QAction *correo = MnuHerramientas->addAction(picture("correo"), QStringLiteral("&Correo"));
-    correo->setEnabled(false);
+    Correo1 = MnuHerramientas->addAction(picture("correo"), QStringLiteral("&Correo"));
+    connect(Correo1, &QAction::triggered, this, [this] {
+        if (SpdBttnCorreo->isEnabled())
+            SpdBttnCorreo->click();
+    });
     MnuHerramientas->addSeparator();
     for (const auto &[caption, name] : {std::pair{"&Reportes", "reportes"}, std::pair{"&Graficas", "graficas"},
                                         std::pair{"Combinacion con &Word", "combinacion"}}) {
         QMenu *catalogue = MnuHerramientas->addMenu(picture(name), QString::fromUtf8(caption));
+        if (catalogue->title() == u"&Reportes") {
+            MnuReportes = catalogue;
+            continue;
+        }
         for (const char *item : {"&Insertar", "&Eliminar", "E&ditar"})
             catalogue->addAction(QString::fromUtf8(item))->setEnabled(false);
     }
+    AsignarReportesDinamicos();
     MnuHerramientas->addSeparator();
     MnuHerramientas->addAction(QStringLiteral("&Sumatoria Columna"))->setEnabled(false);
     MnuHerramientas->addAction(QStringLiteral("Calculadora"))->setEnabled(false);
@@ -514,8 +547,9 @@ void TfrmFormaMaestro::BuildMenus()
     InfoBde = bar.addAction(QString());
     InfoBde->setEnabled(false);
 
+    connect(GenerarReportes1, &QAction::triggered, this, [this] { Guarded([this] { GenerarReportes1Click(); }); });
     // The tools whose libraries come later stay off until they are wired.
-    for (QAction *later : {GenerarReportes1, CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
+    for (QAction *later : {CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
                            BorradoLogGeneral1, ActualizacionLogRegistro1, ActualizacionLogGeneral1, ExportarTexto1,
                            ExportarXml1, ExportarExcel1, AcercaDe1})
         later->setEnabled(false);
@@ -683,9 +717,9 @@ void TfrmFormaMaestro::UpdateToolButtons()
     Imprimir1->setEnabled(reports);
     // Their libraries come later; until then they stay off, whatever the user may do.
     SpdBttnGraph->setEnabled(reports && reportsWired_);
-    SpdBttnReportes->setEnabled(reports && reportsWired_);
-    for (QToolButton *later : {SpdBttnCorreo, SpeedButton2, SpeedButton4, NotasTavrin, SpBAyuda, SpExportaExcel,
-                               TBtnFiltro, SpFiltroFecha, ImgTavrin})
+    SpdBttnReportes->setEnabled(reports);
+    MnuReportes->menuAction()->setEnabled(reports);
+    for (QToolButton *later : {SpeedButton2, SpeedButton4, SpBAyuda, SpExportaExcel, TBtnFiltro, SpFiltroFecha, ImgTavrin})
         later->setEnabled(false);
     // The logo keeps its colours while it waits for the about box.
     ImgTavrin->setEnabled(true);
@@ -725,9 +759,6 @@ void TfrmFormaMaestro::SetToolEnabled(SessionTool tool, bool enabled)
     case SessionTool::MailMerge:
         SpBAyuda->setEnabled(enabled);
         break;
-    case SessionTool::Notes:
-        NotasTavrin->setEnabled(enabled);
-        break;
     }
     UpdateToolButtons();
 }
@@ -738,6 +769,27 @@ void TfrmFormaMaestro::ShowDatabaseInformation(const QString &caption, const QCo
     QPalette engine = ShpMotor->palette();
     engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
     ShpMotor->setPalette(engine);
+}
+
+QString TfrmFormaMaestro::NotesFormKey() const
+{
+    return NotasTavrin->FForma;
+}
+
+void TfrmFormaMaestro::ShowNotesPicture(bool notes)
+{
+    NotasTavrin->SetGlyph(notes);
+}
+
+void TfrmFormaMaestro::SpdBttnCorreoClick()
+{
+    const SessionVariables &session = Ugnnorma::Session;
+    const auto *main = qobject_cast<const SClientDataSet *>(dtsFrm->DataSet());
+    const WideText program(session.gStNombProg);
+    const WideText user(session.gStCodiUsua);
+    const WideText password(session.gStPassUsua);
+    const WideText statement(main ? main->CommandText() : QString());
+    FGenerarCorreo(this, DCOMCnction, program.Get(), user.Get(), password.Get(), statement.Get());
 }
 
 void TfrmFormaMaestro::showEvent(QShowEvent *event)
@@ -839,6 +891,11 @@ void TfrmFormaMaestro::AppException(const std::exception &error)
 
 void TfrmFormaMaestro::DBQbe1Click()
 {
+    // The catalogue entries come at the first search, when the screen's statement is known.
+    if (!reportsListed_) {
+        reportsListed_ = true;
+        AsignarReportesDinamicos();
+    }
     bandera_ = false;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();
@@ -860,8 +917,14 @@ void TfrmFormaMaestro::SpeedButton1Click()
         views_->setCurrentWidget(ScBFrm);
         // The first control of the record takes the focus.
         recordView_->setFocus();
-        if (QWidget *first = recordView_->nextInFocusChain(); first && recordView_->isAncestorOf(first))
-            first->setFocus(Qt::TabFocusReason);
+        // The screen's controls join the form's chain after the form's own, and their labels are in it too.
+        for (QWidget *next = recordView_->nextInFocusChain(); next != recordView_; next = next->nextInFocusChain()) {
+            if (recordView_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled()
+                && next->isVisibleTo(recordView_)) {
+                next->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
     }
 }
 
@@ -1029,6 +1092,119 @@ void TfrmFormaMaestro::GenerarListaCamposGrilla()
             }
         });
     }
+}
+
+namespace {
+
+/// Whoever calls a library of reports hands it these, as wide texts that live for the call.
+struct ReportArguments {
+    WideText program{Ugnnorma::Session.gStNombProg};
+    WideText user{Ugnnorma::Session.gStCodiUsua};
+    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText form;
+    WideText title;
+    WideText noStatement;
+    int16_t company = int16_t(Ugnnorma::Session.applicationTag & 0xFFFF);
+
+    explicit ReportArguments(const QWidget &screen)
+        : form(screen.objectName()), title(screen.windowTitle())
+    {
+    }
+};
+
+} // namespace
+
+int TfrmFormaMaestro::BuscarRmtHerramienta(const QString &caption)
+{
+    QString number = caption.section(u' ', 0, 0).trimmed();
+    const qsizetype mark = number.indexOf(u'&');
+    if (mark >= 0)
+        number = number.left(mark).trimmed() + number.mid(mark + 1).trimmed();
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' no es un número entero válido").arg(number));
+    return value;
+}
+
+void TfrmFormaMaestro::AsignarReportesDinamicos()
+{
+    MnuReportes->clear();
+    QAction *insert = MnuReportes->addAction(QStringLiteral("&Insertar"));
+    QAction *remove = MnuReportes->addAction(QStringLiteral("&Eliminar"));
+    QAction *edit = MnuReportes->addAction(QStringLiteral("E&ditar"));
+    connect(insert, &QAction::triggered, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
+    connect(remove, &QAction::triggered, this, [this] { Guarded([this] { EliminarReporteDinamicoClick(); }); });
+    connect(edit, &QAction::triggered, this, [this] { Guarded([this] { EditarReporteDinamicoClick(); }); });
+    struct NormalCursor {
+        ~NormalCursor()
+        {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+    } cursor;
+    if (!DCOMCnction || !DCOMCnction->Connected())
+        return;
+    CdsTemporal->Close();
+    CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DREPO  WHERE FOR_DREP = :P_FOR_DREP "));
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->Open();
+    if (!CdsTemporal->IsEmpty())
+        MnuReportes->addSeparator();
+    for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next()) {
+        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DREP")).AsString() + u' ' +
+                                CdsTemporal->FieldByName(QStringLiteral("NOM_DREP")).AsString();
+        QAction *entry = MnuReportes->addAction(caption);
+        connect(entry, &QAction::triggered, this,
+                [this, caption] { Guarded([&] { ClickReporteDinamico(caption); }); });
+    }
+    CdsTemporal->Close();
+}
+
+void TfrmFormaMaestro::SpdBttnReportesClick()
+{
+    const ReportArguments arguments(*this);
+    bool created = false;
+    CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                         arguments.password.Get(), arguments.form.Get(), arguments.title.Get(),
+                         Ugnnorma::Session.gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
+    if (created)
+        AsignarReportesDinamicos();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmFormaMaestro::ClickReporteDinamico(const QString &caption)
+{
+    const int number = BuscarRmtHerramienta(caption);
+    const ReportArguments arguments(*this);
+    // The form's name stands where the report's title goes; the library shows no difference.
+    AbrirReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                         arguments.password.Get(), arguments.form.Get(), number, dtsFrm->DataSet(),
+                         arguments.noStatement.Get());
+}
+
+void TfrmFormaMaestro::EliminarReporteDinamicoClick()
+{
+    const ReportArguments arguments(*this);
+    bool deleted = false;
+    EliminarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                            arguments.password.Get(), arguments.form.Get(), arguments.title.Get(), &deleted);
+    if (deleted)
+        AsignarReportesDinamicos();
+}
+
+void TfrmFormaMaestro::EditarReporteDinamicoClick()
+{
+    const ReportArguments arguments(*this);
+    EditarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
+                          arguments.password.Get(), arguments.form.Get(), arguments.title.Get());
+    AsignarReportesDinamicos();
+}
+
+void TfrmFormaMaestro::GenerarReportes1Click()
+{
+    MostrarPantalla();
 }
 
 void TfrmFormaMaestro::Ayuda1Click()

@@ -6,6 +6,7 @@
 #include "components/grid/TavrinDBgrid.h"
 #include "components/lists/KsCodigos.h"
 #include "components/navigation/KNavegador.h"
+#include "components/notes/KNotas.h"
 #include "components/query/KDBQbe.h"
 #include "framework/controls/SClientDataSet.h"
 #include "framework/controls/SDataSource.h"
@@ -73,6 +74,8 @@ public:
     void SetQueryDateFormat(const QString &format) override;
     void SetToolEnabled(SessionTool tool, bool enabled) override;
     void ShowDatabaseInformation(const QString &caption, const QColor &colour) override;
+    [[nodiscard]] QString NotesFormKey() const override;
+    void ShowNotesPicture(bool notes) override;
 
     /// The start-up, as the first showing runs it; a screen may call it itself. Answers false when it stopped.
     bool FormCreate();
@@ -85,11 +88,29 @@ public:
     void SpeedButton1Click();
     /// The grid popup's colour entries, kind 'A', 'B' or 'F'; the colour dialog is asked unless one is given.
     void CustomColor(QChar kind, const QColor &chosen = {});
+    /// "Correo Electrónico": the mail library lets the user pick recipients among the screen's rows and opens a
+    /// message to them in the desktop's mail program.
+    void SpdBttnCorreoClick();
     /// "Ayuda": opens the program's help, or writes the page that says there is none.
     void Ayuda1Click();
     [[nodiscard]] bool ColoresCambiados() const { return gBoCambioGrilla_; }
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();
+
+    // The dynamic reports of the program, stored in its catalogue.
+    /// Rebuilds "&Reportes" under "Herramientas": its three fixed entries, then one per stored report.
+    void AsignarReportesDinamicos();
+    /// "&Reportes" › "&Insertar" and the reports button: the picker and generator.
+    void SpdBttnReportesClick();
+    /// A stored report's entry: reopened on the screen's current statement.
+    void ClickReporteDinamico(const QString &caption);
+    void EliminarReporteDinamicoClick();
+    void EditarReporteDinamicoClick();
+    /// "Generar Reportes": the viewer of saved prepared reports.
+    void GenerarReportes1Click();
+    /// The number in front of a catalogue entry's caption, "&12 Nómina" being 12; raises a conversion error.
+    [[nodiscard]] static int BuscarRmtHerramienta(const QString &caption);
+    QMenu *MnuReportes = nullptr;
 
     /// Datasets whose ACT_HORA gets the server's time on every post; see `TBeforePost`.
     void AddBeforePost(TDataSet &dataSet);
@@ -105,7 +126,7 @@ public:
     TKSDBQbe *DBQbe1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QToolButton *SpdBttnGraph = nullptr;
-    QToolButton *NotasTavrin = nullptr;
+    TKNotas *NotasTavrin = nullptr;
     QToolButton *SpdBttnReportes = nullptr;
     QToolButton *SpBAyuda = nullptr;
     QToolButton *SpExportaExcel = nullptr;
@@ -126,6 +147,7 @@ public:
     QFrame *ShpMotor = nullptr;
     QMenu *PpMGrilla = nullptr;
     QMenu *MnuHerramientas = nullptr;
+    QAction *Correo1 = nullptr;
     QAction *InfoBde = nullptr;
 
     // Menu items that permissions and later tools reach.
@@ -201,6 +223,7 @@ private:
     QLabel *pnlEmpresa_ = nullptr;
     ScreenAccess access_;
     bool reportsWired_ = false;
+    bool reportsListed_ = false;
     bool accessApplied_ = false;
     bool started_ = false;
     bool startTried_ = false;

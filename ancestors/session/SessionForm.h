@@ -8,7 +8,7 @@
 namespace tavrin {
 
 /// A tool whose library comes with a later part of the product; until it is wired, its button stays disabled.
-enum class SessionTool { Reports, Cubes, MailMerge, Notes };
+enum class SessionTool { Reports, Cubes, MailMerge };
 
 /// What the start-up asks of the form it starts: the form implements it and arranges its controls accordingly.
 class SessionForm {
@@ -36,6 +36,10 @@ public:
     /// The date format of the query by example.
     virtual void SetQueryDateFormat(const QString &) {}
     virtual void SetToolEnabled(SessionTool, bool) {}
+    /// The key under which the notes library keeps the screen's notes; empty when the form has no notes button.
+    [[nodiscard]] virtual QString NotesFormKey() const { return {}; }
+    /// The notes button's picture: whether the screen has notes the user can see.
+    virtual void ShowNotesPicture(bool) {}
     /// The database information line and the colour of the engine's panel.
     virtual void ShowDatabaseInformation(const QString &, const QColor &) {}
 };

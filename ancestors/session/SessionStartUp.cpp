@@ -2,6 +2,7 @@
 
 #include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
+#include "notes/library/Delmire.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
@@ -357,10 +358,25 @@ void SessionStartUp::SetQueryDateFormat()
 
 void SessionStartUp::SetUpTools()
 {
-    // The stored reports, cubes and mail merges and the notes count come with their libraries; until then their
-    // buttons stay off.
-    for (const SessionTool tool : {SessionTool::Reports, SessionTool::Cubes, SessionTool::MailMerge, SessionTool::Notes})
+    // The stored reports, cubes and mail merges come with their libraries; until then their buttons stay off.
+    for (const SessionTool tool : {SessionTool::Reports, SessionTool::Cubes, SessionTool::MailMerge})
         form_.SetToolEnabled(tool, false);
+    ActualizarBitMapNota();
+}
+
+void SessionStartUp::ActualizarBitMapNota()
+{
+    // The library is loaded by name: a screen works without it, with the notes button as it was made.
+    SharedLibrary notes;
+    if (!notes.Load(QStringLiteral("Delmire.dll")))
+        return;
+    const auto exist = notes.Resolve<decltype(PExistenNotas)>("PExistenNotas");
+    if (!exist)
+        return;
+    const WideText user(session_.gStCodiUsua);
+    const WideText form(form_.NotesFormKey());
+    const WideText none;
+    form_.ShowNotesPicture(exist(nullptr, connection_.data(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get()));
 }
 
 void SessionStartUp::ShowDatabaseInformation()

@@ -98,6 +98,9 @@ protected:
     virtual void SetQueryDateFormat();
     /// The audit trail, the tool menus of stored reports, cubes and mail merges, and the notes picture.
     virtual void SetUpTools();
+    /// Asks the notes library whether the screen has notes the user can see, and shows the answer on the notes
+    /// button. Without the library, or without its entry, the button keeps its picture.
+    virtual void ActualizarBitMapNota();
     virtual void ShowDatabaseInformation();
     virtual void KeepServerInformation();
     /// The form's part of a company change: the query reopened empty, the panels, the company record.

@@ -24,6 +24,8 @@ void TKNotas::SetGlyph(bool notes)
 {
     showsNotes_ = notes;
     setIcon(QIcon(notes ? QStringLiteral(":/pictures/NOTASB.svg") : QStringLiteral(":/pictures/NOTAS.svg")));
+    // What the picture shows, a screen reader says.
+    setAccessibleName(notes ? QStringLiteral("Notas: hay notas") : QStringLiteral("Notas"));
 }
 
 void TKNotas::SetServidor(SDCOMConnection *server)

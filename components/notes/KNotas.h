@@ -9,8 +9,6 @@
 
 namespace tavrin {
 
-
-
 /// The button through which a screen reaches its notes. Its picture tells whether the screen, or the current value
 /// of its watched field, has notes the user can see; a click opens them. With a dataset and a field it also follows
 /// that dataset's posts and scrolls.
@@ -44,13 +42,14 @@ public:
     [[nodiscard]] QString RetornarValorCampo() const;
     /// Whether the picture is the one of existing notes.
     [[nodiscard]] bool ShowsNotes() const { return showsNotes_; }
+    /// The picture of existing notes, or the one of none.
+    void SetGlyph(bool notes);
 
     /// Runs before the notes open, as a click handler of the screen.
     Event<> OnClick;
 
 private:
     void Refresh();
-    void SetGlyph(bool notes);
 
     QPointer<TDataSet> FDataSet;
     QPointer<SDCOMConnection> FSERVIDOR;

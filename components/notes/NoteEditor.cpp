@@ -15,14 +15,55 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
 namespace {
 
-const QStringList PriorityCodes = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+/// Draws the priorities as the notes form always did: the item's area framed in the box's colour, the priority's
+/// picture at its left and top, and its name 22 pixels from the left edge.
+class PriorityDelegate : public QStyledItemDelegate {
+public:
+    explicit PriorityDelegate(QComboBox &box) : QStyledItemDelegate(&box), box_(box) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette &palette = option.palette;
+        const QRect area = option.rect.adjusted(0, 0, -1, -1);
+        painter->save();
+        painter->setPen(QPen(box_.palette().color(QPalette::Base), 1, Qt::SolidLine));
+        painter->setBrush(palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->drawRect(area);
+        if (index.row() >= 0 && index.row() < 3)
+            painter->drawPixmap(option.rect.topLeft(), PriorityPicture(index.row()).pixmap(16, 16));
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), 18));
+        size.setWidth(size.width() + 22);
+        return size;
+    }
+
+    static QIcon PriorityPicture(int priority)
+    {
+        return QIcon(QStringLiteral(":/pictures/NOTAS_PRIORIDAD%1.svg").arg(priority));
+    }
+
+private:
+    QComboBox &box_;
+};
 
 void Tooltip(QWidget &widget)
 {
@@ -50,32 +91,6 @@ void ShowNoteError(const QString &message)
     const WideText button(QStringLiteral("Aceptar"));
     const TavrinWideString buttons[] = {button.Get()};
     (void)KMessageDlg(text.Get(), 1, buttons, 1);
-}
-
-NotePriorityBox::NotePriorityBox(QWidget *parent) : QComboBox(parent), TFieldControl(static_cast<QWidget &>(*this))
-{
-    addItems({QStringLiteral("Alta"), QStringLiteral("Media"), QStringLiteral("Baja")});
-    setCurrentIndex(-1);
-    connect(this, &QComboBox::activated, this, [this] { Changed(); });
-}
-
-void NotePriorityBox::ShowValue(const TField *field)
-{
-    setCurrentIndex(field ? int(PriorityCodes.indexOf(Trim(field->AsString()))) : -1);
-}
-
-void NotePriorityBox::StoreValue(TField &field)
-{
-    if (currentIndex() < 0)
-        field.Clear();
-    else
-        field.SetAsString(PriorityCodes[currentIndex()]);
-}
-
-void NotePriorityBox::focusOutEvent(QFocusEvent *event)
-{
-    Leave(*event);
-    QComboBox::focusOutEvent(event);
 }
 
 NotePage::NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &captions, QWidget *parent)
@@ -139,7 +154,14 @@ NotePage::NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &c
     fechaBoton->SetDataSource(&notes);
     fechaBoton->SetDatField(QStringLiteral("FEC_ALER"));
     auto *priorityLabel = new QLabel(QStringLiteral("Prioridad"), alertGroup);
-    prioridad = new NotePriorityBox(alertGroup);
+    prioridad = new TDBCmbCodigoBox(alertGroup);
+    prioridad->setObjectName(QStringLiteral("DBCCBPrio"));
+    prioridad->SetItems({QStringLiteral("Alta"), QStringLiteral("Media"), QStringLiteral("Baja")});
+    prioridad->SetCodigos({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    prioridad->setItemDelegate(new PriorityDelegate(*prioridad));
+    // The closed box shows the chosen priority's picture too.
+    for (int priority = 0; priority < 3; ++priority)
+        prioridad->setItemIcon(priority, PriorityDelegate::PriorityPicture(priority));
     prioridad->SetDataSource(&notes);
     prioridad->SetDataField(QStringLiteral("PRI_ALER"));
     priorityLabel->setBuddy(prioridad);
@@ -170,6 +192,11 @@ void NotePage::AlertClicked()
         if (on)
             field->SetAsString(QStringLiteral("1"));
     }
+}
+
+QString NotePage::PriorityShown() const
+{
+    return prioridad->currentIndex() < 0 ? QString() : prioridad->currentText();
 }
 
 NoteTextPage::NoteTextPage(TDataSource &notes, QWidget *parent) : QWidget(parent)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "components/lists/KsCodigos.h"
 #include "framework/controls/SDBControls.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBLookupComboBox.h"
 #include "platform/widgets/FieldControl.h"
 
-#include <QComboBox>
 #include <QWidget>
 
 #include <array>
@@ -19,22 +19,6 @@ class SDBNavigator;
 class TDBGrid;
 class TKsFecha;
 class TNoteModel;
-
-/// The priority of an alert: shows "Alta", "Media" or "Baja" and stores the codes "0", "1" and "2".
-class TAVRIN_API NotePriorityBox : public QComboBox, public TFieldControl {
-    Q_OBJECT
-
-public:
-    explicit NotePriorityBox(QWidget *parent = nullptr);
-
-    /// The text of the item shown, or empty when none is.
-    [[nodiscard]] QString ShownItem() const { return currentIndex() < 0 ? QString() : currentText(); }
-
-protected:
-    void ShowValue(const TField *field) override;
-    void StoreValue(TField &field) override;
-    void focusOutEvent(QFocusEvent *event) override;
-};
 
 /// The captions in which the editors of a note differ from one window to the other.
 struct NoteCaptions {
@@ -60,7 +44,10 @@ public:
     SDBCheckBox *mostrar;
     SDBEdit *fecha;
     TKsFecha *fechaBoton;
-    NotePriorityBox *prioridad;
+    /// "Alta", "Media" and "Baja" over the codes "0", "1" and "2", each drawn with its picture.
+    TDBCmbCodigoBox *prioridad;
+    /// The priority's name as the box shows it; empty when it shows none.
+    [[nodiscard]] QString PriorityShown() const;
 
     /// What a click on the alert switch does: the alert's controls follow it, and a new alert shows "Media".
     void AlertClicked();

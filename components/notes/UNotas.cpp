@@ -44,6 +44,9 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
     title->setStyleSheet(QStringLiteral("color: rgb(0, 16, 72);"));
     header->addWidget(title);
     header->addStretch();
+    layout->addLayout(header);
+    // The navigator and the two buttons stand under the title: side by side they would not fit the window's width.
+    auto *tools = new QHBoxLayout;
     DBNvgNotas = new SDBNavigator(this);
     DBNvgNotas->SetDataSource(&model_->DtsGnNotas);
     for (const auto button : {TDBNavigator::Button::Refresh, TDBNavigator::Button::ApplyUpdates,
@@ -51,18 +54,19 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
         DBNvgNotas->SetButtonVisible(button, false);
     // The package asks its own question before a delete; the library keeps the navigator's.
     DBNvgNotas->SetConfirmDelete(edition.IsLibrary());
-    header->addWidget(DBNvgNotas);
+    tools->addWidget(DBNvgNotas);
+    tools->addStretch();
     SpdBttnGrilla = new QToolButton(this);
     SpdBttnGrilla->setText(QStringLiteral("Lista"));
     SpdBttnGrilla->setToolTip(QStringLiteral("Ver la lista de notas"));
     SpdBttnGrilla->setAutoRaise(true);
-    header->addWidget(SpdBttnGrilla);
+    tools->addWidget(SpdBttnGrilla);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setText(QStringLiteral("Imprimir"));
     SpeedButton1->setToolTip(QStringLiteral("Imprimir las notas"));
     SpeedButton1->setAutoRaise(true);
-    header->addWidget(SpeedButton1);
-    layout->addLayout(header);
+    tools->addWidget(SpeedButton1);
+    layout->addLayout(tools);
 
     auto *subject = new QHBoxLayout;
     auto *subjectLabel = new QLabel(QStringLiteral("Tema"), this);
@@ -117,6 +121,9 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
         bar->addWidget(status[index], index == 1 ? 1 : 0);
     }
     status[1]->setText(QStringLiteral("Tessaryn S.A."));
+    // The moment the window opened needs more than its stated width in this font.
+    status[2]->setMinimumWidth(
+        std::max(widths[2], status[2]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12));
     layout->addWidget(bar);
 
     connect(SpdBttnGrilla, &QToolButton::clicked, this, [this] { SwitchView(); });
@@ -130,7 +137,7 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
         };
         model_->OnNotePosted = [this] {
             if (model_->QryGnNotas[QStringLiteral("COR_ALER")].AsString() == u"S")
-                EnviarMail(*model_, notePage->prioridad->ShownItem(), model_->FTituloForma);
+                EnviarMail(*model_, notePage->PriorityShown(), model_->FTituloForma);
         };
     }
 }

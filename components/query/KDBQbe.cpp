@@ -5,6 +5,8 @@
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <QHash>
+
 namespace tavrin {
 
 QPointer<TKQBE> KQBE;
@@ -115,7 +117,7 @@ void TKSDBQbe::CalificarQry()
     }
 }
 
-void TKSDBQbe::KArreglo()
+void TKSDBQbe::KArreglo(bool analyse)
 {
     if (!dataSet_)
         return;
@@ -131,10 +133,11 @@ void TKSDBQbe::KArreglo()
     } else if (!excluded(QStringLiteral("CAS_CONT"))) {
         camposExcluir_ << QStringLiteral("CAS_CONT");
     }
-    if (!refrescar_)
+    if (!refrescar_ && analyse)
         CalificarQry();
 
     campos_.clear();
+    typesPending_ = !dataSet_->Active() && dataSet_->FieldCount() == 0;
     for (int index = 0; index < dataSet_->FieldCount(); ++index) {
         const TField &field = dataSet_->FieldAt(index);
         const QString name = field.FieldName();
@@ -157,11 +160,28 @@ void TKSDBQbe::KArreglo()
             entryName = tabEmpr_ + u'.' + name;
         }
         const FieldType type = field.DataType();
+        if (type == FieldType::Unknown && !dataSet_->Active())
+            typesPending_ = true;
         const QString letter = type == FieldType::String                                    ? QStringLiteral("S")
             : (type == FieldType::Date || type == FieldType::DateTime) ? QStringLiteral("D")
                                                                        : QStringLiteral("I");
         campos_.push_back({entryName, field.DisplayLabel(), letter, {}});
     }
+}
+
+// A screen that declares its fields without their types, or declares none, has them typed only by the first open;
+// until then every field would be searched as a number. The list is built again on the opened fields, keeping what
+// the user typed for each. The statement analysis already ran on the base statement and is kept.
+void TKSDBQbe::TakeOpenedFieldTypes()
+{
+    if (!typesPending_ || !dataSet_ || !dataSet_->Active())
+        return;
+    QHash<QString, QString> typed;
+    for (const TArCampos &entry : campos_)
+        typed.insert(entry.lStNombCampo.Text(), entry.lStValoCampo.Text());
+    KArreglo(false);
+    for (TArCampos &entry : campos_)
+        entry.lStValoCampo = typed.value(entry.lStNombCampo.Text());
 }
 
 void TKSDBQbe::OpenGuarded()
@@ -230,6 +250,7 @@ void TKSDBQbe::Click()
         sqlOrig_ = client ? Trim(client->CommandText()) : QString();
         inicializo_ = true;
     }
+    TakeOpenedFieldTypes();
     const int clauswhere = (FCodEmpr.isEmpty() || FCodEmpr == u"0") && tag_ == 0 ? 1 : 0;
 
     QbeCall call;

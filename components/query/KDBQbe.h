@@ -78,7 +78,8 @@ public:
 
 private:
     void CalificarQry();
-    void KArreglo();
+    void KArreglo(bool analyse = true);
+    void TakeOpenedFieldTypes();
     void OpenGuarded();
 
     QPointer<TDataSet> dataSet_;
@@ -93,6 +94,8 @@ private:
     bool exJoin_ = false;
     bool exAlias_ = false;
     bool inicializo_ = false;
+    // The list was built on a closed dataset whose fields carried no type, or that had no fields yet.
+    bool typesPending_ = false;
     QStringList camposExcluir_;
     TListaCampos campos_;
     QString tabEmpr_;

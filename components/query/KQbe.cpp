@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -82,6 +83,28 @@ public:
         return editor;
     }
 
+    // Tab keeps what was typed and goes on to the next control, as it does from the grid itself: the arrows and F2
+    // move through the rows, and a Tab that only stepped from cell to cell would never leave the grid.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                QWidget *view = editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr;
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, NoHint);
+                if (view) {
+                    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                    QCoreApplication::sendEvent(view, &again);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     QMenu &menu_;
 };
@@ -93,6 +116,7 @@ QTableWidget *FilterGrid(QWidget *parent, const QStringList &labels, QMenu &menu
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(0, 180);
+    grid->setTabKeyNavigation(false);
     grid->setItemDelegateForColumn(1, new OperatorDelegate(menu, grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
@@ -197,16 +221,21 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("DESCRIPCION"), QStringLiteral("EXPRESION QBE"), QStringLiteral("TIPO"), QStringLiteral("CAMPO")});
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setFixedWidth(12);
     grid_->setColumnWidth(0, 140);
     grid_->setColumnWidth(1, 170);
     grid_->setColumnWidth(2, 36);
     grid_->setColumnWidth(3, 97);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    // The field name is what a clerk reads to tell two rows of the same description apart: the grid is never narrower
+    // than its columns, whose row numbers keep their natural width up to the last row a screen can offer.
+    grid_->verticalHeader()->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
+    grid_->setMinimumWidth(grid_->horizontalHeader()->length() + grid_->verticalHeader()->minimumWidth()
+        + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
     grid_->setToolTip(gridHint);
     grid_->setMouseTracking(true);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_->setTabKeyNavigation(false);
     grid_->setItemDelegateForColumn(expressionColumn, new OperatorDelegate(*operatorMenu_, grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,

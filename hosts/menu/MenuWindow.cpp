@@ -52,6 +52,8 @@ MenuWindow::MenuWindow(MenuSession &session, QWidget *parent)
     screensLabel->setBuddy(screens_);
     auto *tasksLabel = new QLabel(QStringLiteral("&Tareas:"));
     tasksLabel->setBuddy(tasks_);
+    screens_->setObjectName(QStringLiteral("Pantallas"));
+    tasks_->setObjectName(QStringLiteral("Tareas"));
     auto *open = new QPushButton(QStringLiteral("&Abrir"));
     auto *refresh = new QPushButton(QStringLiteral("A&ctualizar"));
     connect(open, &QPushButton::clicked, this, &MenuWindow::StartSelected);

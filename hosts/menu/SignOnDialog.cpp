@@ -32,6 +32,7 @@ SignOnDialog::SignOnDialog(MenuSession &session, QWidget *parent)
     const auto row = [&](const QString &caption, QWidget *field) {
         auto *label = new QLabel(caption);
         label->setBuddy(field);
+        field->setObjectName(QString(caption).remove(u'&').chopped(1));
         form->addRow(label, field);
     };
     row(QStringLiteral("&Usuario:"), user_);

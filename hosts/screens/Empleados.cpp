@@ -10,6 +10,7 @@ namespace tavrin {
 
 TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
 {
+    setObjectName(QStringLiteral("FrmEmpleados"));
     setWindowTitle(QStringLiteral("Empleados"));
 
     // The main dataset: the screen's statement, served by the ad-hoc provider, and the fields it shows.
@@ -19,14 +20,19 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     CdsEmpleados->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsEmpleados->SetCommandText(QStringLiteral("SELECT * FROM BI_EMPLE"));
     CdsEmpleados->SetSMainTable(QStringLiteral("BI_EMPLE"));
-    const struct { const char *name; const char *label; } fields[] = {
-        {"COD_EMPL", "Código"}, {"NOM_EMPL", "Nombres"}, {"APE_EMPL", "Apellidos"}, {"TIP_DOCU", "Tipo de documento"},
-        {"COD_INTE", "Código interno"}, {"SEX_EMPL", "Sexo"}, {"NAC_IONA", "Nacionalidad"},
-        {"FEC_NACI", "Fecha de nacimiento"}, {"EST_CIVI", "Estado civil"}, {"BOX_MAIL", "Correo electrónico"},
-        {"ACT_USUA", "Usuario"}, {"ACT_HORA", "Fecha/Hora"}, {"ACT_ESTA", "Estado"},
+    // Each field is declared with its type, as the search by example offers a text field, a date and a number
+    // each with its own kind of criterion before the first query has brought the data.
+    const struct { const char *name; const char *label; FieldType type; } fields[] = {
+        {"COD_EMPL", "Código", FieldType::Integer}, {"NOM_EMPL", "Nombres", FieldType::String},
+        {"APE_EMPL", "Apellidos", FieldType::String}, {"TIP_DOCU", "Tipo de documento", FieldType::String},
+        {"COD_INTE", "Código interno", FieldType::String}, {"SEX_EMPL", "Sexo", FieldType::String},
+        {"NAC_IONA", "Nacionalidad", FieldType::String}, {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
+        {"EST_CIVI", "Estado civil", FieldType::String}, {"BOX_MAIL", "Correo electrónico", FieldType::String},
+        {"ACT_USUA", "Usuario", FieldType::String}, {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
+        {"ACT_ESTA", "Estado", FieldType::String},
     };
-    for (const auto &[name, label] : fields)
-        CdsEmpleados->AddField(QString::fromLatin1(name)).SetDisplayLabel(QString::fromUtf8(label));
+    for (const auto &[name, label, type] : fields)
+        CdsEmpleados->AddField(QString::fromLatin1(name), type).SetDisplayLabel(QString::fromUtf8(label));
     CdsEmpleados->AddField(QStringLiteral("COD_EMPR")).SetVisible(false);
     CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     CdsEmpleados->OnNewRecord = [this](TDataSet &dataSet) {
@@ -47,12 +53,36 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         columns.push_back({QString::fromLatin1(name), {}, {}, 0});
     DBGFrm->SetColumns(std::move(columns));
 
+    // The notes button shows and keeps the notes of the employee in view.
+    NotasTavrin->FTituloForma = QStringLiteral("Empleados");
+    NotasTavrin->FCampo = QStringLiteral("COD_EMPL");
+    NotasTavrin->SetDataset(CdsEmpleados);
+
+    // A nationality typed into the record must be one of the countries; the host installs the validation.
+    KPFieldNacionalidad = new TKPField(this);
+    KPFieldNacionalidad->setObjectName(QStringLiteral("KPFieldNacionalidad"));
+    KPFieldNacionalidad->SetSQL({QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")});
+    KPFieldNacionalidad->SetVariables({QStringLiteral("NOM_PAIS")});
+    KPFieldNacionalidad->SetDestino({QStringLiteral("NAC_IONA")});
+    KPFieldNacionalidad->SetTitulos({QStringLiteral("Código"), QStringLiteral("País")});
+    KPFieldNacionalidad->Titulo = QStringLiteral(" Lista de Países ");
+    KPFieldNacionalidad->SetDataSet(CdsEmpleados);
+    KPFieldNacionalidad->DataBaseName = QStringLiteral("Tavrin");
+    KPFieldNacionalidad->Validate = true;
+    KPFieldNacionalidad->AbortOnError = true;
+    KPFieldNacionalidad->setVisible(false);
+    // Each validation splices its condition into the statement; it starts again from the list's own.
+    KPFieldNacionalidad->AssignSQL = [](TKPField &lookup) {
+        lookup.SetSQL({QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")});
+    };
+
     // The record view: one labelled control per field, in reading order.
     auto *form = new QFormLayout(RecordView());
     form->setContentsMargins(16, 12, 16, 12);
     form->setLabelAlignment(Qt::AlignRight);
     const auto edit = [&](const char *field, int width) {
         auto *control = new SDBEdit(RecordView());
+        control->setObjectName(QString::fromLatin1(field));
         control->SetDataSource(dtsFrm);
         control->SetDataField(QString::fromLatin1(field));
         control->setMaximumWidth(width);
@@ -60,6 +90,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     };
     const auto codes = [&](const char *field, const QStringList &items, const QStringList &values) {
         auto *control = new TDBCmbCodigoBox(RecordView());
+        control->setObjectName(QString::fromLatin1(field));
         control->SetItems(items);
         control->SetCodigos(values);
         control->SetDataSource(dtsFrm);

@@ -24,5 +24,6 @@ int main(int argc, char **argv)
 
     tavrin::TFrmEmpleados screen;
     screen.show();
+    tavrin::Instalar_Validacion();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/MessageReport.h"
+
 #include "platform/core/DateTime.h"
 
 #include <QByteArray>
@@ -27,8 +29,12 @@ struct ErrorReportData {
     QString userLine;
 };
 
-/// Shows an error report in the report engine's preview. The engine installs one; without it a report cannot be shown.
+/// Shows an error report. By default it is the report engine's preview of `ErrorReportLayout`; a host may put its own.
 using ErrorReportViewer = std::function<void(const ErrorReportData &)>;
+
+/// The report as the engine lays it out: the company in the page header, the messages kept in memory and then those
+/// stored in the log, and the program and the user at the foot of every page.
+[[nodiscard]] TAVRIN_API MessageReport ErrorReportLayout(const ErrorReportData &data);
 
 /// Answers the viewer that was there before.
 TAVRIN_API ErrorReportViewer SetErrorReportViewer(ErrorReportViewer viewer);

@@ -94,49 +94,39 @@ int ReserveNumbers(TDbConnection &connection, int company, const QString &table,
                                            "tabla y columna sin espacios ni signos")
                                 .arg(table, column));
     const TParams key{{"P_COD_EMPR", company}, {"P_NOM_TABL", table}};
-    // Two callers that both find no counter row both insert one; the second is refused by the key and tries again,
-    // and then finds the first one's row, locked until the first one's transaction ends.
+    const QString where =
+        QStringLiteral(" WHERE (COD_EMPR = :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) ");
+    // The first UPDATE locks the counter row until the surrounding transaction ends, and only a row that it locked is
+    // read: under read committed a row that another caller inserts but has not yet committed is invisible to the
+    // UPDATE, which then locks nothing, yet the next statement may already see it once committed. Without a locked
+    // row the caller inserts one; when another caller's row is already there the key refuses the insert, the attempt
+    // is undone and the next one finds that row and waits for its lock. On SQLite that UPDATE takes the database's
+    // write lock whether or not it finds the row; being the first statement of a transaction of our own, it waits
+    // through the busy timeout instead of failing, so a deferred BEGIN serializes callers as well as an immediate one.
     for (int attempt = 1;; ++attempt) {
         try {
             Unit unit(connection);
-            (void)connection.ExecSQL(
-                QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI  WHERE (COD_EMPR = :P_COD_EMPR)"
-                               " AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
-                key);
-            const SqlRows counter = Select(connection,
-                                           {QStringLiteral(" SELECT RMT_MAXI  FROM GN_CORMT  WHERE (COD_EMPR "
-                                                           "= :P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER "
-                                                           "(:P_NOM_TABL)) ")},
-                                           key);
+            const bool locked =
+                connection.ExecSQL(QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI ") + where, key) > 0;
+            const SqlRows counter =
+                locked ? Select(connection, {QStringLiteral(" SELECT RMT_MAXI  FROM GN_CORMT ") + where}, key)
+                       : SqlRows();
             const SqlRows highest = Select(connection,
                                            {QStringLiteral(" SELECT MAX (%1) AS SECUENCIAL  FROM %2 WHERE "
                                                            "(COD_EMPR = :P_COD_EMPR) ")
                                                 .arg(column, table)},
                                            {{"P_COD_EMPR", company}});
             const qint64 used = highest.IsNull(0, u"SECUENCIAL") ? 0 : ToLargeInteger(highest.Value(0, u"SECUENCIAL"));
-            TParams write{{"P_COD_EMPR", company}, {"P_NOM_TABL", table}};
-            qint64 first = 0;
-            if (counter.Empty() || counter.IsNull(0, u"RMT_MAXI")) {
-                first = used + 1;
-                write.Add("P_RMT_MAXI", first + count - 1);
-                if (counter.Empty())
-                    (void)connection.ExecSQL(
-                        QStringLiteral(
-                            " INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), :P_RMT_MAXI) "),
-                        write);
-                else
-                    (void)connection.ExecSQL(
-                        QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
-                                       ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
-                        write);
-            } else {
-                first = qMax<qint64>(ToLargeInteger(counter.Value(0, u"RMT_MAXI")), used) + 1;
-                write.Add("P_RMT_MAXI", first + count - 1);
+            const bool counted = !counter.Empty() && !counter.IsNull(0, u"RMT_MAXI");
+            const qint64 first =
+                (counted ? qMax<qint64>(ToLargeInteger(counter.Value(0, u"RMT_MAXI")), used) : used) + 1;
+            TParams write{{"P_COD_EMPR", company}, {"P_NOM_TABL", table}, {"P_RMT_MAXI", first + count - 1}};
+            if (locked)
+                (void)connection.ExecSQL(QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI ") + where, write);
+            else
                 (void)connection.ExecSQL(
-                    QStringLiteral(" UPDATE GN_CORMT SET RMT_MAXI = :P_RMT_MAXI  WHERE (COD_EMPR = "
-                                   ":P_COD_EMPR) AND  (UPPER (NOM_TABL) = UPPER (:P_NOM_TABL)) "),
+                    QStringLiteral(" INSERT INTO GN_CORMT  VALUES (:P_COD_EMPR, UPPER (:P_NOM_TABL), :P_RMT_MAXI) "),
                     write);
-            }
             unit.Commit();
             return int(first);
         } catch (const DatabaseError &error) {

@@ -2,6 +2,7 @@
 
 #include "components/notes/NoteEditor.h"
 #include "components/notes/UNotas.h"
+#include "notes/library/Captura.h"
 #include "notes/library/MailPage.h"
 #include "notes/library/NotesReport.h"
 #include "notes/library/UDesNota.h"
@@ -23,7 +24,9 @@ std::unique_ptr<TFrmNotas> NotesWindow(QWidget *window)
 {
     auto form = std::make_unique<TFrmNotas>(NotesEdition::Library(), window);
     TFrmNotas &notes = *form;
-    auto *page = new NoteMailPage(notes.Model(), QStringLiteral("Notas Tavrin HCM"), notes.mailTabs);
+    // The value pick stands beside every notes window; the mail page's employee pick opens it.
+    auto *capture = new TCaptura(&notes);
+    auto *page = new NoteMailPage(notes.Model(), *capture, QStringLiteral("Notas Tavrin HCM"), notes.mailTabs);
     notes.mailTabs->addTab(page, QStringLiteral("Correo          "));
     QObject::connect(notes.notePage->correo, &QCheckBox::clicked, notes.mailTabs, [&notes](bool checked) {
         notes.mailTabs->setTabVisible(notes.mailTabs->count() - 1, checked);

@@ -3,23 +3,56 @@
 #include "components/lookups/KPField.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/NotesMail.h"
+#include "notes/library/Captura.h"
 #include "framework/controls/SDBNavigator.h"
 #include "platform/core/Text.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QFileInfo>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-NoteMailPage::NoteMailPage(TNoteModel &model, const QString &caption, QWidget *parent)
-    : QWidget(parent), model_(model), caption_(caption)
+namespace {
+
+/// The recipients' grid: the editor of the employee code carries the button that opens the employee pick.
+class RecipientGrid : public TDBGrid {
+public:
+    RecipientGrid(TKPField *&pick, QWidget *parent) : TDBGrid(parent), pick_(pick) {}
+
+protected:
+    void EditorCreated(QLineEdit &editor) override
+    {
+        TDBGrid::EditorCreated(editor);
+        const TField *field = SelectedField();
+        if (!field || field->FieldName().compare(QLatin1String("COD_EMPL"), Qt::CaseInsensitive) != 0)
+            return;
+        QAction *ellipsis = editor.addAction(QIcon(QStringLiteral(":/pictures/CAPTURA_BUSCAR.svg")),
+                                             QLineEdit::TrailingPosition);
+        ellipsis->setToolTip(QStringLiteral("Lista de Empleados"));
+        QObject::connect(ellipsis, &QAction::triggered, &editor, [this] {
+            if (pick_)
+                pick_->click();
+        });
+    }
+
+private:
+    TKPField *&pick_;
+};
+
+} // namespace
+
+NoteMailPage::NoteMailPage(TNoteModel &model, TCaptura &capture, const QString &caption, QWidget *parent)
+    : QWidget(parent), model_(model), capture_(capture), caption_(caption)
 {
     auto *layout = new QVBoxLayout(this);
-    DBGrdCorreo = new TDBGrid(this);
+    KPFieldEmpleado = nullptr;
+    DBGrdCorreo = new RecipientGrid(KPFieldEmpleado, this);
     DBGrdCorreo->SetDataSource(&model.DtsGnConot);
     DBGrdCorreo->SetColumns({{QStringLiteral("COD_EMPL"), QStringLiteral("Identificación"), {}, 74},
                              {QStringLiteral("DtfNmbEmpleado"), QStringLiteral("Nombre Empleado"), {}, 229}});
@@ -49,6 +82,18 @@ NoteMailPage::NoteMailPage(TNoteModel &model, const QString &caption, QWidget *p
     KPFieldEmpleado->setVisible(false);
 
     connect(enviar, &QPushButton::clicked, this, [this] { Guarded([this] { EnviarMail(); }); });
+    connect(KPFieldEmpleado, &QToolButton::clicked, this, [this] { Guarded([this] { PickEmployee(); }); });
+}
+
+void NoteMailPage::PickEmployee()
+{
+    if (!model_.QryGnConot.Active() || !model_.QryGnConot.Editing())
+        return;
+    KPFieldEmpleado->SetServidor(model_.QryGnConot.RemoteServer());
+    KPFieldEmpleado->SetSQL({QStringLiteral(" SELECT B.COD_EMPR, B.COD_EMPL, B.APE_EMPL, B.NOM_EMPL, C.NRO_CONT  FROM "
+                                            "BI_EMPLE B, NM_CONTR C  WHERE (B.COD_EMPR = C.COD_EMPR) AND  (B.COD_EMPL "
+                                            "= C.COD_EMPL) AND  (C.IND_ACTI <> 'I') ")});
+    (void)capture_.CapturarValores(*KPFieldEmpleado);
 }
 
 void NoteMailPage::EnviarMail()

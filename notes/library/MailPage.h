@@ -9,6 +9,7 @@ class QPushButton;
 namespace tavrin {
 
 class SDBNavigator;
+class TCaptura;
 class TDBGrid;
 class TKPField;
 class TNoteModel;
@@ -18,7 +19,8 @@ class TAVRIN_API NoteMailPage : public QWidget {
     Q_OBJECT
 
 public:
-    NoteMailPage(TNoteModel &model, const QString &caption, QWidget *parent = nullptr);
+    /// The employees are picked in `capture`, the value pick that stands beside the notes window.
+    NoteMailPage(TNoteModel &model, TCaptura &capture, const QString &caption, QWidget *parent = nullptr);
 
     TDBGrid *DBGrdCorreo;
     SDBNavigator *KNavegador1;
@@ -28,9 +30,13 @@ public:
     /// Mails the note to every recipient with a mailbox, each in a message of his own, and then tells the user which
     /// recipients it could not reach.
     void EnviarMail();
+    /// The employee pick, while a recipient is being entered or edited: the chosen row's company and employee codes
+    /// go into the recipient.
+    void PickEmployee();
 
 private:
     TNoteModel &model_;
+    TCaptura &capture_;
     QString caption_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/DataSet.h"
+#include "platform/report/Prepared.h"
 
 #include <functional>
 
@@ -14,11 +15,16 @@ struct NotesReportRequest {
     QString alias;
 };
 
-/// The report engine registers the preview of the notes report here when it loads.
+/// The notes report: an A4 page with the title in its header, one band per note that grows with its subject and its
+/// free text, and the user in the page footer.
+[[nodiscard]] TAVRIN_API ReportDefinition NotesReportLayout();
+[[nodiscard]] TAVRIN_API PreparedReport PrepareNotesReport(const NotesReportRequest &request);
+
+/// A host may show the notes its own way instead of in the report preview.
 using NotesReportPreview = std::function<void(const NotesReportRequest &)>;
 TAVRIN_API void SetNotesReportPreview(NotesReportPreview preview);
 
-/// Shows the notes report; raises a resource error while no report engine has registered one.
+/// Shows the notes report in a modal preview, from which the user prints it, saves it or exports it to PDF.
 TAVRIN_API void ShowNotesReport(const NotesReportRequest &request);
 
 } // namespace tavrin

@@ -1,3 +1,4 @@
+#include "hrfunctions/general/ErrorReport.h"
 #include "hrfunctions/general/UGnLibre.h"
 
 #include "platform/core/Value.h"
@@ -64,8 +65,15 @@ TEST_P(ServerServices, TheErrorReportShowsTheRunsMessagesWithItsCompany)
     EXPECT_EQ(report.programLine, "Tavrin: KNmProceso");
     EXPECT_EQ(report.userLine, "Usuario: NOMINA");
 
-    // Printing belongs to the report engine, which installs its viewer.
-    EXPECT_THROW(library.GenerarRptError(4711, company, *client_, true), ResourceError);
+    // What the engine's preview shows: the messages of memory, then those of the log, and the foot lines.
+    const PreparedReport pages = PrepareMessageReport(ErrorReportLayout(report));
+    ASSERT_FALSE(pages.pages.empty());
+    const QString text = pages.PageText(0).join(u'\n');
+    for (const QString expected : {"Uno", "NIT: 900123", "Reporte Errores", "en memoria", "uno", "dos",
+                                   "Tavrin: KNmProceso", "Usuario: NOMINA"})
+        EXPECT_TRUE(text.contains(expected)) << expected << " in " << text;
+    EXPECT_LT(text.indexOf("en memoria"), text.indexOf("dos"));
+
     std::optional<ErrorReportData> shown;
     const ErrorReportViewer before = SetErrorReportViewer([&](const ErrorReportData &data) { shown = data; });
     library.GenerarRptError(4711, company, *client_, true);

@@ -57,13 +57,17 @@ public:
 
     /// The windows shown now.
     [[nodiscard]] std::vector<Window> Windows() const;
+    // The waits only bound a hang: on a loaded machine, where the whole suite runs at once, a program that signs on
+    // (a slow password hash) may take tens of seconds to show its window.
+    static constexpr int Patience = 90'000;
+
     /// Waits, at most `milliseconds`, for a window with that title for which `also` holds.
     std::optional<Window> WaitFor(const QString &title, const std::function<bool(const Window &)> &also = {},
-                                  int milliseconds = 30'000) const;
+                                  int milliseconds = Patience) const;
     /// Waits, at most `milliseconds`, for a window for which `which` holds.
-    std::optional<Window> WaitFor(const std::function<bool(const Window &)> &which, int milliseconds = 30'000) const;
+    std::optional<Window> WaitFor(const std::function<bool(const Window &)> &which, int milliseconds = Patience) const;
     /// Waits until no window has that title.
-    bool WaitUntilGone(const QString &title, int milliseconds = 30'000) const;
+    bool WaitUntilGone(const QString &title, int milliseconds = Patience) const;
 
     /// Gives the window the keyboard, as clicking into it does.
     void Focus(const Window &window) const;

@@ -139,6 +139,36 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
         EXPECT_TRUE(Shows(*screen, QStringLiteral("cell"), QString::fromUtf8(expected))) << expected;
     desktop.Capture(*screen, QStringLiteral("empleados-busqueda"));
 
+    // A note on the employee: the notes button opens her notes, and then its picture says that she has one.
+    ASSERT_TRUE(Shows(*screen, QStringLiteral("push button"), QStringLiteral("Notas"))) << screen->Text().toStdString();
+    desktop.Click(*screen->Find(QStringLiteral("push button"), QStringLiteral("Notas")));
+    const QString notesTitle = QStringLiteral("Empleados-Código-") + QString::number(employee, 'f', 0);
+    std::optional<Window> notes = desktop.WaitFor(notesTitle);
+    ASSERT_TRUE(notes) << "the notes button did not open the employee's notes";
+    desktop.Click(*notes->Find(QStringLiteral("push button"), QStringLiteral("Insertar registro")));
+    notes = desktop.WaitFor(notesTitle, [&](const Window &window) {
+        const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
+        return subject && subject->text == QString::number(employee, 'f', 0);
+    }, 5000);
+    ASSERT_TRUE(notes) << "a new note does not start with the employee's code as its subject";
+    desktop.Click(*notes->Find(QStringLiteral("text"), QStringLiteral("Tema")));
+    desktop.Keys({QStringLiteral("ctrl+a")});
+    desktop.Type(QStringLiteral("Vacaciones en julio"));
+    desktop.Click(*notes->Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios")));
+    notes = desktop.WaitFor(notesTitle, [](const Window &window) {
+        const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
+        const Element *save = window.Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios"));
+        return subject && subject->text == u"VACACIONES EN JULIO" && save;
+    }, 5000);
+    ASSERT_TRUE(notes) << "the note's subject is not what was typed";
+    desktop.Capture(*notes, QStringLiteral("notas-empleado"));
+    desktop.Close(*notes);
+    screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
+        return window.program == u"KBiEmple" && Shows(window, QStringLiteral("push button"), QStringLiteral("Notas: hay notas"));
+    });
+    ASSERT_TRUE(screen) << "the notes picture did not change";
+    desktop.Capture(*screen, QStringLiteral("empleados-con-nota"));
+
     // Edit the mail in the record view, and save with the toolbar's button.
     desktop.Focus(*screen);
     desktop.Keys({QStringLiteral("F4")});
@@ -222,6 +252,14 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     EXPECT_THAT(ToText(trail.Value(0, 3)).toStdString(),
         HasSubstr(QStringLiteral("Correo electrónico: Anterior = %1, Actual = %2").arg(oldMail, newMail).toStdString()));
     EXPECT_DOUBLE_EQ(trail.Value(0, 4).toDouble(), employee);
+
+    const RowSet note = database.Connection().Select(QStringLiteral("SELECT FOR_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA, USU_NOTA FROM GN_NOTAS"));
+    ASSERT_EQ(note.RowCount(), 1) << "one note, on the employee";
+    EXPECT_EQ(ToText(note.Value(0, 0)).trimmed(), "FrmEmpleados");
+    EXPECT_EQ(ToText(note.Value(0, 1)).trimmed(), "COD_EMPL");
+    EXPECT_EQ(ToText(note.Value(0, 2)).trimmed(), QString::number(employee, 'f', 0));
+    EXPECT_EQ(ToText(note.Value(0, 3)).trimmed(), "VACACIONES EN JULIO");
+    EXPECT_EQ(ToText(note.Value(0, 4)).trimmed(), "ANALISTA");
 
     // The screen's sign-on ended when it closed; the refused one signed on but never worked.
     const RowSet sessions = database.Connection().Select(

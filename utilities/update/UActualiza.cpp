@@ -60,7 +60,13 @@ TFrmVersion::TFrmVersion(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSW
 
     auto *accept = new QPushButton(QStringLiteral("Aceptar"), this);
     accept->setObjectName(QStringLiteral("BtnAceptar"));
+    // Flat, as the window asks, yet drawn as a button: a flat button of the style is only its caption.
     accept->setFlat(true);
+    accept->setStyleSheet(QStringLiteral(
+        "QPushButton#BtnAceptar { border: 1px solid palette(dark); border-radius: 2px; padding: 4px 20px; }"
+        "QPushButton#BtnAceptar:hover { background: palette(midlight); }"
+        "QPushButton#BtnAceptar:pressed { background: palette(mid); }"
+        "QPushButton#BtnAceptar:focus { border-color: palette(highlight); }"));
     accept->setDefault(true);
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,4 +1,5 @@
 #include "ancestors/session/MenuHandOver.h"
+#include "platform/core/Errors.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/Empleados.h"
 #include "platform/core/Paths.h"
@@ -11,6 +12,9 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -159,7 +163,8 @@ TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
         EXPECT_EQ(navigator.ButtonVisible(Nav::Post), edit || insert || remove) << name;
         EXPECT_TRUE(navigator.ButtonVisible(Nav::Next)) << name;
         EXPECT_TRUE(screen->DBQbe1->isEnabled()) << name;
-        EXPECT_FALSE(screen->SpdBttnReportes->isEnabled()) << name << ": its library comes later";
+        EXPECT_EQ(screen->SpdBttnReportes->isEnabled(), screen->spbReporte->isEnabled())
+            << name << ": the dynamic reports go with the report permission";
         // Menus.
         EXPECT_EQ(screen->BorradoGrupo1->menuAction()->isVisible(), groupDelete) << name;
         EXPECT_EQ(screen->ActualizacionGrupo1->menuAction()->isVisible(), groupDelete) << name;
@@ -231,6 +236,97 @@ TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
         temporal.SetCommandText(QStringLiteral("DELETE FROM GN_LOGBO"));
         temporal.Execute();
     }
+}
+
+TEST(MasterFormReports, TheNumberOfACatalogueEntryIsReadFromItsCaption)
+{
+    const struct { const char *caption; int number; } cases[] = {
+        {"&1 Reporte Dinámico 1", 1}, {"&12 Nómina de julio", 12}, {"1&2 Partido", 12}, {"&7", 7}};
+    for (const auto &[caption, number] : cases)
+        EXPECT_EQ(TfrmFormaMaestro::BuscarRmtHerramienta(QString::fromUtf8(caption)), number) << caption;
+    EXPECT_THROW((void)TfrmFormaMaestro::BuscarRmtHerramienta(QStringLiteral("&Insertar")), ConversionError);
+}
+
+TEST_F(MasterForm, TheReportsMenuStoresAReportAndReopensItOnTheScreensRows)
+{
+    const auto screen = Start(QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    Search(*screen);
+    ASSERT_TRUE(screen->SpdBttnReportes->isEnabled());
+    const auto captions = [&] {
+        QStringList texts;
+        for (QAction *action : screen->MnuReportes->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    screen->AsignarReportesDinamicos();
+    const QStringList fixed = {"&Insertar", "&Eliminar", "E&ditar"};
+    const QStringList before = captions();
+    const QString path = ScratchPath("maestro.QR2");
+    ExpectDialog picker([&](QWidget &dialog) {
+        auto *list = dialog.findChildren<QListWidget *>().value(0);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), 0);
+        list->item(0)->setSelected(true);
+        Press(dialog, ">");
+        Press(dialog, "Generar");
+        ExpectDialog question("Sí");
+        ExpectDialog file([&](QWidget &chooser) {
+            auto &files = dynamic_cast<QFileDialog &>(chooser);
+            files.setDirectory(QFileInfo(path).absolutePath());
+            files.selectFile(path);
+            if (auto *name = files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(&files, "accept", Qt::DirectConnection);
+        });
+        Press(dialog, "Guardar");
+        Press(dialog, "Salir");
+    });
+    QTest::mouseClick(screen->SpdBttnReportes, Qt::LeftButton);
+    EXPECT_TRUE(picker.Seen());
+    const QStringList after = captions();
+    ASSERT_EQ(after.size(), before.size() + (before.contains("-") ? 1 : 2)) << after.join(u',').toStdString();
+    EXPECT_EQ(after.mid(0, 3), fixed);
+    QAction *stored = screen->MnuReportes->actions().constLast();
+    EXPECT_TRUE(stored->text().startsWith(u'&')) << stored->text().toStdString();
+
+    ExpectDialog choose("Preview");
+    ExpectDialog preview([&](QWidget &window) {
+        EXPECT_THAT(WindowText(window).toStdString(), testing::HasSubstr("Vista preliminar"));
+        Press(window, "Cerrar");
+    });
+    stored->trigger();
+    EXPECT_TRUE(preview.Seen());
+
+    ExpectDialog viewer([](QWidget &window) {
+        EXPECT_EQ(window.windowTitle(), "GESTION GENERAL - Reportes");
+        window.close();
+    });
+    ASSERT_TRUE(screen->GenerarReportes1->isEnabled());
+    screen->GenerarReportes1->trigger();
+    EXPECT_TRUE(viewer.Seen());
+}
+
+TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
+{
+    const auto screen = Start(QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    Search(*screen);
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+
+    // On the grid, Tab goes from column to column of the record, as the data grids of every screen do.
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 1), QStringList({"cmbEmpresa", "DBGFrm"}));
+    const int column = screen->DBGFrm->currentIndex().column();
+    QTest::keyClick(screen->DBGFrm, Qt::Key_Tab);
+    EXPECT_EQ(screen->DBGFrm->currentIndex().column(), column + 1);
+
+    // On the record, Tab goes through its fields top to bottom and back to the company.
+    QTest::keyClick(screen.get(), Qt::Key_F4);
+    ASSERT_TRUE(screen->RecordViewShown());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "COD_EMPL");
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 11),
+              QStringList({"cmbEmpresa", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL",
+                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "cmbEmpresa"}));
 }
 
 TEST_F(MasterForm, GridColoursComeFromTheSettingsAndAreSavedOnRequest)

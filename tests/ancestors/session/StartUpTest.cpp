@@ -41,7 +41,7 @@ public:
     QStringList codes;
     QStringList names;
     qsizetype selected = -1;
-    bool tools[4] = {true, true, true, true};
+    bool tools[3] = {true, true, true};
     QString information;
 };
 

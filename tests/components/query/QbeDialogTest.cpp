@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -117,6 +119,30 @@ TEST(QbeDialog, ASearchTypedAndSortedReopensTheDatasetWithTheCompany)
     EXPECT_EQ(screen.button.Campos()[1].lStValoCampo.Text(), "ANA%");
 }
 
+TEST(QbeDialog, EveryColumnOfTheCriteriaGridIsSeenWhole)
+{
+    Screen screen;
+    ExpectDialog search([](QWidget &window) {
+        TKQBE &dialog = Dialog(window);
+        QTableWidget &grid = dialog.Criteria();
+        const int seen = grid.viewport()->width();
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QString title = grid.horizontalHeaderItem(column)->text();
+            const int right = grid.horizontalHeader()->sectionViewportPosition(column)
+                + grid.horizontalHeader()->sectionSize(column);
+            EXPECT_LE(right, seen) << title.toStdString();
+            EXPECT_GE(grid.horizontalHeader()->sectionSize(column),
+                grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
+        EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+        EXPECT_GE(grid.verticalHeader()->width(), grid.fontMetrics().horizontalAdvance(QStringLiteral("254")));
+        Press(dialog, "Cancelar");
+    });
+    screen.button.click();
+    EXPECT_TRUE(search.Seen());
+}
+
 TEST(QbeDialog, AHostileCriterionIsRefusedAndTheDialogStaysOpen)
 {
     Screen screen;
@@ -197,6 +223,64 @@ TEST(QbeDialog, SavedQueriesAreListedLoadedAndNamedAfterTheFirstFreeOne)
     });
     screen.button.click();
     EXPECT_THAT(saved.List(), testing::ElementsAre("SQL002", "SQL003"));
+}
+
+TEST(QbeDialog, TabGoesThroughTheDialogInReadingOrderAndLeavesTheGrid)
+{
+    Screen screen;
+    ExpectDialog search([](QWidget &window) {
+        TKQBE &dialog = Dialog(window);
+        EXPECT_EQ(TabStops(dialog.SearchBox(), 19),
+            QStringList({"Edit1", "KsCmbCodigo1", "StringGrid1", "Aceptar", "Cancelar", "Ordenar", "Limpiar", "Ayuda",
+                "ListBoxO", "Asc", "Aumentar Prioridad", "Eliminar Elemento", "Disminuir Prioridad", "LstVwConsulta",
+                "Anterior Consulta", "Siguiente Consulta", "Borrar Consulta", "Nueva Consulta", "qt_tabwidget_tabbar",
+                "Edit1"}));
+        // Tab from an expression being typed keeps it and goes on to the buttons.
+        Type(dialog, "nom", "ANA%");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), FindButton(dialog, "Aceptar"));
+        EXPECT_EQ(dialog.Criteria().item(1, 1)->text(), "ANA%");
+        Press(dialog, "Cancelar");
+    });
+    screen.button.click();
+    EXPECT_TRUE(search.Seen());
+}
+
+TEST(QbeButton, FieldsDeclaredWithoutTypesAreSearchedByTheTypesTheOpenBrings)
+{
+    // A screen that names its fields but not their types, and one that declares none, both set up before any open.
+    for (const bool declared : {true, false}) {
+        TfrmEmpleados form;
+        MemoryProvider provider(Employees(), "COD_EMPR;COD_EMPL");
+        SClientDataSet data(&form);
+        data.SetProvider(&provider);
+        data.SetProviderName("DtsPEmpleados");
+        data.SetCommandText("SELECT * FROM BI_EMPLE");
+        if (declared) {
+            for (const char *name : {"COD_EMPR", "COD_EMPL", "NOM_EMPL", "COD_CCOS", "FEC_INGR", "ACT_USUA"})
+                data.AddField(QString::fromLatin1(name));
+        }
+        TKSDBQbe button(&form);
+        button.SetDataset(&data);
+        button.SetFormatoFecha("dd/mm/yyyy");
+        button.Inicializar(false);
+        button.FCodEmpr = "1";
+        button.Kquery(" AND 1=0");
+
+        ExpectDialog search([](QWidget &window) {
+            TKQBE &dialog = Dialog(window);
+            ASSERT_EQ(dialog.Criteria().rowCount(), 4);
+            // A date starts from the date format; a name takes a word, which a number would refuse.
+            EXPECT_EQ(dialog.Criteria().item(3, 1)->text(), "dd/mm/yyyy");
+            Type(dialog, "nom", "ANA");
+            Press(dialog, "Aceptar");
+        });
+        button.click();
+        ASSERT_TRUE(search.Seen()) << "declared " << declared;
+        EXPECT_EQ(provider.Statements().back().trimmed(),
+            "SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 and (BI_EMPLE.NOM_EMPL like 'ANA')")
+            << "declared " << declared;
+    }
 }
 
 TEST(QbeButton, ADatabaseErrorNamesTheStatement)

@@ -117,6 +117,23 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     EXPECT_GT(line("sesion").toInt(), 0);
 }
 
+TEST_F(Menu, TabGoesThroughTheSignOnAndTheMenuInReadingOrder)
+{
+    MenuSession session(Options(server_.Port()));
+    SignOnDialog signOn(session);
+    signOn.show();
+    QApplication::setActiveWindow(&signOn);
+    ASSERT_TRUE(QApplication::focusWidget());
+    // The server is only shown: it was chosen when the menu started.
+    EXPECT_EQ(TabStops(*QApplication::focusWidget(), 5),
+              QStringList({"Usuario", "Clave", "Empresa", "Ingresar", "Salir", "Usuario"}));
+    signOn.hide();
+
+    MenuWindow window(session);
+    window.show();
+    EXPECT_EQ(TabStops(window.Screens(), 4), QStringList({"Pantallas", "Abrir", "Actualizar", "Tareas", "Pantallas"}));
+}
+
 TEST_F(Menu, AWrongPasswordAndAnUnreachableServerEachGiveTheirMessage)
 {
     {

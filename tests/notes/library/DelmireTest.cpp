@@ -3,6 +3,7 @@
 #include "notes/library/Delmire.h"
 #include "notes/library/UDesNota.h"
 #include "platform/core/Value.h"
+#include "platform/report/ReportPreview.h"
 
 #include "tests/notes/fixture/NotesServer.h"
 #include "tests/support/widgets/WindowTest.h"
@@ -58,9 +59,14 @@ TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
     EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), 0);
 }
 
-TEST(Delmire, PrintingWithoutAReportEngineSaysSo)
+TEST(Delmire, PrintingShowsTheStatementsNotesInThePreview)
 {
     NotesServer server(Engine::SQLite);
+    const QString longText = QString(QStringLiteral("texto libre muy largo ")).repeated(400) + QStringLiteral("FIN");
+    server.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, LIT_NOTA, TIP_ALER, "
+                                        "USU_NOTA, USU_ALTE, ALE_NOTA, ACT_USUA, ACT_ESTA) VALUES ('FrmEmpleados', 1, "
+                                        "'Asunto corto', '%1', 'U', 'ANALISTA', 'ANALISTA', 'N', 'ANALISTA', 'A')")
+                             .arg(longText));
     const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
     const WideText user(QStringLiteral("ANALISTA"));
     const WideText form(QStringLiteral("FrmEmpleados"));
@@ -72,9 +78,27 @@ TEST(Delmire, PrintingWithoutAReportEngineSaysSo)
         << "the statement must name both parameters";
     const WideText complete(
         QStringLiteral("SELECT * FROM GN_NOTAS WHERE FOR_NOTA = :P_FOR_NOTA AND USU_NOTA = :P_USU_NOTA"));
-    EXPECT_THROW(PImprimirNota(nullptr, connection.get(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get(),
-                               complete.Get()),
-                 ResourceError);
+    ExpectDialog preview([](QWidget &dialog) {
+        auto *pages = qobject_cast<ReportPreview *>(&dialog);
+        ASSERT_NE(pages, nullptr);
+        const PreparedReport &report = pages->Report();
+        ASSERT_GE(report.pages.size(), 2u) << "the long text runs over to the next page";
+        QString all;
+        for (int page = 0; page < int(report.pages.size()); ++page) {
+            const QString text = report.PageText(page).join(u' ');
+            EXPECT_TRUE(text.contains(QStringLiteral("NOTAS TAVRIN HCM"))) << page;
+            EXPECT_TRUE(text.contains(QStringLiteral("Usuario: ANALISTA"))) << page;
+            all += text + u' ';
+        }
+        EXPECT_TRUE(all.contains(QStringLiteral("Asunto corto")));
+        EXPECT_TRUE(all.contains(QStringLiteral("FIN"))) << "no text is lost at the page break";
+        EXPECT_EQ(all.count(QStringLiteral("libre")), 400);
+        Screenshot(dialog, QStringLiteral("notas-reporte"));
+        dialog.close();
+    });
+    PImprimirNota(nullptr, connection.get(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get(),
+                  complete.Get());
+    EXPECT_TRUE(preview.Seen());
 }
 
 } // namespace

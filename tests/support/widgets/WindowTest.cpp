@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,36 @@ void StartDialogGuard()
 void StopDialogGuard()
 {
     DialogWatch::Instance().Stop();
+}
+
+namespace {
+
+QString StopName(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(nadie)");
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty())
+        return QString(button->text()).remove(u'&');
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+} // namespace
+
+QStringList TabStops(QWidget &first, int presses)
+{
+    QApplication::setActiveWindow(first.window());
+    first.setFocus(Qt::TabFocusReason);
+    QStringList stops{StopName(QApplication::focusWidget())};
+    for (int press = 0; press < presses; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : first.window(), Qt::Key_Tab);
+        stops << StopName(QApplication::focusWidget());
+    }
+    return stops;
 }
 
 } // namespace tavrin

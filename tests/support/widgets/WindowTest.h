@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -60,6 +61,10 @@ void Press(QWidget &window, const QString &caption);
 [[nodiscard]] QAbstractButton *FindButton(const QWidget &window, const QString &caption);
 /// What a person reads on the window: its title, then its labels, buttons and texts, top to bottom.
 [[nodiscard]] QString WindowText(const QWidget &window);
+
+/// Where the focus goes as a person puts it on `first` and presses Tab `presses` times, each stop named: its object
+/// name, else its accessible name, else its caption without "&", else its class. The first entry is `first`.
+[[nodiscard]] QStringList TabStops(QWidget &first, int presses);
 
 /// Saves what the widget shows as "<build>/screenshots/<name>.png", outside a window's mask transparent, and
 /// answers the path. Look at it.

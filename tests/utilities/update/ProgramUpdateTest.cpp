@@ -5,10 +5,12 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 
 #include <gmock/gmock.h>
@@ -179,6 +181,15 @@ TEST_F(ProgramUpdate, ReplacesAnOlderCopyAfterShowingBothVersions)
         EXPECT_EQ(LabelText(window, "LblOldVersionDate"), "10/01/2024 08:30:00");
         EXPECT_EQ(LabelText(window, "LblNewVersionDate"), "15/03/2024 17:45:10");
         EXPECT_THAT(WindowText(window).toStdString(), testing::HasSubstr("Se actualizara automaticamente !"));
+        // The button shows its edge: a flat button drawn as its caption alone reads as a line of text.
+        QAbstractButton *accept = FindButton(window, "Aceptar");
+        ASSERT_TRUE(accept);
+        const QImage face = accept->grab().toImage();
+        const QColor ground = window.palette().color(QPalette::Window);
+        int edge = 0;
+        for (int y = 0; y < face.height(); ++y)
+            edge += QColor(face.pixel(0, y)) != ground ? 1 : 0;
+        EXPECT_GT(edge, face.height() / 2) << "the left edge of \"Aceptar\" is the window's background";
         Press(window, "Aceptar");
     });
     Update();
