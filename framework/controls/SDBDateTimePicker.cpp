@@ -188,9 +188,17 @@ void SDateTimePickerBase::UserChanged()
     Changed();
 }
 
+void SDateTimePickerBase::Paint(const QColor &color)
+{
+    // The style draws the text box of a date picker from its edit, not from the picker.
+    PaintBackground(*this, color);
+    PaintBackground(*lineEdit(), color);
+    lineEdit()->setAutoFillBackground(true);
+}
+
 void SDateTimePickerBase::focusInEvent(QFocusEvent *event)
 {
-    PaintBackground(*this, focusColor_);
+    Paint(focusColor_);
     PointNavigator(DataSource());
     QDateTimeEdit::focusInEvent(event);
 }
@@ -198,7 +206,7 @@ void SDateTimePickerBase::focusInEvent(QFocusEvent *event)
 void SDateTimePickerBase::focusOutEvent(QFocusEvent *event)
 {
     if (event->reason() != Qt::PopupFocusReason)
-        PaintBackground(*this, required_ ? normalColor_ : noRequiredColor_);
+        Paint(required_ ? normalColor_ : noRequiredColor_);
     QDateTimeEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason)
         Leave(*event);
@@ -332,7 +340,7 @@ void SDBDateTimePicker::UpdateRequiredColor()
     if (IsRequiredField(DataSource(), DataField()))
         return;
     required_ = false;
-    PaintBackground(*this, SNoRequiredColor());
+    Paint(SNoRequiredColor());
 }
 
 void SDBDateTimePicker::contextMenuEvent(QContextMenuEvent *event)

@@ -87,9 +87,12 @@ protected:
     virtual void ShowQuietly(DateTime moment);
     /// The user changed the value: starts the edit, unless the picker is read-only.
     virtual void UserChanged();
+    void Paint(const QColor &color);
 
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    /// Tab leaves the picker, as on any other control of the form; the arrow keys move between day, month and year.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
     bool required_ = true;
     QColor normalColor_;
