@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Export.h"
+#include "platform/data/Provider.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Export.h"
+#include "platform/data/DataSet.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Export.h"
+#include "platform/data/Provider.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Export.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Provider.h"
 
 #include <QColor>
 #include <QLabel>

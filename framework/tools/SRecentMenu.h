@@ -2,6 +2,7 @@
 
 #include "platform/core/Export.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +10,6 @@
 #include <array>
 
 class QAction;
-class QMenu;
 
 namespace tavrin {
 
