@@ -1,5 +1,6 @@
 #include "components/notes/KNotas.h"
 
+#include "components/notes/NoteModel.h"
 #include "components/notes/UNotas.h"
 #include "framework/dataaccess/SDCOMConnection.h"
 #include "platform/core/Format.h"
@@ -74,7 +75,7 @@ void TKNotas::Click()
     bool exist = false;
     if (FCampo.isEmpty()) {
         form->PGenerarNotas(owner, FSERVIDOR, FUsuario, FForma, FTituloForma, {}, {}, {});
-        exist = form->PExistenNotas(owner, FSERVIDOR, FUsuario, FForma, {}, {}, {});
+        exist = TNoteModel::NotesExist(FSERVIDOR, FUsuario, FForma, {}, {});
     } else {
         if (!FDataSet)
             throw DatabaseError(QStringLiteral("La propiedad DataSet no ha sido asiganda."));
@@ -82,7 +83,7 @@ void TKNotas::Click()
         const QString label = field.DisplayLabel();
         const QString value = field.IsNull() ? QString() : RetornarValorCampo();
         form->PGenerarNotas(owner, FSERVIDOR, FUsuario, FForma, FTituloForma, FCampo, label, value);
-        exist = form->PExistenNotas(owner, FSERVIDOR, FUsuario, FForma, FCampo, value, value);
+        exist = TNoteModel::NotesExist(FSERVIDOR, FUsuario, FForma, FCampo, value);
     }
     SetGlyph(exist);
 }
@@ -91,9 +92,8 @@ void TKNotas::Refresh()
 {
     if (!FDataSet || FDataSet->FieldByName(FCampo).IsNull())
         return;
-    const QString value = RetornarValorCampo();
-    const std::unique_ptr<TFrmNotas> form(new TFrmNotas(NotesEdition::Package(), window()));
-    SetGlyph(form->PExistenNotas(parent(), FSERVIDOR, FUsuario, FForma, FCampo, value, value));
+    // Every scroll asks again: a count, without a notes window.
+    SetGlyph(TNoteModel::NotesExist(FSERVIDOR, FUsuario, FForma, FCampo, RetornarValorCampo()));
 }
 
 } // namespace tavrin

@@ -246,6 +246,17 @@ bool TNoteModel::ExistenNotas() const
     return QryExiste.Active() && !QryExiste.IsEmpty() && QryExiste[QStringLiteral("EXISTE")].AsLargeInt() > 0;
 }
 
+bool TNoteModel::NotesExist(TRemoteServer *server, const QString &user, const QString &form, const QString &field,
+                            const QString &value, NotesEdition edition)
+{
+    TNoteModel model(edition);
+    model.QryExiste.SetRemoteServer(server);
+    model.GenerarSqlBusqueda(user, form, field, value);
+    const bool exist = model.ExistenNotas();
+    model.QryExiste.Close();
+    return exist;
+}
+
 void TNoteModel::GenerarSqlUnico(const QString &user, const QString &form, int number)
 {
     Reopen(QryGnNotas,

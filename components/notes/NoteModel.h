@@ -71,6 +71,11 @@ public:
     /// Counts what `GenerarSqlForma` would show; `ExistenNotas` reads the count.
     void GenerarSqlBusqueda(const QString &user, const QString &form, const QString &field, const QString &value);
     [[nodiscard]] bool ExistenNotas() const;
+    /// Whether the user sees notes of the screen, or of one value of one field: one count on the server, with no
+    /// window built for it.
+    [[nodiscard]] static bool NotesExist(TRemoteServer *server, const QString &user, const QString &form,
+                                         const QString &field, const QString &value,
+                                         NotesEdition edition = NotesEdition::Package());
     /// One note of that writer.
     void GenerarSqlUnico(const QString &user, const QString &form, int number);
     /// One note of the screen, whoever wrote it.

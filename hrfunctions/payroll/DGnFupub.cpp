@@ -69,14 +69,16 @@ using AssignRules = void(TDbConnection *, const TavrinChar *);
 /// The map-rules library, loaded once and never freed, or null when there is none.
 AssignRules *MapRulesLibrary()
 {
-    static AssignRules *const assign = [] {
-        auto *library = new SharedLibrary; // kept loaded for the life of the process
-        if (!library->Load(QStringLiteral("Lomvary.dll"))) {
-            delete library;
-            return static_cast<AssignRules *>(nullptr);
+    // Kept loaded for the life of the process, and held here so that it is not taken for a leak.
+    static SharedLibrary *const library = [] {
+        auto *loaded = new SharedLibrary;
+        if (!loaded->Load(QStringLiteral("Lomvary.dll"))) {
+            delete loaded;
+            return static_cast<SharedLibrary *>(nullptr);
         }
-        return library->Resolve<AssignRules>("AsignarMapeo");
+        return loaded;
     }();
+    static AssignRules *const assign = library ? library->Resolve<AssignRules>("AsignarMapeo") : nullptr;
     return assign;
 }
 

@@ -64,11 +64,12 @@ void PGenerarNotaUnica(QWidget *window, TRemoteServer *server, TavrinWideString 
                                            FromWide(label), FromWide(value), number);
 }
 
-bool PExistenNotas(QWidget *window, TRemoteServer *server, TavrinWideString user, TavrinWideString form,
-                   TavrinWideString field, TavrinWideString value, TavrinWideString alias)
+bool PExistenNotas(QWidget *, TRemoteServer *server, TavrinWideString user, TavrinWideString form,
+                   TavrinWideString field, TavrinWideString value, TavrinWideString)
 {
-    return NotesWindow(window)->PExistenNotas(nullptr, server, FromWide(user), FromWide(form), FromWide(field),
-                                              FromWide(value), FromWide(alias));
+    // A count asks the server once and builds no window.
+    return TNoteModel::NotesExist(server, FromWide(user), FromWide(form), FromWide(field), FromWide(value),
+                                  NotesEdition::Library());
 }
 
 void PVerNota(QWidget *window, TRemoteServer *server, TavrinWideString user, TavrinWideString form, int32_t number,

@@ -147,7 +147,8 @@ void NoteMailPage::EnviarMail()
             SendSmtpMail(smtp, message);
             reached = true;
         } catch (const SmtpError &error) {
-            if (error.Where() == SmtpError::Stage::Connect && !reached && failed.isEmpty())
+            // Until one mail has gone out, a server that cannot be reached is the answer for every recipient.
+            if (error.Where() == SmtpError::Stage::Connect && !reached)
                 throw Error(QStringLiteral("Imposible conectar con el servidor \"") + settings.server
                             + QStringLiteral("\"\r") + error.Message());
             failed.append(mailbox + QStringLiteral(": ") + error.Message());

@@ -304,6 +304,33 @@ void TDataSet::Private::RemoveFromOrder(int row)
     ComputeRange();
 }
 
+void TDataSet::Private::Resettle(int row, int index)
+{
+    bool shown = false;
+    try {
+        shown = Live(row) && Passes(row);
+    } catch (...) {
+        if (index >= 0)
+            order.erase(order.begin() + index);
+        ComputeRange();
+        throw;
+    }
+    if (index >= 0 && shown) {
+        const auto at = std::size_t(index);
+        const bool afterPrevious = at == 0 || Less(order[at - 1], row);
+        const bool beforeNext = at + 1 == order.size() || Less(row, order[at + 1]);
+        if (afterPrevious && beforeNext) {
+            ComputeRange();
+            return;
+        }
+    }
+    if (index >= 0)
+        order.erase(order.begin() + index);
+    if (shown)
+        order.insert(std::upper_bound(order.begin(), order.end(), row, [&](int a, int b) { return Less(a, b); }), row);
+    ComputeRange();
+}
+
 void TDataSet::Private::ClampCursor()
 {
     if (Count() == 0) {
@@ -834,6 +861,26 @@ void TDataSet::Private::WriteValues(int row, const QVariantList &values)
     }
 }
 
+void TDataSet::Private::RewriteRow(int row, const QVariantList &values)
+{
+    bool changes = false;
+    for (qsizetype column = 0; column < values.size() && column < qsizetype(defs.size()) && !changes; ++column)
+        changes = !tavrin::IsEmpty(values[column]) && !SameValue(store.Value(row, int(column)), values[column]);
+    if (!changes)
+        return;
+    const int index = OrderIndexOf(row);
+    ForgetRow(row);
+    try {
+        WriteValues(row, values);
+    } catch (...) {
+        RememberRow(row);
+        Resettle(row, index);
+        throw;
+    }
+    RememberRow(row);
+    Resettle(row, index);
+}
+
 void TDataSet::Private::RemoveFromLog(int row)
 {
     log.erase(std::remove(log.begin(), log.end(), row), log.end());
@@ -913,11 +960,17 @@ void TDataSet::Private::WriteBuffer()
         log.push_back(row);
     }
     const int position = cursor;
+    const int index = OrderIndexOf(row);
     ForgetRow(row);
-    RemoveFromOrder(row);
-    for (qsizetype column = 0; column < qsizetype(defs.size()); ++column) {
-        if (!SameValue(store.Value(row, int(column)), buffer[column]))
-            store.ColumnAt(int(column)).Set(row, buffer[column]);
+    try {
+        for (qsizetype column = 0; column < qsizetype(defs.size()); ++column) {
+            if (!SameValue(store.Value(row, int(column)), buffer[column]))
+                store.ColumnAt(int(column)).Set(row, buffer[column]);
+        }
+    } catch (...) {
+        RememberRow(row);
+        Resettle(row, index);
+        throw;
     }
     if (states[std::size_t(row)] == RowState::Modified) {
         const QVariantList &original = originals.at(row);
@@ -933,7 +986,7 @@ void TDataSet::Private::WriteBuffer()
     }
     RememberRow(row);
     DropEdit();
-    PlaceRow(row);
+    Resettle(row, index);
     const int now = PositionOf(row);
     cursor = now >= 0 ? now : position;
     ClampCursor();
@@ -1833,8 +1886,9 @@ int TDataSet::ApplyUpdates(int maxErrors)
                  .arg(results.size())
                  .arg(rows.size()));
 
+    // Only the rows that the server answered for change, and each keeps the order and the search indexes in step as
+    // it changes: an apply costs what its changes cost, whatever the number of rows.
     const int keptRow = d_->RowAt(d_->cursor);
-    d_->hashes.clear();
     for (std::size_t index = 0; index < rows.size(); ++index) {
         if (results[index].outcome != ChangeResult::Outcome::Applied)
             continue;
@@ -1844,12 +1898,11 @@ int TDataSet::ApplyUpdates(int maxErrors)
             rowState = RowState::Gone;
         } else {
             rowState = RowState::Unmodified;
-            d_->WriteValues(row, results[index].values);
+            d_->RewriteRow(row, results[index].values);
         }
         d_->originals.erase(row);
         d_->RemoveFromLog(row);
     }
-    d_->Rebuild();
     d_->calcValid = false;
     const int kept = d_->PositionOf(keptRow);
     d_->cursor = kept >= 0 ? kept : d_->cursor;
@@ -1858,8 +1911,6 @@ int TDataSet::ApplyUpdates(int maxErrors)
     int refused = 0;
     bool offering = true;
     const auto settle = [&] {
-        d_->Rebuild();
-        d_->hashes.clear();
         d_->calcValid = false;
         d_->ClampCursor();
         Notify(DataEvent::RowsChanged);
@@ -1896,7 +1947,7 @@ int TDataSet::ApplyUpdates(int maxErrors)
                 const RowState rowState = d_->states[std::size_t(row)];
                 if (rowState == RowState::Inserted) {
                     if (action == ReconcileAction::Correct)
-                        d_->WriteValues(row, mine);
+                        d_->RewriteRow(row, mine);
                 } else if (known) {
                     d_->originals[row] = current;
                     if (rowState == RowState::Modified) {
@@ -1905,10 +1956,10 @@ int TDataSet::ApplyUpdates(int maxErrors)
                             if (!tavrin::IsEmpty(mine[column]))
                                 laid[column] = mine[column];
                         }
-                        d_->WriteValues(row, laid);
+                        d_->RewriteRow(row, laid);
                     }
                 } else if (action == ReconcileAction::Correct && rowState == RowState::Modified) {
-                    d_->WriteValues(row, mine);
+                    d_->RewriteRow(row, mine);
                 }
                 break;
             }
@@ -1919,7 +1970,7 @@ int TDataSet::ApplyUpdates(int maxErrors)
                 const bool inserted = d_->states[std::size_t(row)] == RowState::Inserted;
                 d_->Revert(row);
                 if (!inserted && known)
-                    d_->WriteValues(row, current);
+                    d_->RewriteRow(row, current);
                 break;
             }
             }
@@ -1939,8 +1990,6 @@ void TDataSet::CancelUpdates()
     const std::vector<int> rows = d_->log;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         d_->Revert(*row);
-    d_->hashes.clear();
-    d_->Rebuild();
     d_->calcValid = false;
     d_->ClampCursor();
     Notify(DataEvent::RowsChanged);

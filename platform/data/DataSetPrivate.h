@@ -149,6 +149,9 @@ struct TDataSet::Private {
     void ComputeRange();
     void PlaceRow(int row);
     void RemoveFromOrder(int row);
+    /// Puts a row whose values changed back into the order; `index` is where it stood before the change, or -1. A
+    /// row that still sorts between its neighbours stays where it is, so a post does not move the whole order.
+    void Resettle(int row, int index);
     void ClampCursor();
 
     // Opening and closing
@@ -187,6 +190,8 @@ struct TDataSet::Private {
     [[nodiscard]] FieldDefList DeltaFields() const;
     [[nodiscard]] RowChange ChangeOf(int row) const;
     void WriteValues(int row, const QVariantList &values);
+    /// As WriteValues, for a row that is shown or searched: the order and the search indexes follow the new values.
+    void RewriteRow(int row, const QVariantList &values);
 
     // Master and detail
     [[nodiscard]] TDataSet *Master() const;

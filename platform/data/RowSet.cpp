@@ -187,17 +187,23 @@ void Column::Append(const Column &more)
         Append(copy);
         return;
     }
-    const int count = more.Size();
-    cells_.reserve(cells_.size() + count);
-    nulls_.reserve(nulls_.size() + count);
-    for (int row = 0; row < count; ++row) {
-        if (more.IsNull(row))
-            AppendNull();
-        else if (HoldsBytes())
-            AppendBytes(more.BytesAt(row));
-        else
-            AppendInteger(more.cells_[row]);
+    if (HoldsBytes() && more.buffer_.size() > std::numeric_limits<qint32>::max() - buffer_.size())
+        throw ConversionError(QStringLiteral("El valor es demasiado grande para la columna"));
+    // Whole blocks, not cell by cell. Room is made for exactly what comes: room to spare would be memory held.
+    const std::size_t wanted = cells_.size() + more.cells_.size();
+    cells_.reserve(wanted);
+    nulls_.reserve(wanted);
+    nulls_.insert(nulls_.end(), more.nulls_.begin(), more.nulls_.end());
+    if (!HoldsBytes()) {
+        cells_.insert(cells_.end(), more.cells_.begin(), more.cells_.end());
+        return;
     }
+    // A text's cell is the offset of its bytes, which move along with the whole buffer; dead bytes come too.
+    const qint64 base = buffer_.size();
+    buffer_.append(more.buffer_);
+    unusedBytes_ += more.unusedBytes_;
+    for (std::size_t row = 0; row < more.cells_.size(); ++row)
+        cells_.push_back(more.nulls_[row] ? 0 : more.cells_[row] + base);
 }
 
 QByteArrayView Column::BytesAt(int row) const
@@ -287,22 +293,33 @@ void Column::Compact()
 QByteArray Column::Pack() const
 {
     const int rows = Size();
-    QByteArray packed;
-    packed.reserve(headerBytes + qsizetype(rows) * 9 + buffer_.size());
-    packed.append(char(packVersion));
-    packed.append(char(type_));
-    AppendLittle(packed, quint32(rows));
-    packed.append(reinterpret_cast<const char *>(nulls_.data()), rows);
+    qsizetype bytes = 0;
     if (HoldsBytes()) {
         for (int row = 0; row < rows; ++row)
-            AppendLittle(packed, quint32(BytesAt(row).size()));
+            bytes += BytesAt(row).size();
+    }
+    const qsizetype cellBytes = HoldsBytes() ? lengthBytes : 8;
+    QByteArray packed(headerBytes + qsizetype(rows) * (1 + cellBytes) + bytes, Qt::Uninitialized);
+    char *out = packed.data();
+    out[0] = char(packVersion);
+    out[1] = char(type_);
+    qToLittleEndian(quint32(rows), out + 2);
+    out += headerBytes;
+    std::memcpy(out, nulls_.data(), std::size_t(rows));
+    out += rows;
+    if (HoldsBytes()) {
+        char *lengths = out;
+        char *values = out + qsizetype(rows) * lengthBytes;
         for (int row = 0; row < rows; ++row) {
-            const QByteArrayView bytes = BytesAt(row);
-            packed.append(bytes.data(), bytes.size());
+            const QByteArrayView value = BytesAt(row);
+            qToLittleEndian(quint32(value.size()), lengths + qsizetype(row) * lengthBytes);
+            if (!value.isEmpty())
+                std::memcpy(values, value.data(), std::size_t(value.size()));
+            values += value.size();
         }
     } else {
-        for (const qint64 cell : cells_)
-            AppendLittle(packed, cell);
+        for (int row = 0; row < rows; ++row)
+            qToLittleEndian(cells_[std::size_t(row)], out + qsizetype(row) * 8);
     }
     return packed;
 }
@@ -321,29 +338,41 @@ Column Column::Unpack(FieldType type, QByteArrayView packed)
     const char *nulls = data + headerBytes;
     const char *cells = nulls + rows;
     const qint64 fixedEnd = headerBytes + rows * (1 + cellBytes);
-    column.cells_.reserve(rows);
-    column.nulls_.reserve(rows);
+    column.nulls_.resize(std::size_t(rows));
+    column.cells_.resize(std::size_t(rows));
     if (column.HoldsBytes()) {
         qint64 total = 0;
-        for (qint64 row = 0; row < rows; ++row)
-            total += ReadLittle<quint32>(cells + row * lengthBytes);
-        if (total != packed.size() - fixedEnd || total > std::numeric_limits<qint32>::max())
-            RaiseDamaged();
-        column.buffer_.reserve(total + rows * lengthBytes);
-        const char *bytes = data + fixedEnd;
+        qint64 live = 0;
         for (qint64 row = 0; row < rows; ++row) {
             const quint8 null = quint8(nulls[row]);
             const quint32 length = ReadLittle<quint32>(cells + row * lengthBytes);
             if (null > 1 || (null && length != 0))
                 RaiseDamaged();
-            if (null) {
-                column.AppendNull();
+            total += length;
+            live += !null;
+        }
+        if (total != packed.size() - fixedEnd || total + live * lengthBytes > std::numeric_limits<qint32>::max())
+            RaiseDamaged();
+        // The buffer is written in place: each value's length, then its bytes, as StoreBytes lays them.
+        column.buffer_.resize(qsizetype(total + live * lengthBytes));
+        char *out = column.buffer_.data();
+        const char *bytes = data + fixedEnd;
+        for (qint64 row = 0; row < rows; ++row) {
+            const auto at = std::size_t(row);
+            column.nulls_[at] = quint8(nulls[row]);
+            if (nulls[row]) {
+                column.cells_[at] = 0;
                 continue;
             }
+            const quint32 length = ReadLittle<quint32>(cells + row * lengthBytes);
             const QByteArrayView value(bytes, length);
             if (IsTextType(type) && !IsUtf8(value))
                 RaiseDamaged();
-            column.AppendBytes(value);
+            column.cells_[at] = out - column.buffer_.constData();
+            qToLittleEndian(length, out);
+            if (length != 0)
+                std::memcpy(out + lengthBytes, bytes, length);
+            out += lengthBytes + length;
             bytes += length;
         }
     } else {
@@ -354,10 +383,8 @@ Column Column::Unpack(FieldType type, QByteArrayView packed)
             const auto cell = ReadLittle<qint64>(cells + row * 8);
             if (null > 1 || (null && cell != 0) || (!null && !ValidCell(type, cell)))
                 RaiseDamaged();
-            if (null)
-                column.AppendNull();
-            else
-                column.AppendInteger(cell);
+            column.nulls_[std::size_t(row)] = null;
+            column.cells_[std::size_t(row)] = cell;
         }
     }
     return column;

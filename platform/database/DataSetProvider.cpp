@@ -1,5 +1,7 @@
 #include "platform/database/DataSetProvider.h"
 
+#include <QScopeGuard>
+
 namespace tavrin {
 
 TDataSetProvider::TDataSetProvider(QObject *parent) : QObject(parent) {}
@@ -44,7 +46,25 @@ void TDataSetProvider::GetRecords(const DataCommand &command, const RowSink &sin
     DoBeforeGetRecords(asked);
     Prepare(asked);
     TDataSet &dataSet = RequireDataSet();
+    // Rows that go out as they were read, with nobody to change them once the dataset is open, go out while they are
+    // read, so that the wire and the client work while the database still sends the rest.
+    auto *query = qobject_cast<TDbQuery *>(&dataSet);
+    const bool asRead = query && !dataSet.Filtered() && dataSet.IndexFieldNames().trimmed().isEmpty() &&
+                        dataSet.IndexName().isEmpty() && !dataSet.MasterSource() && !dataSet.AfterOpen &&
+                        !dataSet.AfterScroll;
+    if (asRead) {
+        query->readTap_ = sink;
+        query->readTapBytes_ = batchBytes_;
+    }
+    const auto untap = qScopeGuard([&] {
+        if (asRead)
+            query->readTap_ = nullptr;
+    });
     dataSet.Open();
+    if (asRead) {
+        dataSet.Close();
+        return;
+    }
     try {
         SendInBatches(dataSet.Store(), dataSet.StoreRows(), batchBytes_, sink);
     } catch (...) {
@@ -65,8 +85,15 @@ QString TDataSetProvider::GetTableName(TDataSet &dataSet, const Delta &delta)
     QString table;
     if (auto *query = qobject_cast<TDbQuery *>(&dataSet)) {
         table = query->Updates().tableName;
-        if (table.isEmpty())
-            table = FirstTableOf(delta.commandText.isEmpty() ? query->SQLText() : delta.commandText);
+        if (table.isEmpty()) {
+            // Every apply asks again; the statement seldom changes.
+            const QString text = delta.commandText.isEmpty() ? query->SQLText() : delta.commandText;
+            if (text != firstTableText_) {
+                firstTable_ = FirstTableOf(text);
+                firstTableText_ = text;
+            }
+            table = firstTable_;
+        }
     }
     for (const FieldDef &field : delta.fields) {
         if (table.isEmpty() && !field.table.isEmpty())
@@ -88,9 +115,12 @@ std::vector<ChangeResult> TDataSetProvider::ApplyUpdates(const Delta &delta, int
     TDbConnection &connection = *query.Connection();
     if (!connection.Connected())
         connection.Open();
+    // Only the events that somebody listens to become hooks: a change without hooks may be written more cheaply.
     ResolveHooks hooks;
-    hooks.beforeUpdate = [&](DeltaRecord &record) { BeforeUpdateRecord(*this, query, record, record.Kind()); };
-    hooks.afterUpdate = [&](const DeltaRecord &record) { AfterUpdateRecord(*this, query, record, record.Kind()); };
+    if (BeforeUpdateRecord)
+        hooks.beforeUpdate = [&](DeltaRecord &record) { BeforeUpdateRecord(*this, query, record, record.Kind()); };
+    if (AfterUpdateRecord)
+        hooks.afterUpdate = [&](const DeltaRecord &record) { AfterUpdateRecord(*this, query, record, record.Kind()); };
     std::vector<ChangeResult> results = ResolveDelta(connection, changes, options, maxErrors, hooks);
     DoAfterApplyUpdates(changes, results);
     return results;

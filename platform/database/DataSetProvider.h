@@ -64,6 +64,9 @@ private:
 
     QPointer<TDataSet> dataSet_;
     qint64 batchBytes_ = qint64(1) << 20;
+    /// The first table of the latest statement that a table was asked of.
+    QString firstTableText_;
+    QString firstTable_;
 };
 
 /// Cuts rows into batches of about `bytes` each, in the order of `rows`; always at least one batch.

@@ -41,7 +41,15 @@ RowSet TDbQuery::LoadRows()
     if (SQLText().trimmed().isEmpty())
         Fail(QStringLiteral("No tiene una instrucción SQL"));
     TDbConnection &connection = OpenConnection();
-    return connection.Session().Run(SQLText(), Params(), connection.Formats()).rows;
+    if (!readTap_)
+        return connection.Session().Run(SQLText(), Params(), connection.Formats()).rows;
+    RowSet rows;
+    connection.Session().Stream(SQLText(), Params(), connection.Formats(), readTapBytes_, [&](RowSet batch) {
+        RowSet passed = batch; // the copy shares the texts' buffers
+        rows.Append(std::move(batch));
+        readTap_(std::move(passed));
+    });
+    return rows;
 }
 
 int TDbQuery::ExecSQL()

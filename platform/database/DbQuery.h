@@ -52,7 +52,12 @@ protected:
     [[nodiscard]] TDbConnection &OpenConnection() const;
 
 private:
+    friend class TDataSetProvider;
+
     QStringList sql_;
+    /// While set, an opening also hands each batch of rows to it as soon as the batch is read.
+    RowSink readTap_;
+    qint64 readTapBytes_ = 0;
     QPointer<TDbConnection> connection_;
     UpdateOptions updates_;
     int rowsAffected_ = 0;

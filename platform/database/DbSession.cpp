@@ -3,8 +3,10 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 #include "platform/data/SqlTokens.h"
+#include "platform/database/DeltaResolver.h"
 
 #include <QAtomicInteger>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -50,11 +52,15 @@ QString ReportedName(const QString &name)
     throw DatabaseError(QStringLiteral("Error de la base de datos: %1").arg(driverMessage.trimmed()), cause);
 }
 
+} // namespace
+
 /// The statement with its parameters as the driver numbers them, and the name of each number.
 struct Placeholders {
     QByteArray sql;
     QStringList names;
 };
+
+namespace {
 
 Placeholders Translate(QStringView sql, DbDriver driver)
 {
@@ -94,6 +100,28 @@ Bound BoundValue(const TParams &params, const QString &name)
     if (const TParam *param = params.FindParam(name))
         return {param->Value(), param->DataType()};
     return {};
+}
+
+/// The parameters as libpq takes them: text, but bytes as bytes.
+void BindPostgres(const TParams &params, const Placeholders &placeholders, std::vector<QByteArray> &texts,
+                  std::vector<const char *> &values, std::vector<int> &lengths, std::vector<int> &formats,
+                  std::vector<Oid> &types)
+{
+    for (int index = 0; index < int(placeholders.names.size()); ++index) {
+        const Bound bound = BoundValue(params, placeholders.names[index]);
+        if (!HasValue(bound.value))
+            continue;
+        if (bound.value.typeId() == QMetaType::QByteArray && bound.type != FieldType::String &&
+            bound.type != FieldType::Memo) {
+            texts[index] = bound.value.toByteArray();
+            types[index] = 17; // bytea
+            formats[index] = 1;
+        } else {
+            texts[index] = BindText(bound.value, bound.type).toUtf8();
+        }
+        values[index] = texts[index].constData();
+        lengths[index] = int(texts[index].size());
+    }
 }
 
 struct ColumnShape {
@@ -319,6 +347,70 @@ void NowFunction(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+/// Appends one PostgreSQL value, given as text, or null.
+void AppendPostgres(Column &column, const char *text, int length, bool bytea)
+{
+    if (!text) {
+        column.AppendNull();
+    } else if (bytea) {
+        // Either output form of bytea, hex or escaped: Qt's driver asks for the escaped one.
+        std::size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        column.AppendBytes(QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(size)));
+        PQfreemem(bytes);
+    } else {
+        AppendText(column, text, length);
+    }
+}
+
+/// Hands rows on in batches of about so many bytes while they are read; without a sink it only keeps them.
+class BatchCutter {
+public:
+    BatchCutter(const FieldDefList &fields, std::vector<Column> &columns, const RowSink *sink, qint64 bytes)
+        : fields_(fields), columns_(columns), sink_(sink), bytes_(bytes)
+    {
+    }
+
+    /// After each row.
+    void RowDone()
+    {
+        if (!sink_)
+            return;
+        qint64 size = 0;
+        for (const Column &column : columns_)
+            size += column.ByteSize();
+        if (size >= bytes_)
+            HandOn();
+    }
+
+    /// After the last row: the rest, and at least one batch in all.
+    void Finish()
+    {
+        if (sink_ && (!sent_ || columns_.front().Size() > 0))
+            HandOn();
+    }
+
+private:
+    void HandOn()
+    {
+        std::vector<Column> batch;
+        batch.reserve(columns_.size());
+        for (Column &column : columns_) {
+            const FieldType type = column.Type();
+            batch.push_back(std::move(column));
+            column = Column(type);
+        }
+        sent_ = true;
+        (*sink_)(RowSet(fields_, std::move(batch)));
+    }
+
+    const FieldDefList &fields_;
+    std::vector<Column> &columns_;
+    const RowSink *sink_;
+    qint64 bytes_;
+    bool sent_ = false;
+};
+
 struct PgResultDeleter {
     void operator()(PGresult *result) const { PQclear(result); }
 };
@@ -328,6 +420,104 @@ struct SqliteStatementDeleter {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
+
+/// A result whose only word is an error, as libpq gives for a session that failed before answering.
+PgResult ErrorResult(PGconn *postgres)
+{
+    return PgResult(PQmakeEmptyPGresult(postgres, PGRES_FATAL_ERROR));
+}
+
+/// A statement on its way to PostgreSQL, with its parameters as libpq takes them.
+struct PgStatement {
+    const QByteArray &sql;
+    int count = 0;
+    const Oid *types = nullptr;
+    const char *const *values = nullptr;
+    const int *lengths = nullptr;
+    const int *formats = nullptr;
+    /// The name that the session keeps it prepared under; empty for a statement that is not kept.
+    QByteArray name;
+    /// Whether it must be prepared first.
+    bool prepare = false;
+};
+
+struct PgAnswer {
+    PgResult result;
+    /// The statement was to be prepared, and now is.
+    bool prepared = false;
+};
+
+/// Runs the statement after the deferred ones and answers its result; when an earlier one fails, its error is the
+/// answer. Whatever goes together is sent in one pipeline: libpq holds it all until the sync, so it leaves in one write
+/// and the answers come back in one round trip.
+PgAnswer Exchange(PGconn *postgres, const std::vector<QByteArray> &deferred, const PgStatement &statement)
+{
+    if (deferred.empty() && !statement.prepare) {
+        if (statement.name.isEmpty())
+            return {PgResult(PQexecParams(postgres, statement.sql.constData(), statement.count, statement.types,
+                                          statement.values, statement.lengths, statement.formats, 0))};
+        return {PgResult(PQexecPrepared(postgres, statement.name.constData(), statement.count, statement.values,
+                                        statement.lengths, statement.formats, 0))};
+    }
+    if (PQenterPipelineMode(postgres) != 1)
+        return {ErrorResult(postgres)};
+    bool sent = true;
+    for (const QByteArray &text : deferred)
+        sent = sent && PQsendQueryParams(postgres, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (statement.prepare) {
+        sent = sent && PQsendPrepare(postgres, statement.name.constData(), statement.sql.constData(), statement.count,
+                                     statement.types) == 1;
+    }
+    if (statement.name.isEmpty()) {
+        sent = sent && PQsendQueryParams(postgres, statement.sql.constData(), statement.count, statement.types,
+                                         statement.values, statement.lengths, statement.formats, 0) == 1;
+    } else {
+        sent = sent && PQsendQueryPrepared(postgres, statement.name.constData(), statement.count, statement.values,
+                                           statement.lengths, statement.formats, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(postgres) == 1;
+    if (!sent) {
+        PgResult failure = ErrorResult(postgres);
+        // Nothing was synced, so nothing will be answered: the session is broken and is left as it is.
+        (void)PQexitPipelineMode(postgres);
+        return {std::move(failure)};
+    }
+    // Each statement's results end with a null; the sync's own result closes the pipeline.
+    bool synced = false;
+    const auto next = [&]() -> PgResult {
+        PgResult last;
+        while (!synced) {
+            PGresult *result = PQgetResult(postgres);
+            if (!result)
+                break;
+            if (PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+                PQclear(result);
+                synced = true;
+                break;
+            }
+            last.reset(result);
+        }
+        return last;
+    };
+    PgAnswer answer;
+    PgResult failure;
+    const std::size_t before = deferred.size() + (statement.prepare ? 1 : 0);
+    for (std::size_t index = 0; index < before; ++index) {
+        PgResult result = next();
+        const bool done = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        if (statement.prepare && index + 1 == before)
+            answer.prepared = done;
+        if (!failure && !done)
+            failure = result ? std::move(result) : ErrorResult(postgres);
+    }
+    answer.result = next();
+    while (!synced && next()) {
+    }
+    (void)PQexitPipelineMode(postgres);
+    if (failure)
+        answer.result = std::move(failure);
+    return answer;
+}
 
 } // namespace
 
@@ -371,8 +561,19 @@ struct DbSession::Native {
         QHash<int, QString> columnOf;
     };
     QHash<Oid, PgTable> pgTables;
+    /// The first tables of streamed statements, looked up once each, found or not.
+    QSet<QString> primed;
     std::vector<bool> savepoints;
     int savepointCounter = 0;
+    /// Statements that are run again and again, kept prepared by PostgreSQL under a name, by their text and the types
+    /// of their parameters. Bounded, so that a session that runs for months holds a fixed number of them.
+    QHash<QByteArray, QByteArray> prepared;
+    QHash<QString, Placeholders> translated;
+    int preparedCounter = 0;
+    static constexpr qsizetype MostPrepared = 128;
+    /// PostgreSQL's BEGIN, SAVEPOINT and RELEASE wait here and travel with the next statement, so that the bookkeeping
+    /// of a transaction costs no round trip of its own. They answer no rows and fail only on a broken session.
+    std::vector<QByteArray> deferred;
 
     [[nodiscard]] QString SqliteMessage() const { return QString::fromUtf8(sqlite3_errmsg(sqlite)); }
     [[nodiscard]] DatabaseError::Cause SqliteCause() const
@@ -485,11 +686,21 @@ void DbSession::Close()
     open_ = false;
     native_->sqlite = nullptr;
     native_->postgres = nullptr;
+    native_->deferred.clear();
+    native_->prepared.clear();
+    native_->translated.clear();
     {
         QSqlDatabase database = QSqlDatabase::database(qtName_, false);
         database.close();
     }
     QSqlDatabase::removeDatabase(qtName_);
+}
+
+bool DbSession::Lost() const
+{
+    if (!open_)
+        return true;
+    return native_->postgres && PQstatus(native_->postgres) == CONNECTION_BAD;
 }
 
 void DbSession::RequireOpen() const
@@ -498,10 +709,36 @@ void DbSession::RequireOpen() const
         throw DatabaseError(QStringLiteral("La conexión con la base de datos está cerrada"));
 }
 
-StatementResult DbSession::Run(QStringView sql, const TParams &params, const FormatOptions &formats)
+StatementResult DbSession::Run(QStringView sql, const TParams &params, const FormatOptions &formats, bool repeated)
+{
+    bool handedOn = false;
+    return RunStatement(sql, params, formats, repeated, nullptr, 0, handedOn);
+}
+
+void DbSession::Stream(QStringView sql, const TParams &params, const FormatOptions &formats, qint64 batchBytes,
+                       const RowSink &sink)
+{
+    bool handedOn = false;
+    StatementResult result = RunStatement(sql, params, formats, false, &sink, qMax<qint64>(1, batchBytes), handedOn);
+    if (handedOn)
+        return;
+    sink(std::move(result.rows));
+}
+
+StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, const FormatOptions &formats,
+                                        bool repeated, const RowSink *sink, qint64 batchBytes, bool &handedOn)
 {
     RequireOpen();
-    const Placeholders placeholders = Translate(sql, driver_);
+    // A statement that comes back is read for its parameters once.
+    Placeholders placeholders;
+    if (const auto kept = repeated ? native_->translated.constFind(sql.toString()) : native_->translated.constEnd();
+        kept != native_->translated.constEnd()) {
+        placeholders = *kept;
+    } else {
+        placeholders = Translate(sql, driver_);
+        if (repeated && native_->translated.size() < Native::MostPrepared)
+            native_->translated.insert(sql.toString(), placeholders);
+    }
     StatementResult result;
 
     if (sqlite3 *sqlite = native_->sqlite) {
@@ -569,6 +806,7 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
             fields.push_back(Define(QString::fromUtf8(sqlite3_column_name(raw, index)), shape, formats, table, origin));
             columns.emplace_back(fields.back().type);
         }
+        BatchCutter cutter(fields, columns, sink, batchBytes);
         for (; step == SQLITE_ROW; step = sqlite3_step(raw)) {
             for (int index = 0; index < columnCount; ++index) {
                 Column &column = columns[index];
@@ -595,10 +833,22 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
                     AppendText(column, text, sqlite3_column_bytes(raw, index));
                 }
             }
+            cutter.RowDone();
         }
         if (step != SQLITE_DONE)
             FailStatement(native_->SqliteMessage(), native_->SqliteCause());
+        if (sink) {
+            cutter.Finish();
+            handedOn = true;
+            return result;
+        }
         result.rows = RowSet(std::move(fields), std::move(columns));
+        return result;
+    }
+
+    if (PGconn *postgres = native_->postgres; postgres && sink) {
+        StreamPostgres(sql, placeholders, params, formats, batchBytes, *sink);
+        handedOn = true;
         return result;
     }
 
@@ -608,23 +858,26 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
         std::vector<const char *> values(count, nullptr);
         std::vector<int> lengths(count, 0), formatsOfValues(count, 0);
         std::vector<Oid> types(count, 0);
-        for (int index = 0; index < count; ++index) {
-            const Bound bound = BoundValue(params, placeholders.names[index]);
-            if (!HasValue(bound.value))
-                continue;
-            if (bound.value.typeId() == QMetaType::QByteArray && bound.type != FieldType::String &&
-                bound.type != FieldType::Memo) {
-                texts[index] = bound.value.toByteArray();
-                types[index] = ByteaOid;
-                formatsOfValues[index] = 1;
-            } else {
-                texts[index] = BindText(bound.value, bound.type).toUtf8();
+        BindPostgres(params, placeholders, texts, values, lengths, formatsOfValues, types);
+        PgStatement statement{placeholders.sql, count, types.data(), values.data(), lengths.data(),
+                              formatsOfValues.data()};
+        QByteArray key;
+        if (repeated) {
+            // Planning a statement can take as long as running it; a statement that comes back is planned once.
+            key = placeholders.sql;
+            key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(Oid)));
+            statement.name = native_->prepared.value(key);
+            if (statement.name.isEmpty() && native_->prepared.size() < Native::MostPrepared) {
+                statement.name = "tavrin_p" + QByteArray::number(++native_->preparedCounter);
+                statement.prepare = true;
             }
-            values[index] = texts[index].constData();
-            lengths[index] = int(texts[index].size());
         }
-        const PgResult answer(PQexecParams(postgres, placeholders.sql.constData(), count, types.data(), values.data(),
-                                           lengths.data(), formatsOfValues.data(), 0));
+        std::vector<QByteArray> deferred;
+        deferred.swap(native_->deferred);
+        PgAnswer exchanged = Exchange(postgres, deferred, statement);
+        if (exchanged.prepared)
+            native_->prepared.insert(key, statement.name);
+        const PgResult answer = std::move(exchanged.result);
         const ExecStatusType status = answer ? PQresultStatus(answer.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK) {
             result.rowsAffected = QByteArray(PQcmdTuples(answer.get())).toInt();
@@ -639,53 +892,17 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
         }
         PGresult *rows = answer.get();
         const int columnCount = PQnfields(rows);
-        FieldDefList fields;
+        std::vector<bool> hexBytes;
+        FieldDefList fields = DefinePostgres(rows, formats, true, hexBytes);
         std::vector<Column> columns;
-        std::vector<bool> hexBytes(columnCount, false);
-        for (int index = 0; index < columnCount; ++index) {
-            const Oid tableOid = PQftable(rows, index);
-            const TableInfo *table = nullptr;
-            QString origin;
-            // The system's own tables (numbered below 16384) are not looked up: the lookup reads them itself.
-            if (tableOid >= 16384) {
-                if (!native_->pgTables.contains(tableOid)) {
-                    TParams lookup{{"T", qint64(tableOid)}};
-                    const StatementResult named = Run(u"SELECT relname FROM pg_class WHERE oid = :T::oid", lookup, {});
-                    if (named.rows.RowCount() > 0)
-                        (void)Table(named.rows.Value(0, 0).toString());
-                }
-                const auto found = native_->pgTables.constFind(tableOid);
-                if (found != native_->pgTables.constEnd()) {
-                    table = found->info.get();
-                    origin = found->columnOf.value(PQftablecol(rows, index));
-                }
-            }
-            const Oid type = PQftype(rows, index);
-            hexBytes[index] = type == ByteaOid;
-            fields.push_back(Define(QString::fromUtf8(PQfname(rows, index)),
-                                    PostgresShape(type, PQfmod(rows, index), table != nullptr), formats, table,
-                                    origin));
-            columns.emplace_back(fields.back().type);
-        }
+        for (const FieldDef &field : fields)
+            columns.emplace_back(field.type);
         const int rowCount = PQntuples(rows);
-        for (int index = 0; index < columnCount; ++index) {
-            Column &column = columns[index];
-            for (int row = 0; row < rowCount; ++row) {
-                if (PQgetisnull(rows, row, index)) {
-                    column.AppendNull();
-                    continue;
-                }
-                const char *text = PQgetvalue(rows, row, index);
-                const int length = PQgetlength(rows, row, index);
-                if (hexBytes[index]) {
-                    // Either output form of bytea, hex or escaped: Qt's driver asks for the escaped one.
-                    std::size_t size = 0;
-                    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
-                    column.AppendBytes(QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(size)));
-                    PQfreemem(bytes);
-                } else
-                    AppendText(column, text, length);
-            }
+        // Row by row, as libpq keeps them: walking a column at a time would visit every row's memory once per column.
+        for (int row = 0; row < rowCount; ++row) {
+            for (int index = 0; index < columnCount; ++index)
+                AppendPostgres(columns[index], PQgetisnull(rows, row, index) ? nullptr : PQgetvalue(rows, row, index),
+                               PQgetlength(rows, row, index), hexBytes[index]);
         }
         result.rows = RowSet(std::move(fields), std::move(columns));
         return result;
@@ -779,6 +996,169 @@ StatementResult DbSession::Run(QStringView sql, const TParams &params, const For
     return result;
 }
 
+FieldDefList DbSession::DefinePostgres(const PGresult *result, const FormatOptions &formats, bool lookUp,
+                                       std::vector<bool> &hexBytes)
+{
+    const int columnCount = PQnfields(result);
+    FieldDefList fields;
+    hexBytes.assign(std::size_t(columnCount), false);
+    for (int index = 0; index < columnCount; ++index) {
+        const Oid tableOid = PQftable(result, index);
+        const TableInfo *table = nullptr;
+        QString origin;
+        // The system's own tables (numbered below 16384) are not looked up: the lookup reads them itself.
+        if (tableOid >= 16384) {
+            if (lookUp && !native_->pgTables.contains(tableOid)) {
+                TParams lookup{{"T", qint64(tableOid)}};
+                const StatementResult named = Run(u"SELECT relname FROM pg_class WHERE oid = :T::oid", lookup, {});
+                if (named.rows.RowCount() > 0)
+                    (void)Table(named.rows.Value(0, 0).toString());
+            }
+            const auto found = native_->pgTables.constFind(tableOid);
+            if (found != native_->pgTables.constEnd()) {
+                table = found->info.get();
+                origin = found->columnOf.value(PQftablecol(result, index));
+            }
+        }
+        const Oid type = PQftype(result, index);
+        hexBytes[std::size_t(index)] = type == ByteaOid;
+        fields.push_back(Define(QString::fromUtf8(PQfname(result, index)),
+                                PostgresShape(type, PQfmod(result, index), table != nullptr), formats, table, origin));
+    }
+    return fields;
+}
+
+bool DbSession::KnowsTablesOf(const PGresult *result) const
+{
+    for (int index = 0; index < PQnfields(result); ++index) {
+        const Oid tableOid = PQftable(result, index);
+        if (tableOid >= 16384 && !native_->pgTables.contains(tableOid))
+            return false;
+    }
+    return true;
+}
+
+void DbSession::StreamPostgres(QStringView sql, const Placeholders &placeholders, const TParams &params,
+                               const FormatOptions &formats, qint64 batchBytes, const RowSink &sink)
+{
+    PGconn *postgres = native_->postgres;
+    // The catalogue cannot be read while rows are coming, so the statement's first table is looked up first; with
+    // every table of the result known, rows go out as they come.
+    const QString first = FirstTableOf(sql);
+    if (!first.isEmpty() && !native_->primed.contains(UpperAscii(first))) {
+        native_->primed.insert(UpperAscii(first));
+        (void)Table(first);
+    }
+    std::vector<QByteArray> deferred;
+    deferred.swap(native_->deferred);
+    for (const QByteArray &text : deferred) {
+        const PgResult done(PQexec(postgres, text.constData()));
+        if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK)
+            FailStatement(QString::fromUtf8(done ? PQresultErrorMessage(done.get()) : PQerrorMessage(postgres)));
+    }
+    const bool inTransaction = PQtransactionStatus(postgres) != PQTRANS_IDLE;
+
+    const int count = int(placeholders.names.size());
+    std::vector<QByteArray> texts(count);
+    std::vector<const char *> values(count, nullptr);
+    std::vector<int> lengths(count, 0), formatsOfValues(count, 0);
+    std::vector<Oid> types(count, 0);
+    BindPostgres(params, placeholders, texts, values, lengths, formatsOfValues, types);
+    if (PQsendQueryParams(postgres, placeholders.sql.constData(), count, types.data(), values.data(), lengths.data(),
+                          formatsOfValues.data(), 0) != 1)
+        FailStatement(QString::fromUtf8(PQerrorMessage(postgres)));
+    // Without it the rows still come, all at once.
+    (void)PQsetSingleRowMode(postgres);
+
+    PgResult failure;
+    PgResult shape; // the first result, which describes the columns
+    bool known = false;
+    FieldDefList fields;
+    std::vector<bool> hexBytes;
+    std::vector<Column> columns;
+    // Until every table of the result is known, values wait as they came, to be typed once the rows are all in.
+    std::vector<Column> waiting;
+    BatchCutter cutter(fields, columns, &sink, batchBytes);
+    try {
+        while (PGresult *next = PQgetResult(postgres)) {
+            PgResult result(next);
+            const ExecStatusType status = PQresultStatus(next);
+            if (failure || (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)) {
+                if (!failure && status != PGRES_COMMAND_OK)
+                    failure = std::move(result);
+                continue;
+            }
+            if (!shape) {
+                known = KnowsTablesOf(next);
+                if (known) {
+                    fields = DefinePostgres(next, formats, false, hexBytes);
+                    for (const FieldDef &field : fields)
+                        columns.emplace_back(field.type);
+                } else {
+                    waiting.assign(std::size_t(PQnfields(next)), Column(FieldType::Blob));
+                }
+            }
+            const int columnCount = PQnfields(next);
+            for (int row = 0; row < PQntuples(next); ++row) {
+                for (int index = 0; index < columnCount; ++index) {
+                    const bool null = PQgetisnull(next, row, index);
+                    const char *text = null ? nullptr : PQgetvalue(next, row, index);
+                    const int length = PQgetlength(next, row, index);
+                    if (!known)
+                        text ? waiting[std::size_t(index)].AppendBytes(QByteArrayView(text, length))
+                             : waiting[std::size_t(index)].AppendNull();
+                    else
+                        AppendPostgres(columns[std::size_t(index)], text, length, hexBytes[std::size_t(index)]);
+                }
+                if (known)
+                    cutter.RowDone();
+            }
+            if (!shape)
+                shape = std::move(result);
+        }
+    } catch (...) {
+        // The rest of the answer is still read, so that the session is ready for its next statement. Outside a
+        // transaction the database is asked to stop; inside one that would spoil the transaction.
+        if (!inTransaction) {
+            if (PGcancel *cancel = PQgetCancel(postgres)) {
+                char message[256];
+                (void)PQcancel(cancel, message, int(sizeof message));
+                PQfreeCancel(cancel);
+            }
+        }
+        while (PGresult *rest = PQgetResult(postgres))
+            PQclear(rest);
+        throw;
+    }
+    if (failure) {
+        const char *state = PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE);
+        FailStatement(QString::fromUtf8(PQresultErrorMessage(failure.get())),
+                      state && qstrcmp(state, "23505") == 0 ? DatabaseError::Cause::DuplicateKey
+                                                            : DatabaseError::Cause::Other);
+    }
+    if (!shape) {
+        // A statement that returns no rows at all.
+        sink(RowSet());
+        return;
+    }
+    if (!known) {
+        fields = DefinePostgres(shape.get(), formats, true, hexBytes);
+        for (const FieldDef &field : fields)
+            columns.emplace_back(field.type);
+        const int rows = waiting.empty() ? 0 : waiting.front().Size();
+        for (int row = 0; row < rows; ++row) {
+            for (std::size_t index = 0; index < waiting.size(); ++index) {
+                const Column &from = waiting[index];
+                const QByteArrayView bytes = from.BytesAt(row);
+                AppendPostgres(columns[index], from.IsNull(row) ? nullptr : bytes.data() ? bytes.data() : "",
+                               int(bytes.size()), hexBytes[index]);
+            }
+            cutter.RowDone();
+        }
+    }
+    cutter.Finish();
+}
+
 void DbSession::Execute(QStringView sql)
 {
     (void)Run(sql, {}, {});
@@ -791,7 +1171,7 @@ bool DbSession::InTransaction() const
     if (native_->sqlite)
         return sqlite3_get_autocommit(native_->sqlite) == 0;
     if (native_->postgres)
-        return PQtransactionStatus(native_->postgres) != PQTRANS_IDLE;
+        return !native_->deferred.empty() || PQtransactionStatus(native_->postgres) != PQTRANS_IDLE;
     return !native_->savepoints.empty();
 }
 
@@ -799,11 +1179,17 @@ void DbSession::Begin()
 {
     RequireOpen();
     if (InTransaction()) {
-        Execute(QStringLiteral("SAVEPOINT tavrin_%1").arg(++native_->savepointCounter));
+        const QString savepoint = QStringLiteral("SAVEPOINT tavrin_%1").arg(++native_->savepointCounter);
+        if (native_->postgres)
+            native_->deferred.push_back(savepoint.toUtf8());
+        else
+            Execute(savepoint);
         native_->savepoints.push_back(true);
         return;
     }
-    if (native_->sqlite || native_->postgres) {
+    if (native_->postgres) {
+        native_->deferred.push_back("BEGIN");
+    } else if (native_->sqlite) {
         Execute(u"BEGIN");
     } else if (!QSqlDatabase::database(qtName_, false).transaction()) {
         FailStatement(QSqlDatabase::database(qtName_, false).lastError().text());
@@ -819,8 +1205,18 @@ void DbSession::Commit()
     const bool savepoint = native_->savepoints.back();
     native_->savepoints.pop_back();
     if (savepoint) {
-        Execute(QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(native_->savepointCounter--));
-    } else if (native_->sqlite || native_->postgres) {
+        const QString release = QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(native_->savepointCounter--);
+        if (native_->postgres)
+            native_->deferred.push_back(release.toUtf8());
+        else
+            Execute(release);
+    } else if (native_->postgres) {
+        // A transaction whose BEGIN never left did nothing, and has nothing to commit.
+        if (!native_->deferred.empty() && native_->deferred.front() == "BEGIN")
+            native_->deferred.clear();
+        else
+            Execute(u"COMMIT");
+    } else if (native_->sqlite) {
         Execute(u"COMMIT");
     } else if (!QSqlDatabase::database(qtName_, false).commit()) {
         FailStatement(QSqlDatabase::database(qtName_, false).lastError().text());
@@ -836,9 +1232,24 @@ void DbSession::Rollback()
     native_->savepoints.pop_back();
     if (savepoint) {
         const int number = native_->savepointCounter--;
-        Execute(QStringLiteral("ROLLBACK TO SAVEPOINT tavrin_%1").arg(number));
-        Execute(QStringLiteral("RELEASE SAVEPOINT tavrin_%1").arg(number));
-    } else if (native_->sqlite || native_->postgres) {
+        const QString savepointText = QStringLiteral("SAVEPOINT tavrin_%1").arg(number);
+        if (native_->postgres && !native_->deferred.empty() && native_->deferred.back() == savepointText.toUtf8()) {
+            // Nothing ran since the savepoint was asked for, so there is nothing to undo.
+            native_->deferred.pop_back();
+        } else if (native_->postgres) {
+            native_->deferred.push_back(QStringLiteral("ROLLBACK TO ").toUtf8() + savepointText.toUtf8());
+            native_->deferred.push_back(QStringLiteral("RELEASE ").toUtf8() + savepointText.toUtf8());
+        } else {
+            Execute(QStringLiteral("ROLLBACK TO ") + savepointText);
+            Execute(QStringLiteral("RELEASE ") + savepointText);
+        }
+    } else if (native_->postgres) {
+        // What waits belongs to this transaction; a BEGIN that never left needs no rollback.
+        const bool begun = native_->deferred.empty() || native_->deferred.front() != "BEGIN";
+        native_->deferred.clear();
+        if (begun)
+            Execute(u"ROLLBACK");
+    } else if (native_->sqlite) {
         Execute(u"ROLLBACK");
     } else {
         QSqlDatabase::database(qtName_, false).rollback();
@@ -913,6 +1324,7 @@ void DbSession::ForgetCatalogue()
 {
     tables_.clear();
     native_->pgTables.clear();
+    native_->primed.clear();
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/Provider.h"
 #include "platform/database/DbConnection.h"
 
 #include <QHash>
@@ -7,7 +8,11 @@
 
 #include <memory>
 
+struct pg_result;
+
 namespace tavrin {
+
+struct Placeholders;
 
 /// One open session with a database, shared by the connection that opened it and by those attached to it.
 /// SQLite and PostgreSQL are spoken through their native handles, so that rows go straight into columns and the
@@ -21,11 +26,20 @@ public:
 
     [[nodiscard]] DbDriver Driver() const { return driver_; }
     [[nodiscard]] bool IsOpen() const { return open_; }
+    /// Whether the database can no longer be reached through the session, so that nothing more can be tried on it.
+    [[nodiscard]] bool Lost() const;
     /// Ends the session for everybody attached to it.
     void Close();
 
-    /// One statement with ":NAME" parameters, which are found outside literals and comments.
-    [[nodiscard]] StatementResult Run(QStringView sql, const TParams &params, const FormatOptions &formats);
+    /// One statement with ":NAME" parameters, which are found outside literals and comments. A statement that is
+    /// `repeated` (the same text, run again and again with other values) is planned once and kept for the session.
+    [[nodiscard]] StatementResult Run(QStringView sql, const TParams &params, const FormatOptions &formats,
+                                      bool repeated = false);
+    /// Runs a statement that returns rows and hands them to `sink` in batches of about `batchBytes`, each as soon as it
+    /// is read where the database allows it, so that the first can travel while the rest still come. There is at least
+    /// one batch. When the sink raises, the rest of the answer is dropped and the error goes on.
+    void Stream(QStringView sql, const TParams &params, const FormatOptions &formats, qint64 batchBytes,
+                const RowSink &sink);
     /// A statement without parameters whose rows nobody reads.
     void Execute(QStringView sql);
 
@@ -42,6 +56,13 @@ public:
 private:
     DbSession() = default;
     void RequireOpen() const;
+    [[nodiscard]] StatementResult RunStatement(QStringView sql, const TParams &params, const FormatOptions &formats,
+                                               bool repeated, const RowSink *sink, qint64 batchBytes, bool &handedOn);
+    void StreamPostgres(QStringView sql, const Placeholders &placeholders, const TParams &params,
+                        const FormatOptions &formats, qint64 batchBytes, const RowSink &sink);
+    [[nodiscard]] FieldDefList DefinePostgres(const pg_result *result, const FormatOptions &formats, bool lookUp,
+                                              std::vector<bool> &hexBytes);
+    [[nodiscard]] bool KnowsTablesOf(const pg_result *result) const;
 
     DbDriver driver_ = DbDriver::SQLite;
     QString qtName_;

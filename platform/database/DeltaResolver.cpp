@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 #include "platform/data/SqlTokens.h"
 #include "platform/database/DbConnection.h"
+#include "platform/database/DbSession.h"
 
 namespace tavrin {
 
@@ -125,6 +126,24 @@ public:
 
     [[nodiscard]] const QString &Table() const { return table_; }
 
+    /// Whether the change's one statement can reach no more than one row: an insert, or a row found by the whole of
+    /// the table's primary key.
+    [[nodiscard]] bool ReachesOneRow(const RowChange &change) const
+    {
+        if (change.kind == UpdateKind::Insert)
+            return true;
+        const QStringList primary = info_->KeyFields();
+        if (primary.isEmpty())
+            return false;
+        for (const QString &name : primary) {
+            const auto found = std::find_if(keys_.begin(), keys_.end(),
+                                            [&](int index) { return SameText(delta_.fields[index].name, name); });
+            if (found == keys_.end() || !HasValue(change.oldValues.value(*found)))
+                return false;
+        }
+        return true;
+    }
+
     /// Writes one change; answers what the database assigned, one value per field, or an empty list.
     QVariantList Write(const RowChange &change, const RowChange &asReceived)
     {
@@ -177,6 +196,12 @@ public:
     }
 
 private:
+    /// Changes of the same shape write the same statement with other values, so the database keeps it prepared.
+    StatementResult Run(const QString &sql, const TParams &params)
+    {
+        return connection_.Session().Run(sql, params, connection_.Formats(), true);
+    }
+
     QVariantList Insert(const RowChange &change)
     {
         QStringList names, values, returned;
@@ -204,11 +229,11 @@ private:
                                             .arg(table_, names.join(", "), values.join(", "));
         const bool canReturn = connection_.Driver() == DbDriver::SQLite || connection_.Driver() == DbDriver::PostgreSQL;
         if (returned.isEmpty() || !canReturn) {
-            (void)connection_.ExecSQL(sql, params);
+            (void)Run(sql, params);
             return {};
         }
         sql += " RETURNING " + returned.join(", ");
-        const RowSet rows = connection_.Select(sql, params);
+        const RowSet rows = Run(sql, params).rows;
         QVariantList assigned;
         if (rows.RowCount() == 0)
             return assigned;
@@ -235,14 +260,14 @@ private:
         if (sets.isEmpty())
             return;
         const QString where = RowCondition(change, params);
-        Expect(connection_.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params));
+        Expect(Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params).rowsAffected);
     }
 
     void Remove(const RowChange &change)
     {
         TParams params;
         const QString where = RowCondition(change, params);
-        Expect(connection_.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params));
+        Expect(Run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where), params).rowsAffected);
     }
 
     void Expect(int touched) const
@@ -330,40 +355,60 @@ std::vector<ChangeResult> ResolveDelta(TDbConnection &connection, const Delta &d
 {
     Resolver resolver(connection, delta, options);
     std::vector<ChangeResult> results(delta.changes.size());
+
+    // Writes one change; with `contained`, inside a savepoint of its own, so that a refusal leaves the others standing.
+    const auto attempt = [&](std::size_t position, bool contained) {
+        RowChange change = delta.changes[position];
+        while (change.oldValues.size() < qsizetype(delta.fields.size()))
+            change.oldValues.append(NullValue());
+        while (change.newValues.size() < qsizetype(delta.fields.size()))
+            change.newValues.append(QVariant());
+        const RowChange asReceived = change;
+        if (contained)
+            connection.StartTransaction();
+        try {
+            DeltaRecord record{delta.fields, change, int(position)};
+            if (hooks.beforeUpdate)
+                hooks.beforeUpdate(record);
+            results[position].values = resolver.Write(change, asReceived);
+            if (hooks.afterUpdate)
+                hooks.afterUpdate(record);
+            if (contained)
+                connection.Commit();
+        } catch (const DatabaseError &error) {
+            if (contained)
+                connection.Rollback();
+            else if (connection.Session().Lost())
+                throw; // as a rollback that cannot reach the database would
+            QString message = error.Message();
+            if (error.Why() == DatabaseError::Cause::DuplicateKey)
+                message = QStringLiteral("Ya existe un registro con la misma llave en la tabla %1.").arg(resolver.Table());
+            QVariantList current;
+            if (error.Why() == DatabaseError::Cause::Conflict)
+                current = resolver.Current(change);
+            results[position] = Refused(message, error.Why(), std::move(current));
+        } catch (const std::exception &error) {
+            if (contained)
+                connection.Rollback();
+            results[position] = Refused(MessageOf(error), DatabaseError::Cause::Other);
+        }
+    };
+
+    // One change whose one statement reaches one row at most, with nobody to run beside it, is a transaction by itself:
+    // the database writes all of it or nothing, and the single post of a screen spares two round trips.
+    const DbDriver driver = connection.Driver();
+    if (delta.changes.size() == 1 && !hooks.beforeUpdate && !hooks.afterUpdate && !connection.InTransaction() &&
+        (driver == DbDriver::PostgreSQL || driver == DbDriver::SQLite) && resolver.ReachesOneRow(delta.changes[0])) {
+        attempt(0, false);
+        return results;
+    }
+
     int refusals = 0;
     bool tooMany = false;
-
     connection.StartTransaction();
     try {
         for (std::size_t position = 0; position < delta.changes.size(); ++position) {
-            RowChange change = delta.changes[position];
-            while (change.oldValues.size() < qsizetype(delta.fields.size()))
-                change.oldValues.append(NullValue());
-            while (change.newValues.size() < qsizetype(delta.fields.size()))
-                change.newValues.append(QVariant());
-            const RowChange asReceived = change;
-            connection.StartTransaction(); // a savepoint, so that one refusal leaves the others standing
-            try {
-                DeltaRecord record{delta.fields, change, int(position)};
-                if (hooks.beforeUpdate)
-                    hooks.beforeUpdate(record);
-                results[position].values = resolver.Write(change, asReceived);
-                if (hooks.afterUpdate)
-                    hooks.afterUpdate(record);
-                connection.Commit();
-            } catch (const DatabaseError &error) {
-                connection.Rollback();
-                QString message = error.Message();
-                if (error.Why() == DatabaseError::Cause::DuplicateKey)
-                    message = QStringLiteral("Ya existe un registro con la misma llave en la tabla %1.").arg(resolver.Table());
-                QVariantList current;
-                if (error.Why() == DatabaseError::Cause::Conflict)
-                    current = resolver.Current(change);
-                results[position] = Refused(message, error.Why(), std::move(current));
-            } catch (const std::exception &error) {
-                connection.Rollback();
-                results[position] = Refused(MessageOf(error), DatabaseError::Cause::Other);
-            }
+            attempt(position, true);
             if (results[position].outcome == ChangeResult::Outcome::Refused && maxErrors >= 0 && ++refusals > maxErrors) {
                 tooMany = true;
                 break;

@@ -188,7 +188,7 @@ private:
             return [this, provider, command = DecodeCommand(message.value(QLatin1String("command")))] {
                 bool first = true;
                 module_->Provider(provider).GetRecords(command, [&](RowSet batch) {
-                    for (const RowSet &piece : SplitBatch(batch, BatchBytes)) {
+                    for (const RowSet &piece : SplitBatch(std::move(batch), BatchBytes)) {
                         Send(EncodeBatch(piece, first));
                         first = false;
                     }

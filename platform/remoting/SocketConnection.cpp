@@ -5,6 +5,7 @@
 #include "platform/remoting/Wire.h"
 
 #include <QCborArray>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSslConfiguration>
@@ -18,6 +19,11 @@ using namespace wire;
 namespace {
 
 constexpr int PollMilliseconds = 50;
+// Most replies come within a few milliseconds. For that long the socket is waited on alone, which costs a fraction of a
+// turn of the event loop; the loop still turns at least this often, so that windows and timers keep going.
+constexpr int QuickMilliseconds = 5;
+constexpr int QuietMilliseconds = 25;
+constexpr qint64 ReadBufferBytes = qint64(1) << 20;
 
 QCborMap Message(const char *kind)
 {
@@ -259,6 +265,8 @@ void TSocketConnection::Open()
     const QSslCertificate trusted = ReadCertificate(trustedCertificate_);
 
     socket_ = std::make_unique<QSslSocket>();
+    // Read as the rows are taken, not as fast as they come: a long result would otherwise pile up here whole.
+    socket_->setReadBufferSize(ReadBufferBytes);
     reader_ = std::make_unique<FrameReader>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setProtocol(QSsl::TlsV1_2OrLater);
@@ -306,6 +314,8 @@ void TSocketConnection::Send(const QCborMap &message)
 {
     if (!socket_ || socket_->write(Frame(message)) < 0)
         Lose(QStringLiteral("Se perdió la conexión con el servidor %1").arg(Where()));
+    // Left to the event loop, the bytes would wait for its next turn.
+    socket_->flush();
 }
 
 QCborMap TSocketConnection::Receive()
@@ -325,6 +335,20 @@ QCborMap TSocketConnection::Receive()
 void TSocketConnection::WaitUntil(const std::function<bool()> &done, const char *phase)
 {
     const bool connecting = qstrcmp(phase, "connect") == 0;
+    if (!connecting) {
+        if (!turned_.isValid() || turned_.elapsed() >= QuietMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            turned_.start();
+        }
+        const QDeadlineTimer quick(QuickMilliseconds);
+        for (;;) {
+            if (done())
+                return;
+            if (quick.hasExpired() || socket_->state() != QAbstractSocket::ConnectedState)
+                break;
+            socket_->waitForReadyRead(int(std::max<qint64>(1, quick.remainingTime())));
+        }
+    }
     QDeadlineTimer deadline(timeout_);
     QEventLoop loop;
     QTimer tick;
@@ -359,6 +383,7 @@ void TSocketConnection::WaitUntil(const std::function<bool()> &done, const char 
         }
         // Paints, timers and sockets go on; keys and clicks stay queued until the call is over.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        turned_.start();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/Provider.h"
 
 #include <QCborMap>
+#include <QElapsedTimer>
 
 #include <map>
 #include <memory>
@@ -93,6 +94,8 @@ private:
     QString trustedCertificate_;
     int timeout_ = DefaultTimeout;
 
+    /// Since the event loop last turned while a call waited.
+    QElapsedTimer turned_;
     std::unique_ptr<QSslSocket> socket_;
     std::unique_ptr<wire::FrameReader> reader_;
     bool busy_ = false;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include <bit>
 #include <limits>
 
 namespace tavrin::wire {
@@ -123,39 +124,196 @@ bool BooleanAt(const QCborArray &array, qsizetype index)
 }
 
 // Walks the whole value once, without building it, so that depth and size are known before anything is allocated
-// for them.
+// for them. It reads the bytes by hand: a message is walked on every request, and the stream reader's own walk cost
+// as much as building the value. Lengths are checked against the bytes that are there.
 void CheckShape(QByteArrayView payload, const Limits &limits)
 {
-    QCborStreamReader reader(payload.data(), payload.size());
-    if (!reader.isMap())
+    const auto *p = reinterpret_cast<const quint8 *>(payload.data());
+    const auto *const end = p + payload.size();
+    if (p == end || (*p >> 5) != 5)
         Damaged(QStringLiteral("no es un mensaje"));
-    int depth = 0;
+    // An open container: the items it still holds, or -1 until its break; an open string of indefinite length also
+    // says which kind of chunk it takes.
+    struct Open {
+        quint64 left;
+        int chunks;
+    };
+    constexpr quint64 UntilBreak = ~quint64(0);
+    std::vector<Open> open;
     qint64 items = 0;
+    const auto argument = [&](quint8 info) -> quint64 {
+        if (info < 24)
+            return info;
+        const int size = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+        if (size == 0)
+            Damaged(QStringLiteral("dato CBOR no válido"));
+        if (end - p < size)
+            Damaged(QStringLiteral("datos cortados"));
+        quint64 value = 0;
+        for (int k = 0; k < size; ++k)
+            value = value << 8 | *p++;
+        return value;
+    };
+    const auto enter = [&](quint64 left, int chunks) {
+        open.push_back({left, chunks});
+        if (qsizetype(open.size()) > limits.depth)
+            Damaged(QStringLiteral("demasiados niveles"));
+    };
     do {
-        if (reader.lastError() != QCborError::NoError)
-            Damaged(reader.lastError().toString());
-        if (depth > 0 && !reader.hasNext()) {
-            if (!reader.leaveContainer())
-                Damaged(reader.lastError().toString());
-            --depth;
+        if (!open.empty() && open.back().left == 0) {
+            open.pop_back();
             continue;
         }
+        if (p == end)
+            Damaged(QStringLiteral("datos cortados"));
+        const quint8 initial = *p++;
+        if (initial == 0xff) {
+            if (open.empty() || open.back().left != UntilBreak)
+                Damaged(QStringLiteral("fin de lista fuera de lugar"));
+            open.pop_back();
+            continue;
+        }
+        const int major = initial >> 5;
+        const quint8 info = initial & 0x1f;
         if (++items > limits.items)
             Damaged(QStringLiteral("demasiados elementos"));
-        if (reader.isContainer()) {
-            if (++depth > limits.depth)
-                Damaged(QStringLiteral("demasiados niveles"));
-            if (!reader.enterContainer())
-                Damaged(reader.lastError().toString());
-            continue;
+        if (!open.empty()) {
+            if (open.back().chunks >= 0 && (major != open.back().chunks || info == 31))
+                Damaged(QStringLiteral("trozo de texto no válido"));
+            if (open.back().left != UntilBreak)
+                --open.back().left;
         }
-        if (!reader.isValid() || !reader.next())
-            Damaged(reader.lastError().toString());
-    } while (depth > 0);
-    if (reader.lastError() != QCborError::NoError && reader.lastError() != QCborError::EndOfFile)
-        Damaged(reader.lastError().toString());
-    if (reader.currentOffset() != payload.size())
+        switch (major) {
+        case 0:
+        case 1:
+            (void)argument(info);
+            break;
+        case 2:
+        case 3:
+            if (info == 31) {
+                enter(UntilBreak, major);
+            } else {
+                const quint64 length = argument(info);
+                if (length > quint64(end - p))
+                    Damaged(QStringLiteral("texto más largo que la trama"));
+                p += length;
+            }
+            break;
+        case 4:
+        case 5: {
+            if (info == 31) {
+                enter(UntilBreak, -1);
+                break;
+            }
+            quint64 count = argument(info);
+            // Every item takes a byte at least, so no count can ask for more than the bytes hold.
+            if (count > quint64(end - p) || (major == 5 && count * 2 > quint64(end - p)))
+                Damaged(QStringLiteral("lista más larga que la trama"));
+            enter(major == 5 ? count * 2 : count, -1);
+            break;
+        }
+        case 6:
+            (void)argument(info);
+            enter(1, -1);
+            break;
+        default:
+            if (info == 24) {
+                if (p == end)
+                    Damaged(QStringLiteral("datos cortados"));
+                ++p;
+            } else if (info >= 25) {
+                (void)argument(info);
+            }
+        }
+    } while (!open.empty());
+    if (p != end)
         Damaged(QStringLiteral("datos de más al final"));
+}
+
+void AppendHead(QByteArray &out, int major, quint64 argument)
+{
+    const auto initial = quint8(major << 5);
+    char bytes[9];
+    int size = 1;
+    if (argument < 24) {
+        bytes[0] = char(initial | argument);
+    } else {
+        const int width = argument <= 0xff ? 1 : argument <= 0xffff ? 2 : argument <= 0xffffffff ? 4 : 8;
+        bytes[0] = char(initial | (width == 1 ? 24 : width == 2 ? 25 : width == 4 ? 26 : 27));
+        for (int k = 0; k < width; ++k)
+            bytes[1 + k] = char(argument >> (8 * (width - 1 - k)));
+        size = 1 + width;
+    }
+    out.append(bytes, size);
+}
+
+// Writes the value as QCborValue::toCbor does, byte for byte, straight into the frame: Qt's writer goes through a
+// device, one call per item, which cost more than all else in building a small message.
+void AppendCbor(QByteArray &out, const QCborValue &value)
+{
+    switch (value.type()) {
+    case QCborValue::Integer: {
+        const qint64 number = value.toInteger();
+        if (number >= 0)
+            AppendHead(out, 0, quint64(number));
+        else
+            AppendHead(out, 1, quint64(-1 - number));
+        return;
+    }
+    case QCborValue::ByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        AppendHead(out, 2, quint64(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    case QCborValue::String: {
+        const QByteArray text = value.toString().toUtf8();
+        AppendHead(out, 3, quint64(text.size()));
+        out.append(text);
+        return;
+    }
+    case QCborValue::Array: {
+        const QCborArray array = value.toArray();
+        AppendHead(out, 4, quint64(array.size()));
+        for (const QCborValue &item : array)
+            AppendCbor(out, item);
+        return;
+    }
+    case QCborValue::Map: {
+        const QCborMap map = value.toMap();
+        AppendHead(out, 5, quint64(map.size()));
+        for (auto item = map.cbegin(); item != map.cend(); ++item) {
+            AppendCbor(out, item.key());
+            AppendCbor(out, item.value());
+        }
+        return;
+    }
+    case QCborValue::Tag:
+        AppendHead(out, 6, quint64(value.tag()));
+        AppendCbor(out, value.taggedValue());
+        return;
+    case QCborValue::False:
+        out.append(char(0xf4));
+        return;
+    case QCborValue::True:
+        out.append(char(0xf5));
+        return;
+    case QCborValue::Null:
+        out.append(char(0xf6));
+        return;
+    case QCborValue::Undefined:
+        out.append(char(0xf7));
+        return;
+    case QCborValue::Double: {
+        char bytes[9];
+        bytes[0] = char(0xfb);
+        qToBigEndian(std::bit_cast<quint64>(value.toDouble()), bytes + 1);
+        out.append(bytes, 9);
+        return;
+    }
+    default:
+        out.append(value.toCbor());
+    }
 }
 
 void CopyCell(const Column &from, int row, Column &to)
@@ -184,10 +342,10 @@ void Damaged(const QString &detail)
 
 QByteArray Frame(const QCborMap &message)
 {
-    const QByteArray payload = message.toCborValue().toCbor();
     QByteArray frame(4, Qt::Uninitialized);
-    qToBigEndian(quint32(payload.size()), frame.data());
-    frame.append(payload);
+    frame.reserve(256);
+    AppendCbor(frame, message);
+    qToBigEndian(quint32(frame.size() - 4), frame.data());
     return frame;
 }
 
@@ -506,13 +664,13 @@ QString KindOf(const QCborMap &message)
     return TextOf(message, KindKey);
 }
 
-std::vector<RowSet> SplitBatch(const RowSet &batch, qint64 bytes)
+std::vector<RowSet> SplitBatch(RowSet batch, qint64 bytes)
 {
     std::vector<RowSet> pieces;
     const qint64 size = batch.ByteSize();
     const int rows = batch.RowCount();
     if (size <= bytes || rows <= 1) {
-        pieces.push_back(batch);
+        pieces.push_back(std::move(batch));
         return pieces;
     }
     const int perPiece = int(std::max<qint64>(1, qint64(rows) * bytes / size));

@@ -93,6 +93,6 @@ struct RemoteError {
 [[noreturn]] TAVRIN_API void Damaged(const QString &detail);
 
 /// A batch cut into pieces of about `bytes` each, so that no frame grows without bound.
-[[nodiscard]] TAVRIN_API std::vector<RowSet> SplitBatch(const RowSet &batch, qint64 bytes);
+[[nodiscard]] TAVRIN_API std::vector<RowSet> SplitBatch(RowSet batch, qint64 bytes);
 
 } // namespace tavrin::wire

@@ -132,6 +132,8 @@ QProcessEnvironment Desktop::Environment() const
 QProcess &Desktop::Background(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     auto process = std::make_unique<QProcess>();
+    // Gently, so that the accessibility bus launcher ends the bus it started.
+    EndWithTheTest(*process, SIGTERM);
     process->setProcessEnvironment(environment);
     process->start(program, arguments);
     if (!process->waitForStarted(10'000))

@@ -73,6 +73,8 @@ public:
             child.path = path.path();
             children.push_back(child);
         }
+        // Also when the list is cut short: the array's reader is freed only when it is ended.
+        argument.endArray();
         return children;
     }
 

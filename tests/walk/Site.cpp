@@ -36,6 +36,7 @@ Site::Site(Engine engine) : database_(engine)
         return;
     }
 
+    EndWithTheTest(server_);
     server_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     server_.setArguments({QStringLiteral("--database"), Target(database_), QStringLiteral("--listen"),
         QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), ScratchPath(QStringLiteral("servidor"))});

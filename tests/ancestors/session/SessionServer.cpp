@@ -20,6 +20,7 @@ SessionServer::SessionServer()
         return;
     }
 
+    EndWithTheTest(program_);
     program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     program_.setArguments({"--database", database, "--listen", "127.0.0.1:0", "--data", ScratchPath("servidor")});
     program_.start();

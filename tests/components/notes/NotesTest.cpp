@@ -15,6 +15,8 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QChildEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -232,7 +234,7 @@ void WriteMailSettings(int port, bool exchange)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("[CORREO]\r\nSERVIDOR=localhost\r\nPORT=%1\r\nUSEASSL=N\r\nUSETLS=S\r\nUSEAEXCHANGE=%2\r\n")
                    .arg(port)
-                   .arg(exchange ? u'S' : u'N')
+                   .arg(QChar(exchange ? u'S' : u'N'))
                    .toLatin1());
 }
 
@@ -247,7 +249,8 @@ TEST_P(NotesOnBothEngines, ANoteWithItsMailFlagIsMailedWithItsFilesAndAFailureKe
     WriteMailSettings(smtp.Port(), false);
     QFile attachment(ScratchPath(QStringLiteral("acta ñ.pdf")));
     ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));
-    attachment.write(QByteArray("%PDF-1.4\n\x00\xff binario", 22));
+    static constexpr char content[] = "%PDF-1.4\n\x00\xff binario";
+    attachment.write(QByteArray(content, sizeof content - 1));
     attachment.close();
 
     TFrmNotas form;
@@ -331,6 +334,49 @@ TEST(NotesButton, LeavesTheDatasetsOwnHandlersWorkingWhicheverDiesFirst)
             EXPECT_EQ(button->DataSet(), nullptr);
         }
     }
+}
+
+/// Counts the windows that are built inside the one it watches.
+struct WindowsBuilt : QObject {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<QDialog *>(static_cast<QChildEvent *>(event)->child()))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+TEST_P(NotesOnBothEngines, TheWatchedDatasetsScrollCountsTheNotesWithoutBuildingAWindow)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show(QStringLiteral("COD_EMPL"), QStringLiteral("42"));
+    analyst.Write(QStringLiteral("Del empleado 42"));
+
+    QWidget screen;
+    WindowsBuilt built;
+    screen.installEventFilter(&built);
+    TClientDataSet rows;
+    rows.CreateDataSet({{QStringLiteral("COD_EMPL"), FieldType::Integer}});
+    for (const int code : {41, 42}) {
+        rows.Append();
+        rows[QStringLiteral("COD_EMPL")].SetAsInteger(code);
+        rows.Post();
+    }
+    auto *button = new TKNotas(&screen);
+    button->FCampo = QStringLiteral("COD_EMPL");
+    button->FForma = Form;
+    button->FUsuario = QStringLiteral("ANALISTA");
+    button->SetServidor(analyst.connection.get());
+    button->SetDataset(&rows);
+    rows.First();
+    EXPECT_FALSE(button->ShowsNotes());
+    rows.Next();
+    EXPECT_TRUE(button->ShowsNotes());
+    rows.First();
+    EXPECT_FALSE(button->ShowsNotes());
+    EXPECT_EQ(built.count, 0);
 }
 
 TEST(NotesButton, RequiresItsDatasetWhenItWatchesAField)

@@ -6,6 +6,7 @@ namespace tavrin {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 /// A change as text: its kind, the old values it carries and the new values that are not empty.
 QString Describe(const Delta &delta, const RowChange &change)
@@ -145,6 +146,100 @@ TEST(ChangeLog, ApplyingWritesTheChangesAndTakesBackWhatTheServerAssigned)
     EXPECT_EQ(d["NOMBRE"].AsString(), "Otra");
     EXPECT_EQ(d.ApplyUpdates(), 0);
     EXPECT_EQ(f.provider.Counted().applyUpdates, 1) << "nothing to send, nothing sent";
+}
+
+/// Every shown row is found where it is shown, so the search indexes agree with the order.
+void ExpectEachRowFoundInPlace(TDataSet &d, const char *what)
+{
+    const QStringList ids = Shown(d);
+    for (int position = 0; position < ids.size(); ++position) {
+        if (ids[position] == "null")
+            continue;
+        EXPECT_TRUE(d.Locate("ID", ids[position].toInt())) << what << " " << ids[position];
+        EXPECT_EQ(d.RecNo(), position + 1) << what << " " << ids[position];
+    }
+}
+
+TEST(ChangeLog, AfterAnApplyTheOrderTheFilterAndTheSearchesFollowTheNewValues)
+{
+    // Whatever an apply writes into a row (a number the server assigned, the row as another user left it) must move
+    // that row in the order, hide it when the filter no longer takes it, and be found by its new values.
+    const struct {
+        const char *what;
+        const char *index;
+        const char *filter;
+        ReconcileAction action;
+        std::function<void(EmployeesFixture &)> steps;
+        QStringList shown;
+    } cases[] = {
+        {"assigned numbers sort and filter", "ID", "ID < 101 OR ID IS NULL", ReconcileAction::Skip,
+         [](EmployeesFixture &f) {
+             f.dataSet.AppendRecord({NullValue(), "Nueva"});
+             f.dataSet.AppendRecord({NullValue(), "Otra"});
+         },
+         {"1", "2", "3", "4", "5", "100"}},
+        {"a refreshed row moves to the server's value", "SALARIO", "", ReconcileAction::Refresh,
+         [](EmployeesFixture &f) {
+             Modify(f.dataSet, 1, "NOMBRE", "Ana María");
+             f.provider.Table().ColumnAt(2).Set(f.provider.FindRow(1), 9999.0);
+             f.provider.RefuseKey(1);
+         },
+         {"5", "4", "3", "2", "1"}},
+        {"a merged row moves to the server's value", "SALARIO", "", ReconcileAction::Merge,
+         [](EmployeesFixture &f) {
+             Modify(f.dataSet, 1, "NOMBRE", "Ana María");
+             f.provider.Table().ColumnAt(2).Set(f.provider.FindRow(1), 9999.0);
+             f.provider.RefuseKey(1);
+         },
+         {"5", "4", "3", "2", "1"}},
+        {"a corrected insert moves to its corrected value", "NOMBRE", "", ReconcileAction::Correct,
+         [](EmployeesFixture &f) {
+             f.dataSet.AppendRecord({1, "Aaron"});
+             f.dataSet.OnReconcileError = [](TDataSet &, Refusal &refusal, ReconcileAction &action) {
+                 refusal.change.newValues[0] = 6;
+                 refusal.change.newValues[1] = "Zacarías";
+                 action = ReconcileAction::Correct;
+             };
+         },
+         {"5", "3", "6", "1", "4", "2"}},
+    };
+    for (const auto &c : cases) {
+        EmployeesFixture f;
+        f.provider.NumberRows("ID", 100);
+        TDataSet &d = f.dataSet;
+        d.Open();
+        d["ID"].SetRequired(false);
+        d.SetIndexFieldNames(c.index);
+        d.SetFilter(c.filter);
+        d.SetFiltered(!QString(c.filter).isEmpty());
+        d.Locate("NOMBRE", "beto");
+        const ReconcileAction action = c.action;
+        d.OnReconcileError = [action](TDataSet &, Refusal &, ReconcileAction &chosen) { chosen = action; };
+        c.steps(f);
+        (void)d.ApplyUpdates();
+        EXPECT_THAT(Shown(d), ElementsAreArray(c.shown)) << c.what;
+        EXPECT_FALSE(d.Locate("NOMBRE", "Aaron")) << c.what << ": a value replaced is no longer found";
+        EXPECT_TRUE(d.Locate("NOMBRE", "beto")) << c.what << ": a row left alone is still found";
+        ExpectEachRowFoundInPlace(d, c.what);
+    }
+}
+
+TEST(ChangeLog, CancellingTheUpdatesPutsEachRowBackInItsPlace)
+{
+    EmployeesFixture f;
+    TDataSet &d = f.dataSet;
+    d.Open();
+    d.SetIndexFieldNames("SALARIO");
+    Modify(d, 3, "SALARIO", 1.0);
+    Modify(d, 2, "ID", 9);
+    Remove(d, 4);
+    d.AppendRecord({6, "Seis", 2000.0});
+    EXPECT_THAT(Shown(d), ElementsAre("5", "3", "1", "6", "9"));
+    d.CancelUpdates();
+    EXPECT_THAT(Shown(d), ElementsAre("5", "1", "4", "3", "2"));
+    EXPECT_FALSE(d.Locate("ID", 9));
+    EXPECT_FALSE(d.Locate("ID", 6));
+    ExpectEachRowFoundInPlace(d, "cancelled");
 }
 
 TEST(ChangeLog, AFailedSendingKeepsTheLog)

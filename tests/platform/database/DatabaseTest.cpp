@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/database/DataSetProvider.h"
 #include "platform/database/DbQuery.h"
+#include "platform/database/DbSession.h"
 #include "tests/support/database/TestDatabase.h"
 
 #include <gmock/gmock.h>
@@ -250,6 +251,278 @@ TEST_P(Database, TooManyRefusalsWriteNothing)
     EXPECT_EQ(results[1].outcome, ChangeResult::Outcome::Refused);
     EXPECT_EQ(results[2].outcome, ChangeResult::Outcome::Applied);
     EXPECT_EQ(db_.Connection().Select("SELECT * FROM GN_PRUEB").RowCount(), 2);
+}
+
+TEST_P(Database, TransactionsNestAndUndoOnlyWhatFailedInside)
+{
+    TDbConnection &connection = db_.Connection();
+    const auto other = db_.NewConnection();
+    const auto numbers = [&] {
+        QStringList found;
+        const RowSet rows = other->Select("SELECT NUM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
+        for (int row = 0; row < rows.RowCount(); ++row)
+            found.append(rows.Value(row, 0).toString());
+        return found.join(',');
+    };
+    const struct {
+        const char *what;
+        std::function<void()> steps;
+        const char *committed;
+    } cases[] = {
+        {"a failed statement inside a savepoint leaves the transaction going",
+         [&] {
+             connection.StartTransaction();
+             InsertRow(1, "uno");
+             connection.StartTransaction();
+             try {
+                 InsertRow(1, "repetido");
+                 ADD_FAILURE() << "a duplicate key was written";
+             } catch (const DatabaseError &error) {
+                 EXPECT_EQ(error.Why(), DatabaseError::Cause::DuplicateKey);
+             }
+             connection.Rollback();
+             InsertRow(2, "dos");
+             EXPECT_EQ(numbers(), "") << "nothing shows before the commit";
+             connection.Commit();
+         },
+         "1,2"},
+        {"an inner commit is undone by the outer rollback",
+         [&] {
+             connection.StartTransaction();
+             InsertRow(3, "tres");
+             connection.StartTransaction();
+             InsertRow(4, "cuatro");
+             connection.Commit();
+             connection.Rollback();
+         },
+         ""},
+        {"transactions in which nothing ran", 
+         [&] {
+             connection.StartTransaction();
+             EXPECT_TRUE(connection.InTransaction()) << "from the start, before any statement";
+             connection.StartTransaction();
+             connection.Rollback();
+             connection.Commit();
+             connection.StartTransaction();
+             connection.Rollback();
+             InsertRow(5, "cinco");
+         },
+         "5"},
+        {"a savepoint whose work is undone, then more work", 
+         [&] {
+             connection.StartTransaction();
+             connection.StartTransaction();
+             InsertRow(6, "seis");
+             connection.Rollback();
+             connection.StartTransaction();
+             connection.Commit();
+             InsertRow(7, "siete");
+             connection.Commit();
+         },
+         "7"},
+    };
+    for (const auto &c : cases) {
+        db_.Exec("DELETE FROM GN_PRUEB");
+        c.steps();
+        EXPECT_FALSE(connection.InTransaction()) << c.what;
+        EXPECT_EQ(numbers(), c.committed) << c.what;
+    }
+}
+
+TEST_P(Database, AStatementRunAgainAndAgainFollowsTheTableAndAFailureIsNotKept)
+{
+    DbSession &session = db_.Connection().Session();
+    const auto run = [&](const QString &sql, TParams params) {
+        return session.Run(sql, params, db_.Connection().Formats(), true);
+    };
+    InsertRow(1, "uno");
+    const QString rename = "UPDATE GN_PRUEB SET NOM_PRUE = :NOM WHERE NUM_PRUE = :N";
+    for (const char *name : {"a", "b", "c"})
+        EXPECT_EQ(run(rename, {{"NOM", QString::fromLatin1(name)}, {"N", 1}}).rowsAffected, 1);
+    EXPECT_EQ(run(rename, {{"NOM", "x"}, {"N", 99}}).rowsAffected, 0);
+
+    // A statement that cannot be prepared yet is tried again once it can.
+    const QString note = "UPDATE GN_PRUEB SET NOT_PRUE = :V WHERE NUM_PRUE = 1";
+    EXPECT_THROW((void)run(note, {{"V", "antes"}}), DatabaseError);
+    db_.Exec("ALTER TABLE GN_PRUEB ADD COLUMN NOT_PRUE VARCHAR(10)");
+    EXPECT_EQ(run(note, {{"V", "después"}}).rowsAffected, 1);
+    EXPECT_EQ(run(rename, {{"NOM", "d"}, {"N", 1}}).rowsAffected, 1) << "the table changed under it";
+
+    // Refused at each execution, it still stays one statement.
+    const QString duplicate = "INSERT INTO GN_PRUEB (COD_EMPR, NUM_PRUE) VALUES (1, :N)";
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_THROW((void)run(duplicate, {{"N", 1}}), DatabaseError);
+    const RowSet row = db_.Connection().Select("SELECT NOM_PRUE, NOT_PRUE FROM GN_PRUEB");
+    EXPECT_EQ(row.Value(0, 0).toString(), "d");
+    EXPECT_EQ(row.Value(0, 1).toString(), "después");
+    if (GetParam() == Engine::PostgreSQL) {
+        const auto kept = [&] {
+            return db_.Connection().Select("SELECT COUNT(*) FROM pg_prepared_statements").Value(0, 0).toInt();
+        };
+        EXPECT_LE(kept(), 3);
+        for (int column = 0; column < 300; ++column)
+            (void)run(QStringLiteral("SELECT %1 FROM GN_PRUEB WHERE NUM_PRUE = :N").arg(column), {{"N", 1}});
+        EXPECT_LE(kept(), 128) << "a session keeps a bounded number of statements";
+    }
+}
+
+TEST_P(Database, ASingleChangeIsWrittenWholeOrNotAtAll)
+{
+    InsertRow(1, "uno");
+    InsertRow(2, "dos");
+    TDbConnection &connection = db_.Connection();
+
+    // Inside a transaction of the caller's, a refusal leaves that transaction going.
+    connection.StartTransaction();
+    InsertRow(3, "tres");
+    Delta duplicate = ModifyName(connection, 1, "uno", "uno");
+    duplicate.changes = {{UpdateKind::Insert, {NullValue(), NullValue(), NullValue()}, {1, 2, QString("repetido")}}};
+    EXPECT_EQ(ResolveDelta(connection, duplicate, {}, 0)[0].cause, DatabaseError::Cause::DuplicateKey);
+    InsertRow(4, "cuatro");
+    connection.Commit();
+    EXPECT_EQ(db_.NewConnection()->Select("SELECT * FROM GN_PRUEB").RowCount(), 4);
+
+    // A hook that refuses after the write takes the write back with it.
+    auto query = Query("SELECT COD_EMPR, NUM_PRUE, NOM_PRUE FROM GN_PRUEB");
+    TDataSetProvider provider;
+    provider.SetDataSet(query.get());
+    provider.AfterUpdateRecord = [](TDataSetProvider &, TDataSet &, const DeltaRecord &, UpdateKind) {
+        throw DatabaseError("Rechazado por la regla del negocio");
+    };
+    const std::vector<ChangeResult> refused = provider.ApplyUpdates(ModifyName(connection, 1, "uno", "primero"), 0);
+    EXPECT_EQ(refused[0].outcome, ChangeResult::Outcome::Refused);
+    EXPECT_EQ(refused[0].message, "Rechazado por la regla del negocio");
+    EXPECT_EQ(connection.Select("SELECT NOM_PRUE FROM GN_PRUEB WHERE NUM_PRUE = 1").Value(0, 0).toString(), "uno");
+
+    // A change that its key does not narrow to one row touches none.
+    db_.Exec("CREATE TABLE GN_SINLL (NOM_SINL VARCHAR(10))");
+    db_.Exec("INSERT INTO GN_SINLL VALUES ('igual')");
+    db_.Exec("INSERT INTO GN_SINLL VALUES ('igual')");
+    const RowSet read = connection.Select("SELECT NOM_SINL FROM GN_SINLL");
+    Delta both{"SELECT NOM_SINL FROM GN_SINLL", read.Fields(), {}};
+    for (FieldDef &field : both.fields)
+        field.flags |= ProviderFlag::InWhere | ProviderFlag::InUpdate;
+    both.changes.push_back({UpdateKind::Modify, {QString("igual")}, {QString("otro")}});
+    const std::vector<ChangeResult> results = ResolveDelta(connection, both, {}, -1);
+    EXPECT_EQ(results[0].outcome, ChangeResult::Outcome::Refused);
+    EXPECT_THAT(results[0].message.toStdString(), testing::HasSubstr("2 registros"));
+    EXPECT_EQ(connection.Select("SELECT * FROM GN_SINLL WHERE NOM_SINL = 'igual'").RowCount(), 2);
+}
+
+/// The batches of a streamed statement, joined, with how many there were.
+struct Streamed {
+    std::vector<RowSet> batches;
+    RowSet joined;
+};
+
+Streamed StreamOf(TDbConnection &connection, const QString &sql, qint64 batchBytes)
+{
+    Streamed streamed;
+    connection.Session().Stream(sql, {}, connection.Formats(), batchBytes, [&](RowSet batch) {
+        streamed.joined.Append(batch);
+        streamed.batches.push_back(std::move(batch));
+    });
+    return streamed;
+}
+
+TEST_P(Database, AStreamedStatementGivesTheRowsAndFieldsOfAWholeReadingInBatches)
+{
+    for (int number = 1; number <= 40; ++number)
+        InsertRow(number, number % 4 == 0 ? QString() : QStringLiteral("Fila %1 — ñ").arg(number));
+    TDbConnection &connection = db_.Connection();
+    const QString statements[] = {
+        "SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE",
+        // Its table is not named first, so its columns are typed once the rows are in.
+        "SELECT * FROM (SELECT NUM_PRUE, NOM_PRUE, TXT_PRUE, ACT_ESTA, COD_EMPR FROM GN_PRUEB) T ORDER BY NUM_PRUE",
+        "SELECT NUM_PRUE * 2 AS DOBLE, NOM_PRUE || '!' AS GRITO FROM GN_PRUEB ORDER BY NUM_PRUE",
+        "SELECT * FROM GN_PRUEB WHERE NUM_PRUE < 0",
+    };
+    for (const QString &sql : statements) {
+        connection.ForgetCatalogue();
+        const RowSet whole = connection.Select(sql);
+        for (const qint64 batchBytes : {qint64(1), qint64(300), qint64(1) << 20}) {
+            connection.ForgetCatalogue();
+            const Streamed streamed = StreamOf(connection, sql, batchBytes);
+            ASSERT_FALSE(streamed.batches.empty()) << sql.toStdString();
+            if (batchBytes == 1) {
+                EXPECT_EQ(streamed.batches.size(), std::size_t(std::max(1, whole.RowCount()))) << "a row a batch";
+            } else if (batchBytes == 300 && whole.RowCount() > 0) {
+                EXPECT_GT(streamed.batches.size(), 2u) << sql.toStdString();
+            }
+            for (const RowSet &batch : streamed.batches)
+                EXPECT_EQ(batch.Fields(), whole.Fields()) << sql.toStdString();
+            ASSERT_EQ(streamed.joined.RowCount(), whole.RowCount()) << sql.toStdString();
+            for (int row = 0; row < whole.RowCount(); ++row)
+                EXPECT_EQ(streamed.joined.Row(row), whole.Row(row)) << sql.toStdString() << " row " << row;
+        }
+    }
+}
+
+TEST_P(Database, AStreamCutShortLeavesTheSessionReady)
+{
+    TDbConnection &connection = db_.Connection();
+    connection.StartTransaction();
+    for (int number = 1; number <= 2000; ++number)
+        InsertRow(number, QStringLiteral("Fila %1").arg(number));
+    connection.Commit();
+    // The database fails at the third row, after the first batches went out.
+    int received = 0;
+    EXPECT_THROW(connection.Session().Stream(u"SELECT NUM_PRUE, CASE WHEN NUM_PRUE = 3 THEN ABS(CAST(-9223372036854775807 - 1 "
+                                             u"AS BIGINT)) ELSE 1 END AS V FROM GN_PRUEB ORDER BY NUM_PRUE",
+                                             {}, connection.Formats(), 1, [&](RowSet batch) { received += batch.RowCount(); }),
+                 DatabaseError);
+    EXPECT_LE(received, 2);
+    EXPECT_EQ(connection.Select("SELECT COUNT(*) FROM GN_PRUEB").Value(0, 0).toInt(), 2000);
+
+    // The receiver gives up, outside a transaction and inside one.
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction)
+            connection.StartTransaction();
+        int batches = 0;
+        EXPECT_THROW(connection.Session().Stream(u"SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE", {}, connection.Formats(), 1,
+                                                 [&](RowSet) {
+                                                     if (++batches == 2)
+                                                         throw ResourceError("El cliente se fue");
+                                                 }),
+                     ResourceError);
+        EXPECT_EQ(batches, 2);
+        InsertRow(5000, "después");
+        if (inTransaction)
+            connection.Commit();
+        EXPECT_EQ(db_.NewConnection()->Select("SELECT NOM_PRUE FROM GN_PRUEB WHERE NUM_PRUE = 5000").RowCount(), 1)
+            << inTransaction;
+        db_.Exec("DELETE FROM GN_PRUEB WHERE NUM_PRUE = 5000");
+    }
+}
+
+TEST_P(Database, AProviderSendsTheRowsThatItsQueryShowsInItsOrder)
+{
+    for (int number = 1; number <= 6; ++number)
+        InsertRow(number, QStringLiteral("Nombre %1").arg(7 - number));
+    auto query = Query("SELECT NUM_PRUE, NOM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
+    TDataSetProvider provider;
+    provider.SetDataSet(query.get());
+    provider.SetBatchBytes(1);
+    const auto sent = [&] {
+        QStringList numbers;
+        provider.GetRecords({}, [&](RowSet batch) {
+            for (int row = 0; row < batch.RowCount(); ++row)
+                numbers.append(batch.Value(row, 0).toString());
+        });
+        return numbers.join(',');
+    };
+    EXPECT_EQ(sent(), "1,2,3,4,5,6");
+    query->SetFilter("NUM_PRUE > 4 OR NUM_PRUE = 1");
+    query->SetFiltered(true);
+    EXPECT_EQ(sent(), "1,5,6");
+    query->SetFiltered(false);
+    query->SetIndexFieldNames("NOM_PRUE");
+    EXPECT_EQ(sent(), "6,5,4,3,2,1");
+    query->SetIndexFieldNames("");
+    int opened = 0;
+    query->AfterOpen = [&](TDataSet &) { ++opened; };
+    EXPECT_EQ(sent(), "1,2,3,4,5,6");
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_P(Database, NumbersThatTheDatabaseAssignsComeBack)

@@ -3,6 +3,7 @@
 #include "tests/support/core/Sandbox.h"
 
 #include <QCborArray>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <gmock/gmock.h>
@@ -175,6 +176,30 @@ TEST(WireRequests, CommandsDeltasAndResultsRoundTrip)
     EXPECT_EQ(resultsBack[1].cause, DatabaseError::Cause::Conflict);
 }
 
+TEST(WireRequests, AFrameHoldsWhatQtWouldWriteByteForByte)
+{
+    const auto payloadOf = [](const QByteArray &frame) {
+        EXPECT_EQ(qFromBigEndian<quint32>(frame.constData()), quint32(frame.size() - 4));
+        return frame.mid(4);
+    };
+    Delta delta{QStringLiteral("SELECT * FROM GN_EMPRE"), SampleRows(0).Fields(), {}};
+    delta.changes.push_back({UpdateKind::Modify, {1, QStringLiteral("Peña"), 2.5, NullValue()},
+                             {QVariant(), QStringLiteral("Pérez — ü"), QVariant(), true}});
+    const QVariantList values = {0,  23, 24,   255,  256, 65535, 65536, -1, -24, -25, -256, -257,
+                                 qint64(1) << 40, std::numeric_limits<qint64>::min(), 1.5, -0.0, 1e300,
+                                 QString(), QString(300, u'x'), QByteArray(70'000, 'b'), false, NullValue(), QVariant(),
+                                 ToValue(DateTime(2024, 3, 15, 8, 30)), QVariantList{QVariantList{1, QString("a")}}};
+    const QCborMap messages[] = {
+        {{QLatin1String("k"), QStringLiteral("apply")}, {QLatin1String("delta"), EncodeDelta(delta)}},
+        {{QLatin1String("v"), EncodeValues(values)}},
+        EncodeBatch(SampleRows(30), true),
+        EncodeError(DatabaseError(QStringLiteral("Llave repetida"), DatabaseError::Cause::DuplicateKey)),
+        {{QLatin1String("k"), QCborValue(QCborSimpleType(99))}, {QLatin1String("d"), QCborValue(QDateTime())}},
+    };
+    for (std::size_t index = 0; index < std::size(messages); ++index)
+        EXPECT_EQ(payloadOf(Frame(messages[index])), messages[index].toCborValue().toCbor()) << "message " << index;
+}
+
 TEST(WireErrors, KeepTypeMessageAndCause)
 {
     const auto raised = [](const std::exception &error) {
@@ -235,6 +260,11 @@ TEST(FrameReader, RefusesDamagedFrames)
         {"a text longer than the frame", FrameOf("\xa1\x61k\x7a\x7f\xff\xff\xff"), {}},
         {"a list that claims more than the frame", FrameOf("\xa1\x61k\x9b\x00\x00\x00\xff\xff\xff\xff\xff"), {}},
         {"more items than allowed", FrameOf("\xa1\x61k\x85\x01\x02\x03\x04\x05"), {.items = 4}},
+        {"a break outside a list", FrameOf("\xa1\x61k\xff"), {}},
+        {"a list of open length never closed", FrameOf("\xa1\x61k\x9f\x01\x02"), {}},
+        {"a piece of bytes in a text", FrameOf("\xa1\x61k\x7f\x42hi\xff"), {}},
+        {"a reserved length", FrameOf("\xa1\x61k\x1c"), {}},
+        {"tags too deep", FrameOf("\xa1\x61k" + QByteArray(100, '\xc1') + '\x01'), {}},
         {"frame larger than allowed", Frame({{QLatin1String("k"), QString(100, 'x')}}), {.frameBytes = 50}},
     };
     for (const auto &[what, bytes, limits] : cases) {
@@ -242,6 +272,17 @@ TEST(FrameReader, RefusesDamagedFrames)
         reader.Append(bytes);
         EXPECT_THROW((void)reader.Next(), ConversionError) << what;
     }
+}
+
+TEST(FrameReader, ReadsListsAndTextsOfOpenLength)
+{
+    // A map of open length whose text comes in two pieces, and a list of open length inside it.
+    FrameReader reader;
+    reader.Append(FrameOf("\xbf\x61k\x7f\x62he\x63llo\xff\x61l\x9f\x01\x80\xff\xff"));
+    const std::optional<QCborMap> message = reader.Next();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(KindOf(*message), "hello");
+    EXPECT_EQ(message->value(QLatin1String("l")).toArray().size(), 2);
 }
 
 TEST(FrameReader, RandomBytesNeverPassAsSomethingElse)

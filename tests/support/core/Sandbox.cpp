@@ -56,11 +56,11 @@ QString BuiltPath(const QString &name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
-void EndWithTheTest(QProcess &program)
+void EndWithTheTest(QProcess &program, int signal)
 {
     const pid_t test = ::getpid();
-    program.setChildProcessModifier([test] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    program.setChildProcessModifier([test, signal] {
+        ::prctl(PR_SET_PDEATHSIG, signal);
         // The test may have ended before the request was made.
         if (::getppid() != test)
             ::_exit(127);

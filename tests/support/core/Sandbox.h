@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <csignal>
+
 class QProcess;
 
 namespace tavrin {
@@ -19,8 +21,9 @@ void ResetSandbox();
 [[nodiscard]] QString SourcePath(const QString &relative);
 /// One of the programs or libraries of this build.
 [[nodiscard]] QString BuiltPath(const QString &name);
-/// Makes a program that the test starts end with the test's process, also when that one crashes or is killed.
+/// Makes a program that the test starts end with the test's process, also when that one crashes or is killed: it
+/// receives `signal` then. SIGTERM lets a program end the ones it started itself; SIGKILL also ends a stopped one.
 /// Call it before starting the program.
-void EndWithTheTest(QProcess &program);
+void EndWithTheTest(QProcess &program, int signal = SIGKILL);
 
 } // namespace tavrin

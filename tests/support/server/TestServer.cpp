@@ -87,6 +87,7 @@ void ServerProcess::Start(quint16 port)
     if (!zone_.isEmpty())
         environment.insert(QStringLiteral("TZ"), zone_);
     program_.setProcessEnvironment(environment);
+    EndWithTheTest(program_);
     program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     program_.setArguments({QStringLiteral("--database"),
         target_.kind == DatabaseTarget::Kind::SQLite ? target_.database : target_.Describe(), QStringLiteral("--listen"),

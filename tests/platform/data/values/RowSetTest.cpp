@@ -101,6 +101,37 @@ TEST(Column, ReusesTheSpaceOfReplacedTexts)
     EXPECT_EQ(column.BytesAt(1).size(), 0);
 }
 
+TEST(Column, JoinsAndUnpacksTextsThatWereReplacedAndKeepsThemApart)
+{
+    // Replaced texts leave dead bytes behind; whatever is joined or unpacked must still find each value, and a later
+    // compaction must keep them all.
+    const auto column = [](const QString &prefix) {
+        Column texts(FieldType::String);
+        for (int row = 0; row < 50; ++row)
+            row % 7 == 3 ? texts.Append(NullValue()) : texts.Append(prefix + QString::number(row));
+        for (int row = 0; row < 50; row += 5)
+            texts.Set(row, prefix + QStringLiteral("cambiado") + QString::number(row));
+        return texts;
+    };
+    const auto expected = [](const QString &prefix, int row) -> QVariant {
+        if (row % 5 == 0)
+            return prefix + QStringLiteral("cambiado") + QString::number(row);
+        return row % 7 == 3 ? NullValue() : QVariant(prefix + QString::number(row));
+    };
+    Column joined = column(QStringLiteral("a"));
+    joined.Append(column(QStringLiteral("b")));
+    Column unpacked = Column::Unpack(FieldType::String, joined.Pack());
+    for (Column *each : {&joined, &unpacked}) {
+        ASSERT_EQ(each->Size(), 100);
+        for (int i = 0; i < 2000; ++i)
+            each->Set(99, QString(200, QChar(u'a' + i % 26)));
+        for (int row = 0; row < 99; ++row)
+            EXPECT_EQ(each->Value(row), expected(row < 50 ? "a" : "b", row % 50)) << row;
+        EXPECT_EQ(each->Value(99), QString(200, QChar(u'a' + 1999 % 26)));
+        EXPECT_LT(each->ByteSize(), 200'000) << "the dead bytes were given back";
+    }
+}
+
 TEST(RowSet, AddsNothingWhenAValueCannotBeConverted)
 {
     RowSet rows = Sample();
