@@ -1,6 +1,7 @@
 #include "components/grid/TavrinDBgrid.h"
 
 #include "components/grid/DesktopColor.h"
+#include "components/grid/RecordLink.h"
 #include "framework/controls/USSegur.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Library.h"
@@ -117,27 +118,6 @@ private:
 };
 
 namespace {
-
-/// The product version text that a page started from a link finds as its launch text.
-const QString ProductVersion = QStringLiteral("Tavrin Senvora HCM Nómina 6.0");
-
-/// The launch library stays loaded for the life of the process, so that the text outlives this call.
-SharedLibrary &LaunchLibrary()
-{
-    static SharedLibrary library;
-    return library;
-}
-
-void StoreLaunchText()
-{
-    SharedLibrary &library = LaunchLibrary();
-    if (!library.Loaded() && !library.Load(QStringLiteral("Ostravel.dll")))
-        throw ResourceError(QStringLiteral("No ha sido posible encontrar la librería de parámetros Tavrin Senvora: "
-                                           "Ostravel.dll\rVerifique con el administrador del sistema por favor."));
-    // A library without the entry stores nothing; the page opens all the same.
-    if (const auto set = library.Resolve<void(TavrinWideString)>("SetParams"))
-        set(WideText(ProductVersion).Get());
-}
 
 QString QuotedLiteral(const QString &text)
 {
@@ -284,34 +264,10 @@ void TTavrinDBgrid::LlamarVinculo(int column)
     const QString link = paths_[found];
     const QString filter = LinkFilter(column);
 
-    if (link.toUpper().contains(QLatin1String("HTTP"))) {
-        const qsizetype marker = link.indexOf(QLatin1String("K="), 0, Qt::CaseInsensitive);
-        QString address = link;
-        if (marker >= 0) {
-            QString plain = USSegur::DesencriptaClave(QStringView(link).mid(marker + 2));
-            if (plain.count(u'&') > 5)
-                plain += QStringLiteral(" \"") + filter + u'"';
-            else
-                plain += QStringLiteral("&\"") + filter + u'"';
-            address = link.left(marker + 2) + USSegur::EncriptaClave(plain);
-        }
-        StoreLaunchText();
-        USSegur::EjecutarUrl(address, {}, window());
-        return;
-    }
-
-    // The command line is split into its program and arguments here, and the filter is one argument of its own:
-    // no shell ever reads it.
-    QStringList arguments = QProcess::splitCommand(link);
-    if (arguments.isEmpty())
-        return;
-    const QString program = arguments.takeFirst();
-    arguments.append(filter);
-    try {
-        (void)StartProgram(program, arguments);
-    } catch (const ResourceError &) {
-        // A program that cannot be started is not reported.
-    }
+    if (RecordLink::IsWebLink(link))
+        RecordLink::OpenWebLink(link, filter, window());
+    else
+        RecordLink::StartProgramLink(link, filter);
 }
 
 void TTavrinDBgrid::EditorCreated(QLineEdit &editor)

@@ -1,4 +1,5 @@
 #include "framework/tools/DlgMensaje.h"
+#include "framework/tools/PictureButton.h"
 
 #include "platform/widgets/MessageBox.h"
 
@@ -35,57 +36,6 @@ QPainterPath RoundedOutline(const QRectF &area, qreal cornerWidth, qreal cornerH
 }
 
 } // namespace
-
-/// A button drawn as a picture with its caption on it; the highlighted picture shows while the pointer is on it.
-class PictureButton : public QAbstractButton {
-public:
-    PictureButton(const QString &caption, QWidget *parent) : QAbstractButton(parent)
-    {
-        setText(caption);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(96, 28);
-        setProperty("highlighted", false);
-    }
-
-protected:
-    void enterEvent(QEnterEvent *event) override
-    {
-        SetHighlighted(true);
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent *event) override
-    {
-        SetHighlighted(false);
-        QAbstractButton::leaveEvent(event);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool lit = property("highlighted").toBool() || isDown();
-        DrawPicture(painter,
-                    lit ? QStringLiteral("DlgMensajeBotonResaltado.svg") : QStringLiteral("DlgMensajeBoton.svg"),
-                    rect());
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.setPen(QColor(0x1b, 0x2a, 0x40));
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(QColor(0x1f, 0x5f, 0xb4), 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5), 4, 4);
-        }
-    }
-
-private:
-    void SetHighlighted(bool lit)
-    {
-        setProperty("highlighted", lit);
-        update();
-    }
-};
 
 TDlgMensaje::TDlgMensaje(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace tavrin {
@@ -98,14 +99,35 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         control->setMaximumWidth(200);
         form->addRow(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel() + u':', control);
     };
-    edit("COD_EMPL", 120);
+    {
+        auto *code = new SDBEdit(RecordView());
+        code->setObjectName(QStringLiteral("COD_EMPL"));
+        code->SetDataSource(dtsFrm);
+        code->SetDataField(QStringLiteral("COD_EMPL"));
+        code->setMaximumWidth(120);
+        KEmplindi1 = new TKEmplindi(RecordView());
+        KEmplindi1->CurrentCompany = [] { return Ugnnorma::Session.applicationTag; };
+        KEmplindi1->SetDataSet(CdsEmpleados);
+        KEmplindi1->Inicializar();
+        KEmplindi1->setToolTip(QStringLiteral("Estado del empleado: pulse para ver la leyenda"));
+        auto *row = new QHBoxLayout;
+        row->addWidget(code);
+        row->addWidget(KEmplindi1);
+        row->addStretch();
+        form->addRow(CdsEmpleados->FieldByName(QStringLiteral("COD_EMPL")).DisplayLabel() + u':', row);
+    }
     edit("NOM_EMPL", 320);
     edit("APE_EMPL", 320);
     edit("TIP_DOCU", 60);
     edit("COD_INTE", 200);
     codes("SEX_EMPL", {QStringLiteral("Femenino"), QStringLiteral("Masculino")}, {QStringLiteral("F"), QStringLiteral("M")});
     edit("NAC_IONA", 320);
-    edit("FEC_NACI", 120);
+    DtpFechaNacimiento = new SDBDateTimePicker(RecordView());
+    DtpFechaNacimiento->setObjectName(QStringLiteral("FEC_NACI"));
+    DtpFechaNacimiento->SetDataSource(dtsFrm);
+    DtpFechaNacimiento->SetDataField(QStringLiteral("FEC_NACI"));
+    DtpFechaNacimiento->setMaximumWidth(140);
+    form->addRow(CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).DisplayLabel() + u':', DtpFechaNacimiento);
     codes("EST_CIVI",
           {QStringLiteral("Soltero"), QStringLiteral("Casado"), QStringLiteral("Unión libre"), QStringLiteral("Viudo"),
            QStringLiteral("Divorciado")},

@@ -2,6 +2,8 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "components/lookups/KPField.h"
+#include "components/status/KEmplindi.h"
+#include "framework/controls/SDBDateTimePicker.h"
 
 namespace tavrin {
 
@@ -15,6 +17,10 @@ public:
     SClientDataSet *CdsEmpleados = nullptr;
     /// Refuses a nationality that is not among the countries.
     TKPField *KPFieldNacionalidad = nullptr;
+    /// Whether the employee in view has an active contract, is absent now, or has no contract.
+    TKEmplindi *KEmplindi1 = nullptr;
+    /// The date of birth, which may stay empty.
+    SDBDateTimePicker *DtpFechaNacimiento = nullptr;
 };
 
 } // namespace tavrin

@@ -1,0 +1,105 @@
+#include "ancestors/session/MenuHandOver.h"
+#include "hosts/screens/Empleados.h"
+#include "platform/core/Value.h"
+#include "platform/data/Field.h"
+
+#include "tests/notes/fixture/NotesServer.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace tavrin {
+namespace {
+
+constexpr int TaskNumber = 48214;
+
+/// The employee screen as the menu starts it for the director, on company 1, signed on and shown.
+std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
+{
+    SessionVariables &session = Ugnnorma::Session;
+    session = SessionVariables();
+    session.gStNombProg = QStringLiteral("KBiEmple");
+    session.gStParSrv = QStringLiteral("localhost");
+    session.gStParUsu = QStringLiteral("DIRECTOR");
+    session.gStParPas = NotesServer::Password;
+    session.gStParEmp = QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber);
+    session.gStAliasCnx = QStringLiteral("TAVRIN");
+    session.gStProtocolo = QStringLiteral("DCOM");
+    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    launcher.Prepare(session.gStNombProg, TaskNumber, 0, NotesServer::Password);
+    auto screen = std::make_unique<TFrmEmpleados>();
+    screen->show();
+    EXPECT_TRUE(screen->FormCreate());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    return screen;
+}
+
+class EmployeeComponents : public testing::TestWithParam<Engine> {
+protected:
+    NotesServer server_{GetParam()};
+    MenuHandOver::Launcher launcher_;
+};
+INSTANTIATE_TEST_SUITE_P(Engines, EmployeeComponents, BothEngines(), EngineName);
+
+TEST_P(EmployeeComponents, TheStatusPictureFollowsTheEmployeeInView)
+{
+    const auto screen = StartAsDirector(launcher_);
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 1);
+    const QString employee = QString::number(screen->CdsEmpleados->FieldByName("COD_EMPL").AsFloat(), 'f', 0);
+    server_.Sql().ExecSQL("DELETE FROM NM_DIASN WHERE COD_EMPR = 1 AND COD_EMPL = " + employee);
+    server_.Sql().ExecSQL("DELETE FROM NM_CONTR WHERE COD_EMPR = 1 AND COD_EMPL = " + employee);
+    screen->CdsEmpleados->Next();
+    screen->CdsEmpleados->Prior();
+    EXPECT_EQ(screen->KEmplindi1->IndActi(), "S") << "no contract";
+
+    server_.Sql().ExecSQL("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, IND_ACTI) VALUES (1, " + employee
+                          + ", '99', 'A')");
+    const QDate today = QDate::currentDate();
+    server_.Sql().ExecSQL("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST) "
+                          "VALUES (1, 999999, " + employee + ", '99', 1, :DESDE, :HASTA)",
+        {{"DESDE", ToValue(DateTime(today.addDays(-2)))}, {"HASTA", ToValue(DateTime(today.addDays(2)))}});
+    screen->CdsEmpleados->Next();
+    screen->CdsEmpleados->Prior();
+    EXPECT_EQ(screen->KEmplindi1->IndActi(), "U") << "an active contract and an absence now";
+
+    screen->SpeedButton1Click();
+    ASSERT_TRUE(screen->RecordViewShown());
+    QTest::qWait(50);
+    Screenshot(*screen, "empleados-estado-y-fecha");
+    screen->close();
+}
+
+TEST_P(EmployeeComponents, TheDateOfBirthMayBeEmptied)
+{
+    const auto screen = StartAsDirector(launcher_);
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+    const QString employee = QString::number(screen->CdsEmpleados->FieldByName("COD_EMPL").AsFloat(), 'f', 0);
+    screen->SpeedButton1Click();
+    SDBDateTimePicker &birth = *screen->DtpFechaNacimiento;
+    screen->CdsEmpleados->Edit();
+    birth.setFocus();
+    birth.setDate(QDate(1990, 5, 17));
+    screen->findChild<QWidget *>("BOX_MAIL")->setFocus();
+    screen->CdsEmpleados->Post();
+    auto stored = [&] {
+        return server_.Sql().Select("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = " + employee)
+            .Value(0, 0);
+    };
+    EXPECT_EQ(ToDateTime(stored()), DateTime(1990, 5, 17));
+
+    screen->CdsEmpleados->Edit();
+    birth.setFocus();
+    birth.ToggleNull();
+    screen->findChild<QWidget *>("BOX_MAIL")->setFocus();
+    screen->CdsEmpleados->Post();
+    EXPECT_FALSE(HasValue(stored())) << "the date of birth was emptied";
+    screen->close();
+}
+
+} // namespace
+} // namespace tavrin
