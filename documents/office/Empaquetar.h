@@ -2,7 +2,7 @@
 
 #include "platform/core/Export.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <array>
 
