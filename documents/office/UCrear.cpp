@@ -2,6 +2,7 @@
 
 #include "components/lists/KsCodigos.h"
 #include "documents/office/Brenlak.h"
+#include "documents/office/MergeLayout.h"
 #include "documents/office/UINFOP50.h"
 #include "documents/office/UgnExpor.h"
 #include "platform/core/Files.h"
@@ -39,15 +40,6 @@ constexpr int NameWidth = 50;
 constexpr int PathWidth = 150;
 constexpr int CodesWidth = 255;
 
-QToolButton *ToolButton(QWidget *parent, const QString &text, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setMinimumWidth(36);
-    return button;
-}
-
 void MoveMarked(TKsListCodigo &from, TKsListCodigo &to, bool returning)
 {
     int index = 0;
@@ -79,7 +71,10 @@ QString DrivePath(const QString &folder, const QString &name)
 
 } // namespace
 
-QString TextosIniPath() { return LocalPath(QStringLiteral("C:\\tavrin\\version\\Textos.ini")); }
+QString TextosIniPath()
+{
+    return LocalPath(QStringLiteral("C:\\tavrin\\version\\Textos.ini"));
+}
 
 TFrmCrear::TFrmCrear(QWidget *owner) : QDialog(owner)
 {
@@ -93,18 +88,8 @@ TFrmCrear::TFrmCrear(QWidget *owner) : QDialog(owner)
     CdsTemporal->SetProviderName(QStringLiteral("DtsPTemporal"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Generación de Datos"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    titles->addWidget(title);
-    titles->addWidget(new QLabel(QStringLiteral("para Combinación con Word"), this));
-    heading->addLayout(titles, 1);
-    auto *logo = new QLabel(QStringLiteral("TAVRIN"), this);
-    logo->setToolTip(QStringLiteral("Acerca de Tavrin"));
-    logo->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
-    heading->addWidget(logo);
-    layout->addLayout(heading);
+    layout->addLayout(
+        MergeHeading(this, QStringLiteral("Generación de Datos"), QStringLiteral("para Combinación con Word")));
 
     auto *name = new QHBoxLayout;
     name->addWidget(new QLabel(QStringLiteral("Nombre :"), this));
@@ -124,11 +109,11 @@ TFrmCrear::TFrmCrear(QWidget *owner) : QDialog(owner)
     lists->addWidget(KLCDisp, 1, 0);
     lists->addWidget(KLCSele, 1, 2);
     auto *moves = new QVBoxLayout;
-    SpeedButton1 = ToolButton(this, QStringLiteral(">"), QStringLiteral("Seleccionar Algunos"));
-    SpeedButton2 = ToolButton(this, QStringLiteral(">>"), QStringLiteral("Seleccionar Todos"));
-    SpeedButton3 = ToolButton(this, QStringLiteral("<"), QStringLiteral("Disponer Algunos"));
-    SpeedButton4 = ToolButton(this, QStringLiteral("<<"), QStringLiteral("Disponer Todos"));
-    SBCalculados = ToolButton(this, QStringLiteral("f(x)"), QStringLiteral("Campos Calculados"));
+    SpeedButton1 = MergeToolButton(this, QStringLiteral(">"), QStringLiteral("Seleccionar Algunos"));
+    SpeedButton2 = MergeToolButton(this, QStringLiteral(">>"), QStringLiteral("Seleccionar Todos"));
+    SpeedButton3 = MergeToolButton(this, QStringLiteral("<"), QStringLiteral("Disponer Algunos"));
+    SpeedButton4 = MergeToolButton(this, QStringLiteral("<<"), QStringLiteral("Disponer Todos"));
+    SBCalculados = MergeToolButton(this, QStringLiteral("f(x)"), QStringLiteral("Campos Calculados"));
     // The data file has no source for calculated values, so they are not offered.
     SBCalculados->setVisible(false);
     moves->addStretch();
@@ -138,23 +123,16 @@ TFrmCrear::TFrmCrear(QWidget *owner) : QDialog(owner)
     lists->addLayout(moves, 1, 1);
     layout->addLayout(lists);
 
-    const auto fileRow = [&](const QString &caption, QLabel *&folder, QToolButton *&browse, QLineEdit *&file) {
-        auto *box = new QGridLayout;
-        auto *heading = new QLabel(caption, this);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        box->addWidget(heading, 0, 0, 1, 3);
-        box->addWidget(new QLabel(QStringLiteral("Ubicación:"), this), 1, 0);
-        folder = new QLabel(this);
-        folder->setMinimumWidth(300);
-        box->addWidget(folder, 1, 1);
-        browse = ToolButton(this, QStringLiteral("..."), QStringLiteral("Seleccionar carpeta"));
-        box->addWidget(browse, 1, 2);
-        file = new QLineEdit(this);
-        box->addWidget(file, 2, 1, 1, 2);
-        layout->addLayout(box);
-    };
-    fileRow(QStringLiteral("Archivo de Datos"), LblDireDatos, SBFileData, EdtFileDatos);
-    fileRow(QStringLiteral("Archivo Plantilla"), LblDirePlantilla, SBFilePlantilla, EdtFilePlantilla);
+    const MergeFileRow data =
+        AddMergeFileRow(this, *layout, QStringLiteral("Archivo de Datos"), QStringLiteral("Ubicación:"));
+    LblDireDatos = data.folder;
+    SBFileData = data.browse;
+    EdtFileDatos = data.file;
+    const MergeFileRow plantilla =
+        AddMergeFileRow(this, *layout, QStringLiteral("Archivo Plantilla"), QStringLiteral("Ubicación:"));
+    LblDirePlantilla = plantilla.folder;
+    SBFilePlantilla = plantilla.browse;
+    EdtFilePlantilla = plantilla.file;
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -241,7 +219,10 @@ void TFrmCrear::CargarCampos()
     }
 }
 
-void TFrmCrear::SeleccionarCampo(int index) { MoveCodeItem(*KLCDisp, index, *KLCSele); }
+void TFrmCrear::SeleccionarCampo(int index)
+{
+    MoveCodeItem(*KLCDisp, index, *KLCSele);
+}
 
 void TFrmCrear::DisponerCampo(int index)
 {
@@ -256,13 +237,19 @@ void TFrmCrear::DisponerCampo(int index)
     MoveCodeItem(*KLCSele, index, *KLCDisp);
 }
 
-void TFrmCrear::SpeedButton1Click() { MoveMarked(*KLCDisp, *KLCSele, false); }
+void TFrmCrear::SpeedButton1Click()
+{
+    MoveMarked(*KLCDisp, *KLCSele, false);
+}
 void TFrmCrear::SpeedButton2Click()
 {
     SelectAll(*KLCDisp);
     MoveMarked(*KLCDisp, *KLCSele, false);
 }
-void TFrmCrear::SpeedButton3Click() { MoveMarked(*KLCSele, *KLCDisp, true); }
+void TFrmCrear::SpeedButton3Click()
+{
+    MoveMarked(*KLCSele, *KLCDisp, true);
+}
 void TFrmCrear::SpeedButton4Click()
 {
     SelectAll(*KLCSele);
@@ -309,8 +296,14 @@ void TFrmCrear::FormShow()
     }
 }
 
-QString TFrmCrear::DataPath() const { return DrivePath(LblDireDatos->text(), EdtFileDatos->text()); }
-QString TFrmCrear::TemplatePath() const { return DrivePath(LblDirePlantilla->text(), EdtFilePlantilla->text()); }
+QString TFrmCrear::DataPath() const
+{
+    return DrivePath(LblDireDatos->text(), EdtFileDatos->text());
+}
+QString TFrmCrear::TemplatePath() const
+{
+    return DrivePath(LblDirePlantilla->text(), EdtFilePlantilla->text());
+}
 
 void TFrmCrear::BitBtn5Click()
 {
@@ -340,9 +333,10 @@ bool TFrmCrear::GenerarArchivoPlano(const QString &path, const QStringList &code
     if (gQrPrinc == nullptr)
         throw Error(QStringLiteral("No Ha Sido Asignado SQL Interno."));
     const QString local = LocalPath(path);
-    if (QFileInfo::exists(local) &&
-        ShowMessageBox(QStringLiteral("Desea Sobreescribir el Archivo Existente?"), MessageKind::Confirmation,
-                       MessageButton::Yes | MessageButton::No, QString(), this) != MessageButton::Yes)
+    if (QFileInfo::exists(local)
+        && ShowMessageBox(QStringLiteral("Desea Sobreescribir el Archivo Existente?"), MessageKind::Confirmation,
+                          MessageButton::Yes | MessageButton::No, QString(), this)
+               != MessageButton::Yes)
         return false;
     TDataSet &data = *gQrPrinc;
     QByteArray content;
@@ -377,8 +371,8 @@ bool TFrmCrear::GenerarArchivoPlano(const QString &path, const QStringList &code
         throw;
     } catch (const std::exception &error) {
         throw Error(QStringLiteral("Error Creando el Archivo de Datos. Verifique que el Directorio Exista y que el "
-                                   "Nombre del Archivo este Correcto.\r\r") +
-                    MessageOf(error));
+                                   "Nombre del Archivo este Correcto.\r\r")
+                    + MessageOf(error));
     }
     gStArchivoGenerado = path;
     return true;
@@ -413,8 +407,8 @@ void TFrmCrear::BitBtnGuardarClick()
         BitBtnGuardar->setEnabled(false);
     };
     if (ShowMessageBox(QStringLiteral("Desea Guardar Esta Definición de Combinación con Word?"),
-                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this) !=
-        MessageButton::Yes) {
+                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this)
+        != MessageButton::Yes) {
         fresh();
         return;
     }
@@ -615,8 +609,8 @@ void CrearCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, Tavri
         *created = window_.gBoCreoReporte;
 }
 
-void AbrirCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, TavrinWideString program,
-                          TavrinWideString, TavrinWideString, TavrinWideString form, int32_t number, QStringList *,
+void AbrirCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, TavrinWideString program, TavrinWideString,
+                          TavrinWideString, TavrinWideString form, int32_t number, QStringList *,
                           SClientDataSet *dataSet)
 {
     TFrmCrear hidden(window);

@@ -2,6 +2,7 @@
 
 #include "components/lists/KsCodigos.h"
 #include "documents/office/Brenlak.h"
+#include "documents/office/MergeLayout.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
@@ -20,22 +21,6 @@
 namespace tavrin {
 
 namespace {
-
-QLayout *Heading(QWidget *parent, const QString &first)
-{
-    auto *heading = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(first, parent);
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    titles->addWidget(title);
-    titles->addWidget(new QLabel(QStringLiteral("Combinación con Word"), parent));
-    heading->addLayout(titles, 1);
-    auto *logo = new QLabel(QStringLiteral("TAVRIN"), parent);
-    logo->setToolTip(QStringLiteral("Acerca de Tavrin"));
-    logo->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
-    heading->addWidget(logo);
-    return heading;
-}
 
 void FillList(TKsListCodigo &list, SClientDataSet &catalogue)
 {
@@ -64,7 +49,7 @@ TFrmEliminar::TFrmEliminar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner
 {
     setWindowTitle(QStringLiteral("Eliminar Reportes Dinámicos"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Heading(this, QStringLiteral("Eliminar")));
+    layout->addLayout(MergeHeading(this, QStringLiteral("Eliminar"), QStringLiteral("Combinación con Word")));
     layout->addWidget(new QLabel(QStringLiteral("Seleccione los documentos a Eliminar :"), this));
     KLC = new TKsListCodigo(this);
     KLC->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -85,13 +70,16 @@ TFrmEliminar::TFrmEliminar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmEliminar::Fill() { FillList(*KLC, *catalogue_.CdsCWord); }
+void TFrmEliminar::Fill()
+{
+    FillList(*KLC, *catalogue_.CdsCWord);
+}
 
 void TFrmEliminar::BitBtn1Click()
 {
     if (ShowMessageBox(QStringLiteral("Esta Seguro Desea Eliminar los Reportes Dinámicos Seleccionados?"),
-                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this) !=
-        MessageButton::Yes)
+                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this)
+        != MessageButton::Yes)
         return;
     SClientDataSet &data = *catalogue_.CdsCWord;
     for (int i = 0; i < KLC->count(); ++i) {
@@ -111,7 +99,7 @@ TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), c
 {
     setWindowTitle(QStringLiteral("Editar Reportes Dinámicos"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(Heading(this, QStringLiteral("Editar")));
+    layout->addLayout(MergeHeading(this, QStringLiteral("Editar"), QStringLiteral("Combinación con Word")));
     layout->addWidget(new QLabel(QStringLiteral("Seleccione el Documento a Editar :"), this));
     KLC = new TKsListCodigo(this);
     KLC->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -119,25 +107,16 @@ TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), c
     layout->addWidget(new QLabel(QStringLiteral("Nuevo Nombre Reporte"), this));
     EdtNomRepo = new QLineEdit(this);
     layout->addWidget(EdtNomRepo);
-    const auto fileRow = [&](const QString &caption, QLabel *&folder, QToolButton *&browse, QLineEdit *&file) {
-        auto *box = new QGridLayout;
-        auto *heading = new QLabel(caption, this);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        box->addWidget(heading, 0, 0, 1, 3);
-        box->addWidget(new QLabel(QStringLiteral("Ubicacion:"), this), 1, 0);
-        folder = new QLabel(this);
-        folder->setMinimumWidth(300);
-        box->addWidget(folder, 1, 1);
-        browse = new QToolButton(this);
-        browse->setText(QStringLiteral("..."));
-        browse->setToolTip(QStringLiteral("Seleccionar carpeta"));
-        box->addWidget(browse, 1, 2);
-        file = new QLineEdit(this);
-        box->addWidget(file, 2, 1, 1, 2);
-        layout->addLayout(box);
-    };
-    fileRow(QStringLiteral("Archivo de Datos"), LblDireDatos, SBFileData, EdtFileDatos);
-    fileRow(QStringLiteral("Archivo Plantilla"), LblDirePlantilla, SBFilePlantilla, EdtFilePlantilla);
+    const MergeFileRow data =
+        AddMergeFileRow(this, *layout, QStringLiteral("Archivo de Datos"), QStringLiteral("Ubicacion:"));
+    LblDireDatos = data.folder;
+    SBFileData = data.browse;
+    EdtFileDatos = data.file;
+    const MergeFileRow plantilla =
+        AddMergeFileRow(this, *layout, QStringLiteral("Archivo Plantilla"), QStringLiteral("Ubicacion:"));
+    LblDirePlantilla = plantilla.folder;
+    SBFilePlantilla = plantilla.browse;
+    EdtFilePlantilla = plantilla.file;
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     BitBtnAceptar = new QPushButton(QStringLiteral("&Actualizar"), this);
@@ -207,8 +186,8 @@ void TFrmEditar::BitBtnAceptarClick()
     if (index < 0 || KLC->selectedItems().isEmpty())
         return;
     if (ShowMessageBox(QStringLiteral("Esta Seguro Desea Cambiar la Información de la Combinación con Word ?"),
-                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this) ==
-        MessageButton::Yes) {
+                       MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this)
+        == MessageButton::Yes) {
         if (Trim(EdtNomRepo->text()).isEmpty())
             throw Error(QStringLiteral("Nuevo Nombre del Reporte Inválido."));
         if (Trim(EdtFileDatos->text()).isEmpty())
@@ -274,8 +253,8 @@ void EliminarCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, Ta
         *deleted = dialog.deleted;
 }
 
-void EditarCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, TavrinWideString program,
-                           TavrinWideString, TavrinWideString, TavrinWideString, TavrinWideString title, QStringList *)
+void EditarCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, TavrinWideString program, TavrinWideString,
+                           TavrinWideString, TavrinWideString, TavrinWideString title, QStringList *)
 {
     Catalogue catalogue(window, server, program);
     TFrmEditar dialog(catalogue.crear, window);
