@@ -3,7 +3,7 @@
 #include "documents/cubes/UGraficaBpl.h"
 #include "hosts/screens/Empleados.h"
 
-#include "tests/ancestors/master/MasterServer.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -60,7 +60,7 @@ protected:
         (void)screen.CdsTemporal->Execute();
     }
 
-    MasterServer server_;
+    DemoServer server_{12, QStringLiteral("127.0.0.1")};
     MenuHandOver::Launcher launcher_;
 };
 

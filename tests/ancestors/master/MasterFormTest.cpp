@@ -7,7 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/widgets/DBGrid.h"
 
-#include "tests/ancestors/master/MasterServer.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -91,7 +91,7 @@ protected:
         return data.ValueAt(row, data.FieldByName(QString::fromLatin1(field))).toString();
     }
 
-    MasterServer server_;
+    DemoServer server_{12, QStringLiteral("127.0.0.1")};
     MenuHandOver::Launcher launcher_;
 };
 

@@ -4,7 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/desktop/TaskWindow.h"
 
-#include "tests/ancestors/session/SessionServer.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
 
 #include <QProcess>
@@ -135,7 +135,7 @@ protected:
             : QString();
     }
 
-    SessionServer server_;
+    DemoServer server_;
     ScreenConnection connection_{server_.Port(), server_.Certificate()};
     TestForm form_;
 };

@@ -5,7 +5,7 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "platform/widgets/MessageBox.h"
 
-#include "tests/ancestors/session/SessionServer.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -59,7 +59,7 @@ protected:
         return {QStringLiteral("127.0.0.1:%1").arg(port), server_.Certificate(), ScratchPath(QStringLiteral("pantallas"))};
     }
 
-    SessionServer server_;
+    DemoServer server_;
 };
 
 TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)

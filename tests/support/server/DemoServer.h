@@ -12,11 +12,17 @@ namespace tavrin {
 inline const QString DemoPassword = QStringLiteral("Clave de prueba 2024");
 
 /// The server program on loopback over a SQLite file with the demonstration data: users "ANALISTA" (C),
-/// "DIRECTOR" (D) and "AUDITOR" (A), companies 1 and 2, program "KBiEmple".
-class SessionServer {
+/// "DIRECTOR" (D) and "AUDITOR" (A), companies 1 and 2, program "KBiEmple", and that many employees. Given a
+/// computer, it is registered as that computer's server once it listens.
+class DemoServer {
 public:
-    SessionServer();
-    ~SessionServer();
+    explicit DemoServer(int employees = 10, const QString &computer = {});
+    ~DemoServer();
+    DemoServer(const DemoServer &) = delete;
+    DemoServer &operator=(const DemoServer &) = delete;
+
+    /// Registers it as the server of that computer, where the screens' connections look for it.
+    void ServeComputer(const QString &computer) const;
 
     [[nodiscard]] quint16 Port() const { return port_; }
     [[nodiscard]] QString Certificate() const;

@@ -1,6 +1,7 @@
-#include "tests/ancestors/master/MasterServer.h"
+#include "tests/support/server/DemoServer.h"
 
 #include "platform/remoting/ServerConnection.h"
+
 #include "tests/support/core/Sandbox.h"
 
 #include <QRegularExpression>
@@ -8,18 +9,20 @@
 
 namespace tavrin {
 
-MasterServer::MasterServer()
+DemoServer::DemoServer(int employees, const QString &computer)
 {
     const QString database = ScratchPath(QStringLiteral("tavrin.db"));
     QProcess demo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVRIN_DEMO_PASSWORD"), DemoPassword);
     demo.setProcessEnvironment(environment);
-    demo.start(BuiltPath(QStringLiteral("tavrin-demo-data")), {"--database", database, "--employees", "12"});
+    demo.start(BuiltPath(QStringLiteral("tavrin-demo-data")),
+               {"--database", database, "--employees", QString::number(employees)});
     if (!demo.waitForFinished(60'000) || demo.exitCode() != 0) {
         ADD_FAILURE() << "no demonstration data: " << demo.readAllStandardError().toStdString();
         return;
     }
+
     EndWithTheTest(program_);
     program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     program_.setArguments({"--database", database, "--listen", "127.0.0.1:0", "--data", ScratchPath("servidor")});
@@ -30,25 +33,44 @@ MasterServer::MasterServer()
         output += program_.readAll();
         if (const auto match = ready.match(QString::fromUtf8(output)); match.hasMatch()) {
             port_ = quint16(match.captured(1).toUInt());
-            ServerSettings settings;
-            settings.port = port_;
-            settings.certificate = ScratchPath(QStringLiteral("servidor/servidor.crt"));
-            settings.className = QStringLiteral("TavrinServidor.Maestro");
-            settings.timeout = 20'000;
-            WriteServerSettings(QStringLiteral("127.0.0.1"), settings);
+            if (!computer.isEmpty())
+                ServeComputer(computer);
             return;
         }
     }
     ADD_FAILURE() << "the server did not start: " << (output + program_.readAllStandardError()).toStdString();
 }
 
-MasterServer::~MasterServer()
+DemoServer::~DemoServer()
 {
     if (program_.state() != QProcess::NotRunning) {
         program_.terminate();
         if (!program_.waitForFinished(10'000))
             program_.kill();
     }
+}
+
+QString DemoServer::Certificate() const
+{
+    return ScratchPath(QStringLiteral("servidor/servidor.crt"));
+}
+
+void DemoServer::ServeComputer(const QString &computer) const
+{
+    ServerSettings settings;
+    settings.port = port_;
+    settings.certificate = Certificate();
+    settings.className = QStringLiteral("TavrinServidor.Maestro");
+    settings.timeout = 20'000;
+    WriteServerSettings(computer, settings);
+}
+
+ScreenConnection::ScreenConnection(quint16 port, const QString &certificate)
+{
+    SetPort(port);
+    SetTrustedCertificate(certificate);
+    SetClassName(QStringLiteral("TavrinServidor.Maestro"));
+    SetTimeout(20'000);
 }
 
 } // namespace tavrin
