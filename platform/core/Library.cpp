@@ -115,6 +115,33 @@ bool SharedLibrary::Load(const QString &windowsName, const void *asker)
     return true;
 }
 
+bool SharedLibrary::LoadFile(const QString &path, int lockedFile)
+{
+    Unload();
+    int lock = lockedFile;
+    if (lock < 0) {
+        lock = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (lock >= 0)
+            ::flock(lock, LOCK_SH);
+    }
+    if (lock < 0) {
+        error_ = QStringLiteral("No se encontró la librería %1").arg(path);
+        return false;
+    }
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(lock);
+    void *handle = ::dlopen(opened.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        error_ = QStringLiteral("No se pudo cargar la librería %1: %2").arg(path, QString::fromLocal8Bit(::dlerror()));
+        ::close(lock);
+        return false;
+    }
+    handle_ = handle;
+    lock_ = lock;
+    path_ = path;
+    error_.clear();
+    return true;
+}
+
 void SharedLibrary::Require(const QString &windowsName, const void *asker)
 {
     if (!Load(windowsName, asker))

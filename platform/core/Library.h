@@ -27,6 +27,10 @@ public:
 
     /// Answers false when there is no such library or it cannot be loaded; `Error` then tells why.
     bool Load(const QString &windowsName, const void *asker = &__dso_handle);
+    /// Loads the file at exactly `path`, which is not searched for. `lockedFile` is a descriptor of that file that
+    /// the caller opened, locked shared and examined; the library takes it over and loads the very file behind it,
+    /// even when the path has been given to another file since. Without one, the path is opened and locked here.
+    bool LoadFile(const QString &path, int lockedFile = -1);
     /// As `Load`, but raises a resource error that names the file.
     void Require(const QString &windowsName, const void *asker = &__dso_handle);
     void Unload();

@@ -40,15 +40,20 @@ void WriteDefault(const QString &key, const QString &value)
     registry.WriteString({}, value);
 }
 
+// The runtime host of the desktop's managed classes; such a class names its own file in "CodeBase".
+const QString RuntimeHost = QStringLiteral("mscoree.dll");
+const QString FileUrl = QStringLiteral("file:///");
+
 SharedLibrary &LoadedLibrary(const QString &name, const QString &programId)
 {
     static QMutex mutex;
     static std::map<QString, std::unique_ptr<SharedLibrary>> libraries;
     const QMutexLocker lock(&mutex);
-    auto &library = libraries[LibraryFileName(name)];
+    const bool byPath = name.startsWith(u'/');
+    auto &library = libraries[byPath ? name : LibraryFileName(name)];
     if (!library) {
         auto loading = std::make_unique<SharedLibrary>();
-        if (!loading->Load(name)) {
+        if (!(byPath ? loading->LoadFile(name) : loading->Load(name))) {
             throw ResourceError(QStringLiteral("No se pudo cargar la librería %1 de la clase %2: %3")
                                     .arg(name, programId, loading->Error()));
         }
@@ -115,7 +120,19 @@ QString LibraryOf(const QUuid &classId)
 {
     if (classId.isNull())
         return {};
-    return DefaultValueOf(ClassKey(classId) + QStringLiteral("\\InprocServer32"));
+    const QString key = ClassKey(classId) + QStringLiteral("\\InprocServer32");
+    const QString library = DefaultValueOf(key);
+    if (library.compare(RuntimeHost, Qt::CaseInsensitive) != 0)
+        return library;
+    Registry registry;
+    if (!registry.OpenKey(key, false))
+        return {};
+    const QString codeBase = registry.ReadString(QStringLiteral("CodeBase"));
+    if (!codeBase.startsWith(FileUrl, Qt::CaseInsensitive))
+        return {};
+    // "file:///" followed by an absolute path, which on this system begins with "/" itself.
+    const QString path = codeBase.mid(FileUrl.size());
+    return path.startsWith(u'/') && !path.split(u'/').contains(QStringLiteral("..")) ? path : QString();
 }
 
 std::unique_ptr<RemoteModule> CreateInProcessModule(const QString &programId, const QUuid &classId)

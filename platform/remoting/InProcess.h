@@ -36,7 +36,8 @@ TAVRIN_API bool UnregisterInProcessClass(const QUuid &classId);
 [[nodiscard]] TAVRIN_API QUuid ClassIdOf(const QString &programId);
 /// The program identifier registered for the class; empty when there is none.
 [[nodiscard]] TAVRIN_API QString ProgramIdOf(const QUuid &classId);
-/// The library registered for the class; empty when there is none.
+/// The library registered for the class; empty when there is none. A class registered for the runtime host
+/// "mscoree.dll" is the absolute file that its "CodeBase" value names as "file:///" + path.
 [[nodiscard]] TAVRIN_API QString LibraryOf(const QUuid &classId);
 
 /// Makes a module of the class named by its identifier or, when that is null, by its program identifier. The library
