@@ -1,0 +1,415 @@
+#include "plugin/SenvoraPluginAcx.h"
+#include "tests/plugin/SiteServer.h"
+
+#include "framework/controls/USSegur.h"
+#include "platform/core/ItemList.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
+#include "platform/core/VersionInfo.h"
+#include "tests/support/core/Sandbox.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tavrin {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+const QString Modules = QStringLiteral(TAVRIN_BUILD_FOLDER "/modules/");
+const QString Keys = QStringLiteral(TAVRIN_BUILD_FOLDER "/keys/");
+const QString ModulePath = QStringLiteral("/Tavrin/Modulos/ABCDEFGH.vxnl");
+const QString CertificatePath = QStringLiteral("/Nolvo/ModGener/gn_gener/NolvoCertificate.cer");
+const QString NestwoldPath = QStringLiteral("/Nolvo/ModGener/gn_gener/Nestwold.dll.vxnl");
+
+QString Log()
+{
+    QFile log(QDir(TavrinHome()).filePath(QStringLiteral("modulos.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+void ClearLog()
+{
+    QFile::remove(QDir(TavrinHome()).filePath(QStringLiteral("modulos.log")));
+}
+
+QString LocalVersion(const QString &name)
+{
+    const auto info = ReadVersionInfo(TSenvoraPluginAcx::LocalFolder() + name);
+    return info ? info->fileVersion : QString();
+}
+
+/// A copy of a file with one byte changed in its middle.
+QString Altered(const QString &file)
+{
+    QFile original(file);
+    EXPECT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    const QString path = ScratchPath(QFileInfo(file).fileName() + QStringLiteral(".alterado"));
+    QFile copy(path);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    return path;
+}
+
+class Fenwarl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry settings(Registry::Root::LocalMachine);
+        settings.OpenKey(fenwarl::SettingsKey, true);
+        settings.WriteString(fenwarl::TrustedCertificatesValue, Keys + QStringLiteral("raiz.cer"));
+        settings.WriteString(fenwarl::StallValue, QStringLiteral("1500"));
+        site.Serve(CertificatePath, Keys + QStringLiteral("firma.cer"));
+        site.Serve(NestwoldPath, Modules + QStringLiteral("Nestwold.dll.vxnl"));
+        site.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-1.vxnl"));
+        Put("servidorWeb", site.Host());
+        Put("Parametros", QStringLiteral("KBiEmple&localhost&/Tavrin/Modulos/ABCDEFGH.ocx"));
+        Put("Params", QStringLiteral("p"));
+        Put("men_para", QStringLiteral("m"));
+        Put("protocolo", QStringLiteral("DCOM"));
+        Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    }
+
+    void Put(const char *name, const QVariant &value)
+    {
+        QVariantList arguments{value};
+        control.Invoke(QString::fromLatin1(name), arguments);
+    }
+
+    /// Assigns a trigger that must succeed without a word.
+    void Quietly(const char *trigger) { Put(trigger, 0); }
+
+    /// Assigns a trigger whose failure the user reads; answers what the dialog said.
+    QString Failing(const char *trigger, const QVariant &value = 0)
+    {
+        QString said;
+        {
+            ExpectDialog dialog([&](QWidget &window) {
+                said = WindowText(window);
+                Press(window, QStringLiteral("Aceptar"));
+            });
+            Put(trigger, value);
+        }
+        return said;
+    }
+
+    SiteServer site;
+    TSenvoraPluginAcx control;
+};
+
+TEST(PageItems, SplitAsThePageWritesThem)
+{
+    const struct {
+        QString text;
+        QStringList items;
+    } cases[] = {
+        {QStringLiteral("a b&c"), {"a", "b", "c"}},
+        {QStringLiteral("a&&c"), {"a", "", "c"}},
+        {QStringLiteral("a&"), {"a", ""}},
+        {QStringLiteral("  \t a & b"), {"a", "b"}},
+        {QStringLiteral("\"x & \"\"y\"\"\"&z"), {"x & \"y\"", "z"}},
+    };
+    for (const auto &[text, items] : cases)
+        EXPECT_EQ(SplitPageItems(text), items) << text.toStdString();
+}
+
+TEST(Members, AreReachedByNameAndByDispatchIdentifier)
+{
+    TSenvoraPluginAcx control;
+    QVariantList none;
+    EXPECT_EQ(control.InvokeId(0xFF, fenwarl::Access::Get, none).toInt(), 0);
+    QVariantList five{5};
+    control.Invoke(QStringLiteral("accion"), five);
+    EXPECT_EQ(control.InvokeId(0xFF, fenwarl::Access::Get, none).toInt(), 5);
+    QVariantList editor{QStringLiteral("E1")};
+    control.InvokeId(0x106, fenwarl::Access::Put, editor);
+    EXPECT_EQ(control.Invoke(QStringLiteral("VerWfEditr"), none).toString(), QStringLiteral("E1"));
+    QVariantList caption{QStringLiteral("Empleados")};
+    control.InvokeId(-518, fenwarl::Access::Put, caption);
+    EXPECT_EQ(control.windowTitle(), QStringLiteral("Empleados"));
+    EXPECT_EQ(control.Invoke(QStringLiteral("Enabled"), none).toInt(), -1);
+    EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
+    EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
+    EXPECT_EQ(fenwarl::Members().size(), size_t(66));
+}
+
+TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
+{
+    Quietly("Activo");
+    ASSERT_TRUE(control.FormaCargada()) << control.StatusText().toStdString();
+    const QString local = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("ABcDefgh.vxnl");
+    EXPECT_EQ(Log(), QStringLiteral("ABCDEFGH cargado 1.0.0.0\nABCDEFGH FormaCreate\nABCDEFGH Set_Params p\n"
+                                    "ABCDEFGH Set_Parametros KBiEmple&localhost&/Tavrin/Modulos/ABCDEFGH.ocx\n"
+                                    "ABCDEFGH Set_men_para m\nABCDEFGH Set_VersionCli 1.0.0.0S\n"
+                                    "ABCDEFGH Set_UbicacionCli %1\n"
+                                    "ABCDEFGH FormaShow\n")
+                         .arg(local));
+    ASSERT_NE(control.ModuleWindow(), nullptr);
+    EXPECT_EQ(control.ModuleWindow()->parentWidget(), control.PnlBase());
+    EXPECT_FALSE(control.StatusBar()->isVisible());
+
+    QVariantList call{QStringLiteral("Refrescar"), QStringLiteral("1")};
+    control.Invoke(QStringLiteral("EjecutarMetodo"), call);
+    QVariantList assign{QStringLiteral("Codigo"), QStringLiteral("42")};
+    control.Invoke(QStringLiteral("AsignarVariable"), assign);
+    QVariantList read{QStringLiteral("Codigo")};
+    EXPECT_EQ(control.Invoke(QStringLiteral("LeerVariable"), read).toString(), QStringLiteral("42"));
+    QVariantList none;
+    EXPECT_EQ(control.Invoke(QStringLiteral("TerminarSeguimiento"), none).toInt(), 7);
+    QVariantList config{4, QStringLiteral("F"), QStringLiteral("S")};
+    EXPECT_EQ(control.Invoke(QStringLiteral("WorkFlowConfig"), config).toInt(), 5);
+    QVariantList height{300};
+    control.Invoke(QStringLiteral("CambiarAltura"), height); // the module has no such export: nothing happens
+
+    Quietly("Inactivo");
+    EXPECT_FALSE(control.ModuleLoaded());
+    EXPECT_THAT(Log().toStdString(), HasSubstr("ABCDEFGH FormaFree\n"));
+    EXPECT_THROW(control.Invoke(QStringLiteral("LeerVariable"), read), ResourceError);
+    EXPECT_EQ(site.Requests(ModulePath), 1);
+
+    // A second visit finds the module current and downloads nothing; a new version replaces it.
+    Quietly("Activo");
+    EXPECT_TRUE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(ModulePath), 1);
+    Quietly("Inactivo");
+    site.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-2.vxnl"));
+    Put("VersionVXNL", QStringLiteral("2.0.0.0"));
+    Quietly("Activo");
+    EXPECT_EQ(site.Requests(ModulePath), 2);
+    EXPECT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("2.0.0.0"));
+    EXPECT_THAT(Log().toStdString(), HasSubstr("ABCDEFGH Set_VersionCli 2.0.0.0S\n"));
+    Quietly("Inactivo");
+}
+
+TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
+{
+    Quietly("Activo");
+    Quietly("Inactivo");
+    ASSERT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("1.0.0.0"));
+    const QString notCertified = QStringLiteral("El programa ABcDefgh.vxnl no está certificado por SCM de Tessaryn");
+    const QString incomplete = QStringLiteral("no se descargó completamente.");
+    const QString newer = Modules + QStringLiteral("ABCDEFGH-2.vxnl");
+    const struct {
+        const char *what;
+        std::function<void(SiteServer &)> serve;
+        QString said;
+    } cases[] = {
+        {"altered module", [&](SiteServer &s) { s.Serve(ModulePath, Altered(newer)); }, notCertified},
+        {"unsigned module",
+         [&](SiteServer &s) { s.Serve(ModulePath, Modules + QStringLiteral("plain/abcdefgh-2.so")); }, notCertified},
+        {"another key with its own certificate served",
+         [&](SiteServer &s) {
+             s.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-ajena.vxnl"));
+             s.Serve(CertificatePath, Keys + QStringLiteral("ajena.cer"));
+         },
+         notCertified},
+        {"cut body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::CutBody); }, incomplete},
+        {"body longer than announced",
+         [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::LongerBody); }, incomplete},
+        {"endless body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::EndlessBody); }, incomplete},
+        {"no length", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::NoLength); },
+         QStringLiteral("no indicó el tamaño")},
+        {"stalled server", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::Stall); },
+         QStringLiteral("Es probable que no tenga conexión a Internet")},
+        {"401", [&](SiteServer &s) { s.Answer(ModulePath, 401); }, QStringLiteral("Error 401: No autorizado.")},
+        {"403", [&](SiteServer &s) { s.Answer(ModulePath, 403); }, QStringLiteral("Error 403: Error desconicido.")},
+        {"404", [&](SiteServer &s) { s.Answer(ModulePath, 404); }, QStringLiteral("Error 404: Archivo no existe.")},
+        {"500", [&](SiteServer &s) { s.Answer(ModulePath, 500); },
+         QStringLiteral("Error 500: Error interno del servidor.")},
+    };
+    Put("VersionVXNL", QStringLiteral("2.0.0.0"));
+    for (const auto &[what, serve, said] : cases) {
+        ClearLog();
+        site.Serve(CertificatePath, Keys + QStringLiteral("firma.cer"));
+        serve(site);
+        const QString shown = Failing("Activo");
+        EXPECT_THAT(shown.toStdString(), HasSubstr(said.toStdString())) << what;
+        EXPECT_THAT(shown.toStdString(), HasSubstr("ERROR TSenvoraPluginAcx.Set_Activo")) << what;
+        EXPECT_THAT(Log().toStdString(), Not(HasSubstr("cargado"))) << what;
+        EXPECT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("1.0.0.0")) << what;
+        EXPECT_FALSE(control.ModuleLoaded()) << what;
+        const QStringList leftOver = QDir(TSenvoraPluginAcx::LocalFolder())
+                                         .entryList({QStringLiteral(".descarga-*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(leftOver.isEmpty()) << what;
+    }
+}
+
+TEST_F(Fenwarl, AModuleInUseIsNotReplaced)
+{
+    Quietly("Activo");
+    Quietly("Inactivo");
+    const int held = ::open(QFile::encodeName(TSenvoraPluginAcx::LocalFolder() + "ABcDefgh.vxnl").constData(), O_RDONLY);
+    ::flock(held, LOCK_SH);
+    site.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-2.vxnl"));
+    Put("VersionVXNL", QStringLiteral("2.0.0.0"));
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("Existe una nueva versión de este programa(ABcDefgh.vxnl)."));
+    ::close(held);
+    EXPECT_EQ(site.Requests(ModulePath), 1);
+    EXPECT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("1.0.0.0"));
+}
+
+TEST_F(Fenwarl, NamesFromThePageStayInTheLocalFolder)
+{
+    for (const char *path : {"/Tavrin/../../x/../ABCDE.ocx", "/Tavrin/Modulos/AB/CDEFG.ocx", "/x/..\\..\\abcd.ocx"}) {
+        Put("Parametros", QStringLiteral("a&b&%1").arg(QLatin1String(path)));
+        EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("no es válida")) << path;
+    }
+    EXPECT_FALSE(QFileInfo::exists(TavrinHome() + QStringLiteral("/x")));
+}
+
+TEST_F(Fenwarl, WithoutATrustedCertificateNothingRuns)
+{
+    Registry settings(Registry::Root::LocalMachine);
+    settings.OpenKey(fenwarl::SettingsKey, true);
+    settings.DeleteValue(fenwarl::TrustedCertificatesValue);
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("no tiene instalado el certificado de confianza"));
+    EXPECT_EQ(Log(), QString());
+    EXPECT_FALSE(control.ModuleLoaded());
+}
+
+TEST_F(Fenwarl, TheLocatorIsInstalledOnlyWhenItsOwnSignatureHolds)
+{
+    const struct {
+        const char *what;
+        QString file;
+        QString said;
+    } cases[] = {
+        {"altered", Altered(Modules + QStringLiteral("Nestwold.dll.vxnl")),
+         QStringLiteral("El programa Nestwold.dll no está certificado")},
+        {"another key", Modules + QStringLiteral("Nestwold-ajeno.dll.vxnl"),
+         QStringLiteral("El programa Nestwold.dll no está certificado")},
+        {"outdated", Modules + QStringLiteral("Nestwold-viejo.dll.vxnl"),
+         QStringLiteral("El archivo Nestwold.dll está desactuaizado")},
+    };
+    for (const auto &[what, file, said] : cases) {
+        site.Serve(NestwoldPath, file);
+        EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr(said.toStdString())) << what;
+        EXPECT_FALSE(QFileInfo::exists(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("Nestwold.dll"))) << what;
+        EXPECT_EQ(Log(), QString()) << what;
+    }
+}
+
+TEST_F(Fenwarl, TheHttpRoadFetchesVerifiesAndRegistersTheModulesProxy)
+{
+    site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"), Altered(Modules + QStringLiteral("PruebaNet.dll.vxnl")));
+    Put("protocolo", QStringLiteral("HTTP"));
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa PruebaNet.dll no está certificado"));
+    EXPECT_FALSE(QFileInfo::exists(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("PruebaNet.dll")));
+    EXPECT_FALSE(control.FormaCargada());
+    EXPECT_TRUE(control.ModuleLoaded()); // the module stays loaded and is not released by Inactivo
+    Quietly("Inactivo");
+    EXPECT_TRUE(control.ModuleLoaded());
+}
+
+TEST(FenwarlHttp, RegistersTheProxyUnderItsOwnNameForTheRuntimeHost)
+{
+    SiteServer site;
+    Registry settings(Registry::Root::LocalMachine);
+    settings.OpenKey(fenwarl::SettingsKey, true);
+    settings.WriteString(fenwarl::TrustedCertificatesValue, Keys + QStringLiteral("raiz.cer"));
+    site.Serve(CertificatePath, Keys + QStringLiteral("firma.cer"));
+    site.Serve(NestwoldPath, Modules + QStringLiteral("Nestwold.dll.vxnl"));
+    site.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-1.vxnl"));
+    site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"), Modules + QStringLiteral("PruebaNet.dll.vxnl"));
+    TSenvoraPluginAcx control;
+    control.servidorWeb = site.Host();
+    control.Parametros = QStringLiteral("a&b&/Tavrin/Modulos/ABCDEFGH.ocx");
+    control.VersionVXNL = QStringLiteral("1.0.0.0");
+    Registry user;
+    user.OpenKey(QStringLiteral("\\RaVivArazIvu"), true);
+    user.WriteString(QStringLiteral("Protocolo"), QStringLiteral("HTTP")); // the page left the protocol empty
+    control.Set_Activo(0);
+    ASSERT_TRUE(control.FormaCargada());
+    const QString proxy = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("PruebaNet.dll");
+    EXPECT_TRUE(QFileInfo::exists(proxy));
+    Registry classes;
+    ASSERT_TRUE(classes.OpenKey(
+        QStringLiteral("\\Software\\Classes\\CLSID\\{3F2A9C41-7D15-4E8B-A0C6-51B9E2D7F803}\\InprocServer32"), false));
+    EXPECT_EQ(classes.ReadString({}), QStringLiteral("mscoree.dll"));
+    EXPECT_EQ(classes.ReadString(QStringLiteral("CodeBase")), QStringLiteral("file:///") + proxy);
+    EXPECT_EQ(classes.ReadString(QStringLiteral("Assembly")),
+              QStringLiteral("PruebaNet, Version=1.0.0.0, Culture=neutral, PublicKeyToken=5c1e7a0d93b24f68"));
+    EXPECT_EQ(site.Requests(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl")), 1);
+    control.Set_Inactivo(0);
+}
+
+TEST_F(Fenwarl, OWritesTheHandOverAndCerrarSesionMenuBlanksThePassword)
+{
+    QStringList items;
+    for (int i = 0; i < 13; ++i)
+        items << QStringLiteral("v%1").arg(i);
+    items[4] = QStringLiteral("clave");
+    Put("O", USSegur::EncriptaClave(items.join(u'&')));
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\RaVivArazIvu"), false));
+    EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerB")), QStringLiteral("v0"));
+    EXPECT_EQ(USSegur::DesencriptaClave(registry.ReadString(QStringLiteral("CusVerG"))), QStringLiteral("clave"));
+    EXPECT_EQ(registry.ReadString(QStringLiteral("Protocolo")), QStringLiteral("v12"));
+
+    QVariantList none;
+    control.Invoke(QStringLiteral("CerrarSesionMenu"), none);
+    EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerG")), QString());
+    EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerS")), QString());
+    EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerR")), QStringLiteral("v10"));
+
+    for (const qsizetype count : {12, 14}) {
+        QString said;
+        ExpectDialog dialog([&](QWidget &window) {
+            said = WindowText(window);
+            Press(window, QStringLiteral("Aceptar"));
+        });
+        EXPECT_THROW(Put("O", USSegur::EncriptaClave(items.mid(0, 12).join(u'&') + QString(count - 12, u'&'))),
+                     ResourceError);
+        EXPECT_THAT(said.toStdString(), HasSubstr("O: Número de parámetros no válidos."));
+    }
+}
+
+TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
+{
+    site.Serve(QStringLiteral("/Tavrin/Mod/klibmodu.vxtl"), Modules + QStringLiteral("klibmodu.vxtl"));
+    Put("Parametros", QStringLiteral("x&/Tavrin/Mod/klibmodu.vxtl"));
+    Put("K", USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&DCOM&i6")));
+    ASSERT_TRUE(control.ModuleLoaded()) << control.StatusText().toStdString();
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll DCOM|i4|i3|i0|i1|i2|i6|1.0.0.0;"));
+    EXPECT_EQ(control.ModuleWindow()->parentWidget(), control.PnlBase());
+    Quietly("Inactivo");
+    EXPECT_TRUE(control.ModuleLoaded());
+    Quietly("LiberarK");
+    EXPECT_FALSE(control.ModuleLoaded());
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
+}
+
+TEST_F(Fenwarl, KRefusesTooFewItems)
+{
+    EXPECT_THAT(Failing("K", USSegur::EncriptaClave(QStringLiteral("a&b&c&d&e"))).toStdString(),
+                HasSubstr("K: Número de parámetros no válidos."));
+}
+
+TEST_F(Fenwarl, ATriggerAssignedWhileAnotherRunsIsRefused)
+{
+    QString refused;
+    QTimer::singleShot(0, &control, [&] {
+        try {
+            Put("Inactivo", 0);
+        } catch (const Error &error) {
+            refused = error.Message();
+        }
+    });
+    Quietly("Activo");
+    EXPECT_THAT(refused.toStdString(), HasSubstr("ocupado"));
+    EXPECT_TRUE(control.FormaCargada());
+    Quietly("Inactivo");
+}
+
+} // namespace
+} // namespace tavrin
