@@ -38,6 +38,13 @@ Permissions Permissions::Decode(QStringView text, qsizetype typePosition)
     return permissions;
 }
 
+bool Permissions::AcceptedWithoutCompany(QStringView text, qsizetype typePosition, bool hasUser)
+{
+    if (!hasUser || typePosition < 1 || typePosition > text.size())
+        return false;
+    return text.size() >= typePosition + 9 || text[typePosition - 1] != u'C';
+}
+
 Permissions Permissions::Effective() const
 {
     Permissions effective = *this;

@@ -26,6 +26,10 @@ struct TAVRIN_API Permissions {
     /// grants more than the whole one.
     [[nodiscard]] static Permissions Decode(QStringView text, qsizetype typePosition);
 
+    /// Whether the master form without company lets the user in: with a user code, when the text holds all nine
+    /// letters after the type, or the type is there and is not "C".
+    [[nodiscard]] static bool AcceptedWithoutCompany(QStringView text, qsizetype typePosition, bool hasUser);
+
     /// Without query there is nothing to modify or report on.
     [[nodiscard]] Permissions Effective() const;
 

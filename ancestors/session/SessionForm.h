@@ -29,7 +29,8 @@ public:
 
     /// The status panel of the user.
     virtual void ShowUser(const QString &) {}
-    virtual void ApplyAccess(const ScreenAccess &access) = 0;
+    /// What the master forms show for the user's permissions; the other ancestors decide on their own.
+    virtual void ApplyAccess(const ScreenAccess &) {}
     /// Fills the company selector, codes and names at the same index.
     virtual void LoadCompanies(const QStringList &codes, const QStringList &names) = 0;
     virtual void SelectCompany(qsizetype index) = 0;

@@ -248,9 +248,17 @@ TaskKeys SessionStartUp::ProgramKeys() const
     return {Registry::Root::CurrentUser, key, key};
 }
 
+void SessionStartUp::LinkStarted()
+{
+    Registry links;
+    links.OpenKey(Text(MenuHandOver::LinksKey), true);
+    links.WriteString(Text(MenuHandOver::LinksValue), form_.ApplicationTitle());
+    session_.gHandleTareas = FindTaskWindow(Text(MenuHandOver::TaskWindowClass));
+    TellTaskWindow(MenuHandOver::ScreenStartedByLink, session_.gHandleTareas);
+}
+
 void SessionStartUp::TellTaskWindow(int message, qint64 window)
 {
-    // The answer says nothing the screen needs; a menu that went away is no reason to stop.
     (void)SendTaskMessage(window, message, form_.WindowHandle(), 0);
 }
 
@@ -289,11 +297,7 @@ bool SessionStartUp::AdmitUser()
     } else if (matches) {
         TellTaskWindow(MenuHandOver::ScreenStarted, session_.gHandleTareas);
     } else if (session_.gBoHipervinculo) {
-        Registry links;
-        links.OpenKey(Text(MenuHandOver::LinksKey), true);
-        links.WriteString(Text(MenuHandOver::LinksValue), form_.ApplicationTitle());
-        session_.gHandleTareas = FindTaskWindow(Text(MenuHandOver::TaskWindowClass));
-        TellTaskWindow(MenuHandOver::ScreenStartedByLink, session_.gHandleTareas);
+        LinkStarted();
     }
 
     // The key lives only from the launch to here.

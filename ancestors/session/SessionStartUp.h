@@ -90,6 +90,11 @@ protected:
     virtual bool AdmitUser();
     [[nodiscard]] virtual QString TaskNumber() const;
     [[nodiscard]] virtual TaskKeys ProgramKeys() const;
+    /// A screen that a link started, neither refused nor matching its task number: the menu's task window hears of
+    /// it, and the links value keeps the application's title.
+    virtual void LinkStarted();
+    /// The answer says nothing the screen needs; a menu that went away is no reason to stop.
+    void TellTaskWindow(int message, qint64 window);
     virtual void ApplyPermissions();
     /// Answers false when the user has no companies, after telling so.
     virtual bool LoadCompanies();
@@ -117,7 +122,6 @@ protected:
 
 private:
     void SignOn();
-    void TellTaskWindow(int message, qint64 window);
 
     SessionVariables &session_;
     QPointer<TRemoteServer> connection_;

@@ -28,6 +28,11 @@ constexpr qint64 RequestSize = 4 + 8 + 8;
 constexpr qint64 AnswerSize = 8;
 // How long a window waits for the rest of a request that has begun, so that a stuck sender cannot hold it.
 constexpr int RequestTimeout = 2000;
+// The window answers this request itself, with the length of its title in UTF-8 and the title; no program message
+// is negative.
+constexpr qint32 TitleRequest = -1;
+// Titles are short; a longer answer is not a window's.
+constexpr qint64 MaximumTitleBytes = 4096;
 
 /// The folder of the user's windows. The runtime folder is the user's alone; without one, a folder of the temporary
 /// folder that must belong to the user and be closed to everybody else, so that nobody can put a window in the way.
@@ -112,6 +117,8 @@ qint64 SenderOf(QLocalSocket &socket)
 struct TaskWindow::Private {
     QLocalServer server;
     QString path;
+    mutable QMutex mutex;
+    QString title;
 };
 
 TaskWindow::TaskWindow(const QString &className, QObject *parent)
@@ -142,6 +149,18 @@ TaskWindow::~TaskWindow()
     QFile::remove(d_->path);
 }
 
+QString TaskWindow::Title() const
+{
+    const QMutexLocker lock(&d_->mutex);
+    return d_->title;
+}
+
+void TaskWindow::SetTitle(const QString &title)
+{
+    const QMutexLocker lock(&d_->mutex);
+    d_->title = title.left(int(MaximumTitleBytes / 4));
+}
+
 qint64 TaskWindow::Dispatch(const TaskMessage &message)
 {
     qint64 answer = 0;
@@ -165,6 +184,16 @@ void TaskWindow::Accept()
             in >> number >> message.wParam >> message.lParam;
             message.message = number;
             message.sender = sender;
+            if (number == TitleRequest) {
+                const QByteArray title = Title().toUtf8();
+                QByteArray bytes;
+                QDataStream out(&bytes, QIODevice::WriteOnly);
+                out << qint64(title.size());
+                socket->write(bytes + title);
+                socket->flush();
+                socket->disconnectFromServer();
+                return;
+            }
             const QPointer<QLocalSocket> alive(socket);
             const qint64 answer = Dispatch(message);
             if (!alive)
@@ -191,6 +220,56 @@ qint64 FindTaskWindow(const QString &className)
         return 0;
     const QStringList live = LiveWindows(QStringLiteral("*.") + className);
     return live.isEmpty() ? 0 : live.front().section(u'.', 0, 0).toLongLong();
+}
+
+QList<qint64> TaskWindows(const QString &className)
+{
+    QList<qint64> handles;
+    if (!IsClassName(className))
+        return handles;
+    for (const QString &name : LiveWindows(QStringLiteral("*.") + className))
+        handles.append(name.section(u'.', 0, 0).toLongLong());
+    return handles;
+}
+
+std::optional<QString> TaskWindowTitle(qint64 handle, int timeout)
+{
+    if (handle <= 0)
+        return std::nullopt;
+    {
+        const QMutexLocker lock(&Locals().mutex);
+        const auto found = Locals().windows.find(handle);
+        if (found != Locals().windows.end() && found->second)
+            return found->second->Title();
+    }
+    const QStringList live = LiveWindows(QStringLiteral("%1.*").arg(handle));
+    if (live.isEmpty())
+        return std::nullopt;
+    QLocalSocket socket;
+    socket.connectToServer(QDir(WindowFolder()).filePath(live.front()));
+    if (!socket.waitForConnected(timeout))
+        return std::nullopt;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << TitleRequest << qint64(0) << qint64(0);
+    socket.write(bytes);
+    if (!socket.waitForBytesWritten(timeout))
+        return std::nullopt;
+    const auto readAtLeast = [&](qint64 size) {
+        while (socket.bytesAvailable() < size) {
+            if (!socket.waitForReadyRead(timeout))
+                return false;
+        }
+        return true;
+    };
+    if (!readAtLeast(8))
+        return std::nullopt;
+    QDataStream in(socket.read(8));
+    qint64 size = 0;
+    in >> size;
+    if (size < 0 || size > MaximumTitleBytes || !readAtLeast(size))
+        return std::nullopt;
+    return QString::fromUtf8(socket.read(size));
 }
 
 bool TaskWindowExists(qint64 handle)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Export.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -38,6 +39,9 @@ public:
 
     [[nodiscard]] qint64 Handle() const { return handle_; }
     [[nodiscard]] const QString &ClassName() const { return className_; }
+    /// The window's title, which other processes read with `TaskWindowTitle`; empty by default.
+    [[nodiscard]] QString Title() const;
+    void SetTitle(const QString &title);
 
     /// Answers each message; its result goes back to the sender. An error it raises goes to the error handler and
     /// answers 0.
@@ -57,6 +61,12 @@ private:
 
 /// The handle of a live window of that class, the newest first; 0 when there is none.
 [[nodiscard]] TAVRIN_API qint64 FindTaskWindow(const QString &className);
+
+/// The handles of every live window of that class, the newest first.
+[[nodiscard]] TAVRIN_API QList<qint64> TaskWindows(const QString &className);
+
+/// The title of a live window; nothing when there is no such window or it did not answer in time.
+[[nodiscard]] TAVRIN_API std::optional<QString> TaskWindowTitle(qint64 handle, int timeout = 2000);
 
 /// Whether a live window has that handle.
 [[nodiscard]] TAVRIN_API bool TaskWindowExists(qint64 handle);

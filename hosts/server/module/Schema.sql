@@ -403,6 +403,7 @@ CREATE TABLE IF NOT EXISTS GN_SARNF (
     EMP_VARI INTEGER NOT NULL,
     VAL_VARI VARCHAR(250),
     TIP_DATO VARCHAR(1),
+    DES_VARI VARCHAR(200),
     PRIMARY KEY (COD_VARI, PAI_VARI, EMP_VARI)
 );
 
@@ -720,4 +721,36 @@ CREATE TABLE IF NOT EXISTS GN_DDGRA (
     RMT_DGRA INTEGER NOT NULL,
     SQL_DGRA TEXT,
     PRIMARY KEY (FOR_DGRA, RMT_DGRA)
+);
+
+-- The documents of a company and whether each is numbered (CON_LINE "S") by which sequence.
+CREATE TABLE IF NOT EXISTS GN_DOCUM (
+    COD_EMPR SMALLINT NOT NULL,
+    COD_DOCU INTEGER NOT NULL,
+    NOM_DOCU VARCHAR(60),
+    CON_LINE VARCHAR(1) NOT NULL,
+    COD_CONS INTEGER,
+    PRIMARY KEY (COD_EMPR, COD_DOCU)
+);
+
+-- The sequences of a company: the current number, and whether it runs on for ever ("P"), starts again every year
+-- ("A") or every month ("M").
+CREATE TABLE IF NOT EXISTS GN_CONSE (
+    COD_EMPR SMALLINT NOT NULL,
+    COD_CONS INTEGER NOT NULL,
+    NOM_CONS VARCHAR(60),
+    NUM_CONS INTEGER NOT NULL,
+    PER_CONS VARCHAR(1) NOT NULL,
+    PRIMARY KEY (COD_EMPR, COD_CONS)
+);
+
+-- The numbers of a yearly or monthly sequence in each period (month 0 for a year), and the highest one allowed.
+CREATE TABLE IF NOT EXISTS GN_PERCO (
+    COD_EMPR SMALLINT NOT NULL,
+    COD_CONS INTEGER NOT NULL,
+    ANO_PERI SMALLINT NOT NULL,
+    MES_PERI SMALLINT NOT NULL,
+    NUM_CONS INTEGER NOT NULL,
+    MAX_CONS INTEGER NOT NULL,
+    PRIMARY KEY (COD_EMPR, COD_CONS, ANO_PERI, MES_PERI)
 );

@@ -1,0 +1,683 @@
+#include "ancestors/process/FrmFormaProcesos.h"
+
+#include "ancestors/process/DlgSarnflags.h"
+#include "ancestors/session/PermissionText.h"
+#include "companions/istrel/PGnMostrarError.h"
+#include "components/grid/DesktopColor.h"
+#include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
+#include "components/navigation/GlyphIcon.h"
+#include "documents/office/Brenlak.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Text.h"
+#include "platform/core/Value.h"
+#include "platform/core/WideString.h"
+#include "platform/data/Field.h"
+#include "platform/data/QuietWalk.h"
+#include "platform/data/SqlChecker.h"
+#include "platform/desktop/Programs.h"
+#include "platform/desktop/TaskWindow.h"
+#include "platform/widgets/FileDialog.h"
+#include "platform/widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <malloc.h>
+
+namespace tavrin::UGnProce {
+
+ProcessSessionVariables Session;
+QStringList gArStSarnFlag;
+
+namespace {
+
+QString KindOf(const std::exception &error)
+{
+    if (dynamic_cast<const ResourceError *>(&error))
+        return QStringLiteral("R");
+    if (dynamic_cast<const DatabaseError *>(&error))
+        return QStringLiteral("D");
+    if (dynamic_cast<const ConversionError *>(&error))
+        return QStringLiteral("C");
+    return QStringLiteral("X");
+}
+
+QLabel *StatusPanel(QWidget &parent)
+{
+    auto *panel = new QLabel(&parent);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setMargin(2);
+    return panel;
+}
+
+const QString HelpIni = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
+
+} // namespace
+
+ProcessStartUp::ProcessStartUp(ProcessSessionVariables &session, TFrmFormaProcesos &form)
+    : SessionStartUp(session, *form.DCOMCnction, form), session_(session), form_(form)
+{
+}
+
+void ProcessStartUp::BindComponents()
+{
+    for (TKPField *lookup : form_.findChildren<TKPField *>())
+        lookup->SetServidor(form_.DCOMCnction);
+    for (TKPQuery *lookup : form_.findChildren<TKPQuery *>())
+        lookup->SetServidor(form_.DCOMCnction);
+    for (TKNotas *notes : form_.findChildren<TKNotas *>()) {
+        notes->SetServidor(form_.DCOMCnction);
+        notes->FUsuario = session_.gStCodiUsua;
+        notes->FForma = form_.objectName();
+    }
+}
+
+void ProcessStartUp::SetUpForm()
+{
+    SessionStartUp::SetUpForm();
+    form_.previousHandler_ = SetErrorHandler([this](const std::exception &error) { form_.AppException(error); });
+    form_.handlerSet_ = true;
+}
+
+QString ProcessStartUp::TaskNumber() const
+{
+    // The menu puts the permission text with the task number third on the screen's command line.
+    return PermissionText::TaskNumber(QCoreApplication::arguments().value(3), session_.gSmPosTipUs);
+}
+
+void ProcessStartUp::ApplyPermissions()
+{
+    session_.gStDriver = Reply().driver;
+    session_.gStParEmp = Reply().permissionText;
+    session_.gBoUsuaAudi = false;
+    const ProcessAccess access =
+        ProcessAccess::Decode(session_.gStParEmp, session_.gSmPosTipUs, !session_.gStCodiUsua.isEmpty());
+    if (!session_.gStCodiUsua.isEmpty()) {
+        session_.gStParPerMod = access.modify;
+        session_.gStParPerIns = access.insert;
+        session_.gStParPerBor = access.remove;
+        session_.gStParPerCon = access.query;
+        session_.gStParPerRep = access.report;
+    }
+    if (!access.granted) {
+        ShowMessageBox(QStringLiteral("El Usuario No Tiene Permiso Para Acceder Al Programa"), MessageKind::Information,
+                       unsigned(MessageButton::Ok), {}, &form_);
+        form_.Terminate();
+        // Nothing more of the start-up runs for a user who may not be here: no company, no query.
+        throw Abort();
+    }
+    session_.gBoUsuaAudi = access.auditor;
+    form_.PEjePerm(access.run);
+}
+
+void ProcessStartUp::SetUpQuery()
+{
+    form_.KSDBQbe1->Inicializar(false);
+    if (form_.cmbEmpresa)
+        ChangeProcessCompany(form_.cmbEmpresa->SelectedCode());
+    if (!session_.gBoParametro)
+        return;
+    ApplyHyperlinkFilter((form_.KSDBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ")
+                                                      : QStringLiteral(" WHERE COD_EMPR = "))
+        + QString::number(ToInteger(session_.gStCodiEmpr)));
+}
+
+void ProcessStartUp::ApplyHyperlinkFilter(const QString &head)
+{
+    auto *query = qobject_cast<SClientDataSet *>(form_.KSDBQbe1->Dataset());
+    if (!query)
+        return;
+    // The link's condition comes from another program: it may name only the selection's fields and compare them
+    // with values, and it stays one condition after the ancestor's.
+    QString condition = Trim(session_.gStParHpv);
+    if (condition.startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
+        condition = Trim(condition.mid(3));
+    CheckCondition(condition, form_.QueryFieldNames(), QStringLiteral("Vínculo"));
+    query->Close();
+    query->SetCommandText(Trim(query->CommandText()) + head + QStringLiteral(" AND (") + condition + u')');
+    query->Open();
+    session_.gBoParametro = false;
+}
+
+void ProcessStartUp::SetQueryDateFormat()
+{
+    const QString path = LocalPath(QStringLiteral("c:\\Tavrin\\Version\\textos.ini"));
+    if (!QFileInfo::exists(path))
+        return;
+    const QString configured = Profile(path).ReadString(u"FechaQBE", Reply().driver);
+    if (!configured.isEmpty())
+        form_.KSDBQbe1->SetFormatoFecha(configured);
+}
+
+void ProcessStartUp::SetUpTools()
+{
+    form_.pnlPrograma->setText(session_.gStNombProg);
+    ActualizarBitMapNota();
+}
+
+void ProcessStartUp::ShowDatabaseInformation()
+{
+    const SignOnInfo &reply = Reply();
+    session_.gStSrvDB = reply.server;
+    session_.gStNomDB = reply.database;
+    // Oracle names its database where the others name their server.
+    const QString caption = reply.driver == u"ORA"
+        ? QStringLiteral("    Motor :ORA  Base:                Servidor: ") + reply.database
+        : QStringLiteral("    Motor :") + reply.driver + QStringLiteral("  Base: ") + reply.database
+            + QStringLiteral("  Servidor: ") + reply.server;
+    form_.ShowDatabaseInformation(caption, DatabaseInformation::Of(reply.driver, reply.database, reply.server).colour);
+}
+
+void ProcessStartUp::ChangeProcessCompany(const QString &code)
+{
+    if (code.isEmpty()) {
+        form_.ShowError(QStringLiteral("Usuario No tiene permiso de acceso a ésta empresa!!!"));
+        form_.Terminate();
+        // The application ends: nothing is asked of the server for a company the user may not enter.
+        throw Abort();
+    }
+    session_.gStCodiEmpr = code;
+    session_.applicationTag = ToInteger(code);
+    Connection().AppServer().Call(QStringLiteral("AsignaEmpresa"), {QVariantList{session_.applicationTag}});
+    form_.KSDBQbe1->FCodEmpr = QString::number(session_.applicationTag);
+    if (form_.KSDBQbe1->Dataset())
+        form_.KSDBQbe1->Kquery(QStringLiteral(" And  1=0"));
+    form_.DibujarPanels(session_.gStCodiEmprOrg != session_.gStCodiEmpr ? QColor::fromRgb(SystemColor::InfoBk)
+                                                                        : QColor::fromRgb(SystemColor::BtnFace));
+}
+
+TFrmFormaProcesos::TFrmFormaProcesos(QWidget *parent) : TFrmFormaProcesos(parent, UGnProce::Session, Edition{}) {}
+
+TFrmFormaProcesos::TFrmFormaProcesos(QWidget *parent, ProcessSessionVariables &session, const Edition &edition)
+    : QMainWindow(parent), session_(session), edition_(edition)
+{
+    // Before anything is built: a copy too many ends here.
+    PBJustOne1 = new TPBJustOne(this);
+    setObjectName(QStringLiteral("FrmFormaProcesos"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(8);
+    setFont(arial);
+
+    DCOMCnction = new SDCOMConnection(this);
+    DCOMCnction->setObjectName(edition_.company ? QStringLiteral("DCOMCnction") : QStringLiteral("DComCnction"));
+    CdsTemporal = new SClientDataSet(this);
+    CdsTemporal->setObjectName(QStringLiteral("CdsTemporal"));
+    CdsTemporal->SetProviderName(QStringLiteral("DtsPTemporal"));
+    CdsTemporal->SetRemoteServer(DCOMCnction);
+    if (edition_.company) {
+        QryGnUempr = new SClientDataSet(this);
+        QryGnUempr->setObjectName(QStringLiteral("QryGnUempr"));
+        QryGnUempr->SetProviderName(QStringLiteral("DtsPGnUempr"));
+        QryGnUempr->SetRemoteServer(DCOMCnction);
+        QryGnUempr->SetCommandText(QStringLiteral("select * from gn_uempr where cod_usua  = :P_COD_USUA"));
+    }
+    DtsFrm = new SDataSource(this);
+    numbering_ = std::make_unique<DocumentNumbering>(*CdsTemporal);
+    Build();
+}
+
+TFrmFormaProcesos::~TFrmFormaProcesos()
+{
+    if (handlerSet_)
+        SetErrorHandler(previousHandler_);
+}
+
+QString TFrmFormaProcesos::DefaultHint()
+{
+    return QStringLiteral("Tavrin: procesos");
+}
+
+void TFrmFormaProcesos::Build()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *top = new QWidget(central);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    NotasTavrin = new TKNotas(top);
+    NotasTavrin->setObjectName(QStringLiteral("NotasTavrin"));
+    if (edition_.company)
+        NotasTavrin->setToolTip(QStringLiteral("Notas Tavrin"));
+    NotasTavrin->setAccessibleName(QStringLiteral("Notas Tavrin"));
+    topLayout->addWidget(NotasTavrin);
+    if (edition_.company) {
+        cmbEmpresa = new TKsCmbCodigo(top);
+        cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+        cmbEmpresa->setMinimumWidth(400);
+        cmbEmpresa->setAccessibleName(QStringLiteral("Empresa"));
+        QFont bold = cmbEmpresa->font();
+        bold.setBold(true);
+        cmbEmpresa->setFont(bold);
+        QPalette palette = cmbEmpresa->palette();
+        palette.setColor(QPalette::Base, QColor::fromRgb(SystemColor::InfoBk));
+        cmbEmpresa->setPalette(palette);
+        connect(cmbEmpresa, &QComboBox::activated, this, [this] { Guarded([this] { cmbEmpresaChange(); }); });
+        topLayout->addWidget(cmbEmpresa);
+    }
+    topLayout->addStretch();
+    ImgTavrin = new QToolButton(top);
+    ImgTavrin->setObjectName(QStringLiteral("ImgTavrin"));
+    ImgTavrin->setAutoRaise(true);
+    ImgTavrin->setFocusPolicy(Qt::NoFocus);
+    ImgTavrin->setFixedSize(185, 65);
+    ImgTavrin->setIconSize({177, 59});
+    ImgTavrin->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
+    ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
+    ImgTavrin->setAccessibleName(QStringLiteral("Acerca de Tavrin"));
+    connect(ImgTavrin, &QToolButton::clicked, this, [this] { Guarded([this] { ImgTavrinClick(); }); });
+    topLayout->addWidget(ImgTavrin);
+    outer->addWidget(top);
+
+    ScBFrm = new QWidget(central);
+    ScBFrm->setObjectName(QStringLiteral("ScBFrm"));
+    auto *work = new QVBoxLayout(ScBFrm);
+    PnlOkCancel = new QWidget(ScBFrm);
+    auto *buttons = new QHBoxLayout(PnlOkCancel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    KSDBQbe1 = new TKSDBQbe(PnlOkCancel);
+    KSDBQbe1->setObjectName(QStringLiteral("KSDBQbe1"));
+    KSDBQbe1->setText(QStringLiteral("&Selección"));
+    KSDBQbe1->setToolTip(QStringLiteral("Selección y ordenamientos"));
+    KSDBQbe1->SetPermiteFiltro(false);
+    KSDBQbe1->setAutoRaise(false);
+    KSDBQbe1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BitBtnAcepta = new QPushButton(QStringLiteral("&Aceptar"), PnlOkCancel);
+    BitBtnAcepta->setObjectName(QStringLiteral("BitBtnAcepta"));
+    BitBtnAcepta->setToolTip(QStringLiteral("Aceptar proceso"));
+    BitBtnAcepta->setDefault(true);
+    connect(BitBtnAcepta, &QPushButton::clicked, this, [] { LiberarMemoria(); });
+    BitBtnCancela = new QPushButton(QStringLiteral("&Cancelar"), PnlOkCancel);
+    BitBtnCancela->setObjectName(QStringLiteral("BitBtnCancela"));
+    BitBtnCancela->setToolTip(QStringLiteral("Cancelar proceso"));
+    BitBtnCancela->hide();
+    connect(BitBtnCancela, &QPushButton::clicked, this, &QWidget::close);
+    BitBtnAyuda = new QPushButton(QStringLiteral("Ay&uda"), PnlOkCancel);
+    BitBtnAyuda->setObjectName(QStringLiteral("BitBtnAyuda"));
+    BitBtnAyuda->setToolTip(QStringLiteral("Ayuda"));
+    BitBtnAyuda->hide();
+    if (edition_.company)
+        connect(BitBtnAyuda, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtnAyudaClick(); }); });
+    buttons->addWidget(KSDBQbe1);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnAcepta);
+    buttons->addWidget(BitBtnCancela);
+    buttons->addWidget(BitBtnAyuda);
+    work->addStretch();
+    work->addWidget(PnlOkCancel);
+    ProgressBar1 = new QProgressBar(ScBFrm);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setAccessibleName(QStringLiteral("Avance del proceso"));
+    work->addWidget(ProgressBar1);
+    outer->addWidget(ScBFrm, 1);
+
+    auto *status = new QWidget(central);
+    auto *statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(1);
+    PD = StatusPanel(*status);
+    PD->setText(DefaultHint());
+    QFont italic = PD->font();
+    italic.setItalic(true);
+    PD->setFont(italic);
+    pnlEmpresa = StatusPanel(*status);
+    pnlUsuario = StatusPanel(*status);
+    pnlPrograma = StatusPanel(*status);
+    auto *pnlMotor = StatusPanel(*status);
+    pnlMotor->setFixedWidth(12);
+    ShpMotor = new QFrame(pnlMotor);
+    ShpMotor->setGeometry(2, 3, 8, 12);
+    ShpMotor->setAutoFillBackground(true);
+    statusLayout->addWidget(PD, 3);
+    statusLayout->addWidget(pnlEmpresa, 1);
+    statusLayout->addWidget(pnlUsuario, 1);
+    statusLayout->addWidget(pnlPrograma, 1);
+    statusLayout->addWidget(pnlMotor);
+    outer->addWidget(status);
+    setCentralWidget(central);
+
+    ExportarDatos1 = menuBar()->addMenu(QStringLiteral("E&xportar Datos"));
+    Texto1 = ExportarDatos1->addAction(QStringLiteral("&Texto"));
+    connect(Texto1, &QAction::triggered, this, [this] { Guarded([this] { AskExport(1); }); });
+    if (edition_.xmlExport) {
+        XML1 = ExportarDatos1->addAction(QStringLiteral("&XML"));
+        connect(XML1, &QAction::triggered, this, [this] { Guarded([this] { AskExport(2); }); });
+    }
+    MnuParametros = menuBar()->addMenu(QStringLiteral("&Parámetros"));
+    MnuIGnSarnf = MnuParametros->addAction(QStringLiteral("Sarn&Flags"));
+    if (edition_.processVariables)
+        connect(MnuIGnSarnf, &QAction::triggered, this, [this] { Guarded([this] { MnuIGnSarnfClick(); }); });
+    Vacio01 = menuBar()->addAction(QString(edition_.company ? 73 : 0, u' '));
+    Vacio01->setEnabled(false);
+
+    for (QWidget *control : std::initializer_list<QWidget *>{KSDBQbe1, BitBtnAcepta, NotasTavrin, ImgTavrin})
+        if (edition_.company)
+            Hint(*control);
+    setWindowTitle(QApplication::applicationDisplayName());
+    resize(640, 480);
+}
+
+void TFrmFormaProcesos::Hint(QWidget &control)
+{
+    control.installEventFilter(this);
+}
+
+bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter) {
+        if (const auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
+            PD->setText(control->toolTip());
+    } else if (event->type() == QEvent::Leave) {
+        PD->setText(DefaultHint());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+qint64 TFrmFormaProcesos::WindowHandle() const
+{
+    return qint64(const_cast<TFrmFormaProcesos *>(this)->winId());
+}
+
+QString TFrmFormaProcesos::ApplicationTitle() const
+{
+    return QApplication::applicationDisplayName().isEmpty() ? windowTitle() : QApplication::applicationDisplayName();
+}
+
+QStringList TFrmFormaProcesos::QueryFieldNames() const
+{
+    QStringList names;
+    if (const TDataSet *query = KSDBQbe1->Dataset()) {
+        for (const TField *field : query->Fields())
+            names.append(field->FieldName());
+        if (names.isEmpty()) {
+            for (const FieldDef &definition : query->FieldDefs())
+                names.append(definition.name);
+        }
+    }
+    return names;
+}
+
+void TFrmFormaProcesos::ShowError(const QString &text)
+{
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    ShowMessageBox(shown, MessageKind::Error, unsigned(MessageButton::Ok), {}, this);
+}
+
+void TFrmFormaProcesos::Terminate()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFrmFormaProcesos::ShowUser(const QString &text)
+{
+    pnlUsuario->setText(text);
+}
+
+void TFrmFormaProcesos::LoadCompanies(const QStringList &codes, const QStringList &names)
+{
+    if (!cmbEmpresa)
+        return;
+    const QSignalBlocker quiet(cmbEmpresa);
+    cmbEmpresa->clear();
+    cmbEmpresa->Codigos().clear();
+    for (qsizetype index = 0; index < codes.size(); ++index) {
+        cmbEmpresa->Codigos().append(codes[index]);
+        cmbEmpresa->addItem(index < names.size() ? names[index] : QString());
+    }
+}
+
+void TFrmFormaProcesos::SelectCompany(qsizetype index)
+{
+    if (!cmbEmpresa)
+        return;
+    const QSignalBlocker quiet(cmbEmpresa);
+    cmbEmpresa->setCurrentIndex(int(index));
+    pnlEmpresa->setText(cmbEmpresa->currentText());
+}
+
+void TFrmFormaProcesos::SetQueryDateFormat(const QString &format)
+{
+    KSDBQbe1->SetFormatoFecha(format);
+}
+
+QString TFrmFormaProcesos::NotesFormKey() const
+{
+    return NotasTavrin->FForma;
+}
+
+void TFrmFormaProcesos::ShowNotesPicture(bool notes)
+{
+    NotasTavrin->SetGlyph(notes);
+    NotasTavrin->repaint();
+}
+
+void TFrmFormaProcesos::ShowDatabaseInformation(const QString &caption, const QColor &colour)
+{
+    Vacio01->setText(caption);
+    QPalette engine = ShpMotor->palette();
+    engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
+    ShpMotor->setPalette(engine);
+}
+
+std::unique_ptr<ProcessStartUp> TFrmFormaProcesos::MakeStartUp()
+{
+    return std::make_unique<ProcessStartUp>(session_, *this);
+}
+
+void TFrmFormaProcesos::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (startTried_)
+        return;
+    // The session starts once control is back in the event loop, so that the window is up when it asks.
+    QMetaObject::invokeMethod(this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
+}
+
+bool TFrmFormaProcesos::FormCreate()
+{
+    if (startTried_)
+        return started_;
+    startTried_ = true;
+    startUp_ = MakeStartUp();
+    const bool done = Guarded([this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor()
+            {
+                QApplication::restoreOverrideCursor();
+                LiberarMemoria();
+            }
+        } const cursor;
+        started_ = startUp_->Start() == SessionStartUp::Outcome::Ready;
+    });
+    return done && started_;
+}
+
+void TFrmFormaProcesos::PEjePerm(bool run)
+{
+    BitBtnAcepta->setEnabled(run);
+    KSDBQbe1->setEnabled(run);
+}
+
+int TFrmFormaProcesos::Leer_Consecutivo(quint16 company, quint16 document, DateTime date) noexcept
+{
+    return numbering_->Leer_Consecutivo(company, document, date);
+}
+
+bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 company, quint16 document, DateTime date) noexcept
+{
+    return numbering_->Actualizar_Consecutivo(company, document, date);
+}
+
+void TFrmFormaProcesos::AskExport(int kind)
+{
+    const QString path = kind == 1
+        ? TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                      QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run()
+        : TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                      QStringLiteral("Archivos XML|*.xml"), QStringLiteral("xml")).Run();
+    if (!path.isEmpty())
+        ExportarCDS(kind, path);
+}
+
+void TFrmFormaProcesos::ExportarCDS(int kind, const QString &path)
+{
+    TDataSet *data = DtsFrm->DataSet();
+    if (!data)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } const cursor;
+    if (kind == 2) {
+        if (auto *client = qobject_cast<TClientDataSet *>(data))
+            client->SaveToFile(path);
+        return;
+    }
+    const auto passes = [this](const TField &field) {
+        if (field.Kind() != FieldKind::Data)
+            return false;
+        if (session_.gBoUsuaAudi)
+            return true;
+        const QString name = field.FieldName().toUpper();
+        return name != u"ACT_USUA" && name != u"ACT_HORA" && name != u"ACT_ESTA";
+    };
+    QStringList lines;
+    const auto save = [&] {
+        QByteArray text;
+        for (const QString &line : lines)
+            text += line.toUtf8() + "\r\n";
+        ReplaceFile(path, text);
+    };
+    const QuietWalk walk(*data);
+    try {
+        for (data->First(); !data->Eof(); data->Next()) {
+            QStringList values;
+            for (const TField *field : data->Fields()) {
+                if (passes(*field))
+                    values.append(field->AsString());
+            }
+            lines.append(values.join(u'\t'));
+        }
+    } catch (...) {
+        // The lines gathered so far are kept also when a record fails.
+        save();
+        throw;
+    }
+    save();
+}
+
+void TFrmFormaProcesos::MnuIGnSarnfClick()
+{
+    if (gArStSarnFlag.isEmpty())
+        return;
+    TDlgSarnflags dialog(this, DCOMCnction, gArStSarnFlag, session_.applicationTag);
+    dialog.ObtSarnflags();
+    dialog.exec();
+}
+
+void TFrmFormaProcesos::BitBtnAyudaClick()
+{
+    const QString module = session_.gStNombProg.mid(1, 2).toUpper();
+    const QString path = LocalPath(HelpIni);
+    if (!QFileInfo::exists(path)) {
+        ShowMessageBox(QStringLiteral("Archivo c:\\Tavrin\\Version\\help.ini\nNo Existe en el Disco Duro!!"),
+                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+        return;
+    }
+    const QString help = Profile(path).ReadString(u"AYUDAS", module);
+    if (help.isEmpty()) {
+        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ") + module,
+                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+        return;
+    }
+    (void)StartProgram(QStringLiteral("xdg-open"), {LocalPath(help)});
+}
+
+void TFrmFormaProcesos::MostrarAdmonTareas()
+{
+    // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
+    (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 0x7A0, 0, 0);
+}
+
+void TFrmFormaProcesos::LiberarMemoria()
+{
+    malloc_trim(0);
+}
+
+void TFrmFormaProcesos::ImgTavrinClick()
+{
+    const std::u16string caption = windowTitle().toStdU16String();
+    const std::u16string program = session_.gStNombProg.toStdU16String();
+    const std::u16string clientDate = session_.gStFechaCliente.toStdU16String();
+    const std::u16string clientVersion = session_.gStVersionCliente.toStdU16String();
+    const std::u16string serverDate = session_.gStSvrDate.toStdU16String();
+    const std::u16string serverVersion = session_.gStSvrVersion.toStdU16String();
+    PGn_Acercade(this, caption.c_str(), program.c_str(), clientDate.c_str(), clientVersion.c_str(), serverDate.c_str(),
+                 serverVersion.c_str());
+}
+
+void TFrmFormaProcesos::cmbEmpresaChange()
+{
+    if (startUp_ && started_)
+        startUp_->ChangeProcessCompany(cmbEmpresa->SelectedCode());
+    pnlEmpresa->setText(cmbEmpresa->currentText());
+}
+
+void TFrmFormaProcesos::DibujarPanels(const QColor &colour)
+{
+    for (QLabel *panel : {PD, pnlUsuario, pnlPrograma, pnlEmpresa}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, colour);
+        panel->setPalette(palette);
+    }
+}
+
+void TFrmFormaProcesos::AppException(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return;
+    const WideText title(ApplicationTitle());
+    const WideText kind(KindOf(error));
+    PGnMostrarError(this, title.Get(), kind.Get(), 0, &error);
+}
+
+void TFrmFormaProcesos::keyPressEvent(QKeyEvent *event)
+{
+    // Tab goes through the screen's controls whatever panel holds them, except inside a grid.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && !qobject_cast<QAbstractItemView *>(QApplication::focusWidget())) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TFrmFormaProcesos::closeEvent(QCloseEvent *event)
+{
+    if (startUp_)
+        startUp_->Close();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace tavrin::UGnProce
