@@ -6,6 +6,7 @@
 #include "platform/core/Export.h"
 #include "platform/core/Library.h"
 #include "platform/core/Registry.h"
+#include "platform/data/Provider.h"
 
 #include <QPointer>
 

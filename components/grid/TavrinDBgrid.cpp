@@ -3,6 +3,7 @@
 #include "components/grid/DesktopColor.h"
 #include "components/grid/RecordLink.h"
 #include "framework/controls/USSegur.h"
+#include "platform/core/Component.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Library.h"
 #include "platform/core/WideString.h"
@@ -130,7 +131,7 @@ QString QuotedLiteral(const QString &text)
 
 TTavrinDBgrid::TTavrinDBgrid(QWidget *parent)
     : TDBGrid(parent), colorA_(Qt::white), colorB_(QColor::fromRgb(SystemColor::InfoBk)),
-      colorF_(QColor::fromRgb(SystemColor::Highlight))
+      colorF_(QColor::fromRgb(SystemColor::Highlight)), designing_(IsDesignTime())
 {
     setItemDelegate(new TavrinGridDelegate(*this, itemDelegate()));
     auto *header = new TavrinGridHeader(*this);
@@ -219,7 +220,7 @@ void TTavrinDBgrid::CrearVinculos(const QStringList &campos, const QVariant &vin
     if (vinculos.typeId() != QMetaType::QVariantList && vinculos.typeId() != QMetaType::QStringList)
         throw ConversionError(QStringLiteral("Los vínculos no son un arreglo de valores"));
     const QVariantList links = vinculos.toList();
-    if (links.size() != campos.size() || campos.isEmpty() || campos.size() > 256)
+    if (designing_ || links.size() != campos.size() || campos.isEmpty() || campos.size() > 256)
         return;
     vincular_ = true;
     for (qsizetype index = 0; index < campos.size(); ++index) {
@@ -230,7 +231,7 @@ void TTavrinDBgrid::CrearVinculos(const QStringList &campos, const QVariant &vin
 
 bool TTavrinDBgrid::LinksActive() const
 {
-    return vincular_ && isVisible();
+    return vincular_ && !designing_ && isVisible();
 }
 
 QString TTavrinDBgrid::LinkFilter(int column) const

@@ -95,6 +95,8 @@ private:
     QStringList campos_;
     QStringList paths_;
     bool vincular_ = false;
+    /// Made in the form designer, where links are neither declared nor followed.
+    bool designing_ = false;
     /// Titles are bold and black once the pointer has been over one.
     bool restored_ = false;
     std::optional<int> lit_;

@@ -1,5 +1,6 @@
 #include "components/lists/KsCodigos.h"
 
+#include "platform/core/Component.h"
 #include "platform/data/Field.h"
 
 #include <QKeyEvent>
@@ -73,6 +74,8 @@ void TDBCmbCodigoBox::SetComboText(const QString &value)
 
 void TDBCmbCodigoBox::ShowValue(const TField *field)
 {
+    // In the form designer a box that shows no field shows its own name, so that it can be told from the others.
+    setPlaceholderText(!field && IsDesignTime() ? objectName() : QString());
     SetComboText(field ? field->Text() : QString());
 }
 
