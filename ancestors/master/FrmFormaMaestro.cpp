@@ -4,9 +4,12 @@
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/GlyphIcon.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "documents/reports/Castrove.h"
 #include "documents/viewer/MostrarPantalla.h"
 #include "framework/controls/SDBControls.h"
@@ -74,6 +77,7 @@ protected:
 
     void SetUpForm() override
     {
+        AssignPictures();
         SessionStartUp::SetUpForm();
         form_.pnlPrograma->setText(Session().gStNombProg);
         form_.SetupEventosForma();
@@ -102,6 +106,36 @@ protected:
     }
 
     void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
+
+    /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
+    /// them; those that the status bar explains show their hint there.
+    void AssignPictures()
+    {
+        const auto assign = [this](QToolButton &button, const char *picture, bool hinted) {
+            button.setFixedSize(28, 28);
+            button.setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
+            if (hinted)
+                form_.WatchHints(button);
+        };
+        for (TKPField *button : form_.findChildren<TKPField *>())
+            assign(*button, "KPFIELD", true);
+        for (TKsFecha *button : form_.findChildren<TKsFecha *>())
+            assign(*button, "FECHA", false);
+        for (TKPQuery *button : form_.findChildren<TKPQuery *>())
+            assign(*button, "KPQUERY", true);
+        for (TKsDivPol *button : form_.findChildren<TKsDivPol *>())
+            assign(*button, "KsDivPol", false);
+        for (TKsHora *button : form_.findChildren<TKsHora *>())
+            assign(*button, "KSHORA", false);
+        for (TKNivel *button : form_.findChildren<TKNivel *>())
+            assign(*button, "KNivel", false);
+        for (TKSDBQbe *button : form_.findChildren<TKSDBQbe *>())
+            if (button != form_.DBQbe1)
+                assign(*button, "QBE", true);
+        for (TKNotas *button : form_.findChildren<TKNotas *>())
+            if (button->objectName() != QLatin1String("NotasTavrin"))
+                assign(*button, "NOTAS", true);
+    }
 
 private:
     TfrmFormaMaestro &form_;
