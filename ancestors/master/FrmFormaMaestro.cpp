@@ -111,30 +111,30 @@ protected:
     /// them; those that the status bar explains show their hint there.
     void AssignPictures()
     {
-        const auto assign = [this](QToolButton &button, const char *picture, bool hinted) {
-            button.setFixedSize(28, 28);
-            button.setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
-            if (hinted)
-                form_.WatchHints(button);
+        const struct {
+            const QMetaObject *kind;
+            const char *picture;
+            bool hinted;
+        } pictures[] = {
+            {&TKPField::staticMetaObject, "KPFIELD", true}, {&TKsFecha::staticMetaObject, "FECHA", false},
+            {&TKPQuery::staticMetaObject, "KPQUERY", true}, {&TKsDivPol::staticMetaObject, "KsDivPol", false},
+            {&TKsHora::staticMetaObject, "KSHORA", false},  {&TKNivel::staticMetaObject, "KNivel", false},
+            {&TKSDBQbe::staticMetaObject, "QBE", true},     {&TKNotas::staticMetaObject, "NOTAS", true},
         };
-        for (TKPField *button : form_.findChildren<TKPField *>())
-            assign(*button, "KPFIELD", true);
-        for (TKsFecha *button : form_.findChildren<TKsFecha *>())
-            assign(*button, "FECHA", false);
-        for (TKPQuery *button : form_.findChildren<TKPQuery *>())
-            assign(*button, "KPQUERY", true);
-        for (TKsDivPol *button : form_.findChildren<TKsDivPol *>())
-            assign(*button, "KsDivPol", false);
-        for (TKsHora *button : form_.findChildren<TKsHora *>())
-            assign(*button, "KSHORA", false);
-        for (TKNivel *button : form_.findChildren<TKNivel *>())
-            assign(*button, "KNivel", false);
-        for (TKSDBQbe *button : form_.findChildren<TKSDBQbe *>())
-            if (button != form_.DBQbe1)
-                assign(*button, "QBE", true);
-        for (TKNotas *button : form_.findChildren<TKNotas *>())
-            if (button->objectName() != QLatin1String("NotasTavrin"))
-                assign(*button, "NOTAS", true);
+        // The form's own search and notes buttons keep theirs; the notes button's tells whether there are notes.
+        for (QToolButton *button : form_.findChildren<QToolButton *>()) {
+            if (button == form_.DBQbe1 || button == form_.NotasTavrin)
+                continue;
+            for (const auto &[kind, picture, hinted] : pictures) {
+                if (!button->metaObject()->inherits(kind))
+                    continue;
+                button->setFixedSize(28, 28);
+                button->setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
+                if (hinted)
+                    form_.WatchHints(*button);
+                break;
+            }
+        }
     }
 
 private:
