@@ -4,9 +4,12 @@
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/GlyphIcon.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "documents/reports/Castrove.h"
 #include "documents/viewer/MostrarPantalla.h"
 #include "framework/controls/SDBControls.h"
@@ -74,6 +77,7 @@ protected:
 
     void SetUpForm() override
     {
+        AssignPictures();
         SessionStartUp::SetUpForm();
         form_.pnlPrograma->setText(Session().gStNombProg);
         form_.SetupEventosForma();
@@ -102,6 +106,36 @@ protected:
     }
 
     void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
+
+    /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
+    /// them; those that the status bar explains show their hint there.
+    void AssignPictures()
+    {
+        const struct {
+            const QMetaObject *kind;
+            const char *picture;
+            bool hinted;
+        } pictures[] = {
+            {&TKPField::staticMetaObject, "KPFIELD", true}, {&TKsFecha::staticMetaObject, "FECHA", false},
+            {&TKPQuery::staticMetaObject, "KPQUERY", true}, {&TKsDivPol::staticMetaObject, "KsDivPol", false},
+            {&TKsHora::staticMetaObject, "KSHORA", false},  {&TKNivel::staticMetaObject, "KNivel", false},
+            {&TKSDBQbe::staticMetaObject, "QBE", true},     {&TKNotas::staticMetaObject, "NOTAS", true},
+        };
+        // The form's own search and notes buttons keep theirs; the notes button's tells whether there are notes.
+        for (QToolButton *button : form_.findChildren<QToolButton *>()) {
+            if (button == form_.DBQbe1 || button == form_.NotasTavrin)
+                continue;
+            for (const auto &[kind, picture, hinted] : pictures) {
+                if (!button->metaObject()->inherits(kind))
+                    continue;
+                button->setFixedSize(28, 28);
+                button->setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
+                if (hinted)
+                    form_.WatchHints(*button);
+                break;
+            }
+        }
+    }
 
 private:
     TfrmFormaMaestro &form_;
