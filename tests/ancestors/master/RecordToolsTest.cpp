@@ -4,6 +4,7 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "components/query/SavedQueries.h"
 #include "hosts/screens/Empleados.h"
+#include "hosts/screens/Empresas.h"
 #include "hosts/server/module/DemoData.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
@@ -15,6 +16,7 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -257,6 +259,57 @@ TEST_P(MasterTools, AGroupUpdateByRecordPostsEveryRecordThroughTheAuditTrail)
     }
     EXPECT_EQ(Rows(QStringLiteral("APE_EMPL = 'Gómez, Pérez' AND EST_CIVI = 'C'")), chosen);
     EXPECT_EQ(Rows(QStringLiteral("ACT_USUA = 'DIRECTOR'")), chosen);
+}
+
+TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
+{
+    SessionVariables &session = UGNNRMSE::Session;
+    session = SessionVariables();
+    session.gStNombProg = QStringLiteral("KGnEmpre");
+    session.gStParSrv = QStringLiteral("127.0.0.1");
+    session.gStParUsu = QStringLiteral("DIRECTOR");
+    session.gStParPas = DemoPassword;
+    session.gStParEmp = QStringLiteral("2DNNNNNNNNN48213");
+    session.gStAliasCnx = QStringLiteral("TAVRIN");
+    session.gStProtocolo = QStringLiteral("DCOM");
+    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session.applicationTag = 2;
+    launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
+    TFrmEmpresas screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_FALSE(screen.cmbEmpresa->isVisible());
+    EXPECT_EQ(Ugnnorma::Session.gStCodiUsua, QString()) << "the two forms keep sessions of their own";
+    EXPECT_TRUE(screen.CdsEmpresas->IsEmpty()) << "the screen opens empty until a search";
+    EXPECT_EQ(session.applicationTag, 2) << "the host's company stays";
+
+    screen.DBQbe1->Kquery(QString());
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 2) << "no company condition of its own";
+    const QString first = ToText(
+        database_->Sql().Select(QStringLiteral("SELECT NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = 1")).front().at(0));
+    SavedQueries(QStringLiteral("TFrmEmpresas")).Save(QStringLiteral("Uno"), {{QStringLiteral("NOM_EMPR"), first}}, {});
+    screen.AplicarFiltro(QStringLiteral("Uno"));
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 1);
+    EXPECT_EQ(screen.CdsEmpresas->FieldByName(QStringLiteral("COD_EMPR")).AsInteger(), 1)
+        << screen.CdsEmpresas->CommandText().toStdString();
+    SavedQueries(QStringLiteral("TFrmEmpresas")).Save(QStringLiteral("Nada"), {}, {QStringLiteral("NOM_EMPR - DESC")});
+    screen.AplicarFiltro(QStringLiteral("Nada"));
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 2) << screen.CdsEmpresas->CommandText().toStdString();
+
+    // The Edit menu copies what is selected in the focused field, not the record.
+    screen.DBGFrm->setFocus();
+    QTest::keyClick(&screen, Qt::Key_F4);
+    auto *name = screen.RecordView()->findChild<QLineEdit *>(QStringLiteral("NOM_EMPR"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setSelection(0, 3);
+    screen.CopiarRegistro1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), name->text().left(3));
+    EXPECT_TRUE(screen.ArrCopia().isEmpty());
+    QTest::keyClick(&screen, Qt::Key_F4);
+    QTest::qWait(50);
+    Screenshot(screen, QStringLiteral("maestro-sin-empresa"));
+    screen.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);
