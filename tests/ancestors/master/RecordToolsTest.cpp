@@ -252,6 +252,7 @@ TEST_P(MasterTools, AGroupUpdateByRecordPostsEveryRecordThroughTheAuditTrail)
                 if (grid->item(row, 0)->text() == u"Estado civil")
                     grid->item(row, 1)->setText(QStringLiteral("C"));
             }
+            Screenshot(dialog, QStringLiteral("actualizacion-en-grupo"));
             Press(dialog, "Aceptar");
         });
         ExpectDialog confirm("Aceptar");
