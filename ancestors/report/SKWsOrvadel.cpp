@@ -252,7 +252,7 @@ QByteArray Post(const QString &address, int timeout, const QString &operation, c
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->read(IKWsOrvadel::MaxResponse + 1);
+    const QByteArray body = reply->isOpen() ? reply->read(IKWsOrvadel::MaxResponse + 1) : QByteArray();
     if (body.size() > IKWsOrvadel::MaxResponse)
         throw Error(QStringLiteral("La respuesta del servicio de traducción es demasiado grande."));
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
@@ -260,11 +260,11 @@ QByteArray Post(const QString &address, int timeout, const QString &operation, c
     // A fault comes with status 500 and says itself what went wrong.
     if (status == 500 && !body.isEmpty())
         return body;
+    if (status != 0 && status != 200)
+        throw Error(QStringLiteral("El servicio de traducción respondió con el estado HTTP %1.").arg(status));
     if (reply->error() != QNetworkReply::NoError)
         throw Error(QStringLiteral("No fue posible comunicarse con el servicio de traducción (%1): %2")
                         .arg(address, reply->errorString()));
-    if (status != 200)
-        throw Error(QStringLiteral("El servicio de traducción respondió con el estado HTTP %1.").arg(status));
     return body;
 }
 

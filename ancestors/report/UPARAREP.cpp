@@ -466,6 +466,12 @@ void TfrmFormaReporte::ActualizarBitMapNota()
         NotasTavrin->SetGlyph(Mordrel::ExistenNotas(*NotasTavrin));
 }
 
+void TfrmFormaReporte::DwRptPreview(QWidget &preview) const
+{
+    preview.setWindowTitle(ApplicationTitle());
+    preview.setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+}
+
 void TfrmFormaReporte::cmbEmpresaChange()
 {
     if (!startUp_ || !started_)

@@ -85,6 +85,8 @@ public:
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
+    /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
+    void DwRptPreview(QWidget &preview) const;
 
     // Filled by the start-up.
     bool gBoTraza = false;

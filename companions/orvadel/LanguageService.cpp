@@ -39,7 +39,9 @@ SoapCall ReadCall(const QByteArray &body)
             else if (inBody && call.operation.isEmpty())
                 call.operation = reader.name().toString();
             else if (inBody && reader.name() == u"anyType") {
-                itemType = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
+                itemType = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true"
+                    ? QStringLiteral("nil")
+                    : reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
                 call.items.append({itemType, reader.readElementText()});
                 --depth;
             } else if (inBody) {
@@ -119,7 +121,9 @@ HttpAnswer LanguageService::Answer(const HttpRequest &request) const
         writer.writeStartElement(Text(Orvadel::TargetNamespace), QStringLiteral("pDataOUT"));
         for (const auto &[type, value] : call.items) {
             writer.writeStartElement(Text(Orvadel::ArraysNamespace), QStringLiteral("anyType"));
-            if (!type.isEmpty())
+            if (type == u"nil")
+                writer.writeAttribute(Text(Orvadel::InstanceNamespace), QStringLiteral("nil"), QStringLiteral("true"));
+            else if (!type.isEmpty())
                 writer.writeAttribute(Text(Orvadel::InstanceNamespace), QStringLiteral("type"), type);
             writer.writeCharacters(value);
             writer.writeEndElement();
