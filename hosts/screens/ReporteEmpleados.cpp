@@ -55,6 +55,8 @@ TFrmRepEmpleados::TFrmRepEmpleados(QWidget *parent) : TfrmFormaReporte(parent)
     DBGFrm->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGFrm->setSelectionBehavior(QAbstractItemView::SelectRows);
     EdtTitulo->setText(QStringLiteral("Empleados de la empresa"));
+    // The row the grid stands on after a search is no choice of the user's.
+    afterOpen_ = CdsEmpleados->AfterOpen.Hook([this](TDataSet &) { DBGFrm->clearSelection(); });
     connect(BitBtnPrelimin, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtnPreliminClick(); }); });
     connect(BitBtnImprimir, &QPushButton::clicked, this, [this] {
         Guarded([this] {

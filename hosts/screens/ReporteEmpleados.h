@@ -6,7 +6,7 @@
 namespace tavrin {
 
 /// The employee report: the user searches the company's employees, picks rows in the grid (none picked is all of
-/// them) and previews or prints a list of them with their code, names and date of birth.
+/// them; a search starts with none picked) and previews or prints a list of them with their code, names and date of birth.
 class TAVRIN_API TFrmRepEmpleados : public TfrmFormaReporte {
     Q_OBJECT
 
@@ -21,6 +21,9 @@ public:
     [[nodiscard]] PreparedReport PrepararReporte() const;
     /// "Preliminar": the report in the preview, titled as the screen.
     void BitBtnPreliminClick();
+
+private:
+    EventHook afterOpen_;
 };
 
 } // namespace tavrin

@@ -203,6 +203,8 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
     screen->DBQbe1->Kquery(QString());
     const TDataSet &data = *screen->CdsEmpleados;
     ASSERT_GE(data.RecordCount(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(int(screen->SelectedRows().size()), data.RecordCount()) << "nothing picked is everyone";
     screen->DBGFrm->selectRow(0);
     screen->DBGFrm->selectionModel()->select(screen->DBGFrm->model()->index(2, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
