@@ -87,3 +87,5 @@ void TDlgDependInfo::MostrarInfoDependencias()
 }
 
 } // namespace tavrin
+
+TAVRIN_VERSION_INFO("1.0.0.0", "Tavrin", "Formas de reportes y cliente de traducción", "Tavrin", "Tavrin");

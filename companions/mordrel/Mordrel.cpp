@@ -1,6 +1,7 @@
 #include "companions/mordrel/Mordrel.h"
 
 #include "components/notes/NoteModel.h"
+#include "platform/core/VersionInfo.h"
 
 namespace tavrin::Mordrel {
 
@@ -17,3 +18,5 @@ bool ExistenNotas(const TKNotas &notes)
 }
 
 } // namespace tavrin::Mordrel
+
+TAVRIN_VERSION_INFO("1.0.0.0", "Tavrin", "Componentes de negocio", "Tavrin", "Tavrin");
