@@ -7,6 +7,16 @@
 #include "platform/data/Provider.h"
 #include "platform/widgets/MessageBox.h"
 
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 namespace tavrin {
 
 std::unique_ptr<TKDatasetToExportList> gExportarConDetalle;
@@ -281,6 +291,125 @@ void TFrmCliAncestro::verDlgDependInfo()
 {
     TDlgDependInfo dialog(this);
     ShowModal(dialog);
+}
+
+int TFrmCliAncestro::InputOptionSelect(const QString &caption, const QStringList &options, int index,
+                                       const QString &groupCaption)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgInputSelect"));
+    dialog.setWindowTitle(Trim(caption));
+    dialog.setMinimumSize(287, 102);
+    auto *layout = new QHBoxLayout(&dialog);
+    auto *group = new QGroupBox(IsBlank(groupCaption) ? QStringLiteral("Seleccione una opción") : Trim(groupCaption), &dialog);
+    group->setObjectName(QStringLiteral("rdgTipSele"));
+    auto *items = new QVBoxLayout(group);
+    QButtonGroup choices(&dialog);
+    for (qsizetype option = 0; option < options.size(); ++option) {
+        auto *item = new QRadioButton(Trim(options[option]), group);
+        choices.addButton(item, int(option));
+        items->addWidget(item);
+    }
+    if (index >= 0 && index < options.size())
+        choices.button(index)->setChecked(true);
+    layout->addWidget(group, 1);
+    auto *buttons = new QVBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Aceptar"), &dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancelar"), &dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (ShowModal(dialog) != QDialog::Accepted)
+        return -1;
+    return choices.checkedId();
+}
+
+void TFrmCliAncestro::ObtenerDiccParams(const TDataSet &pDataset, std::unique_ptr<TKParamsDictionary> &pDiccParams)
+{
+    if (pDataset.Params().Count() == 0) {
+        pDiccParams.reset();
+        return;
+    }
+    pDiccParams = std::make_unique<TKParamsDictionary>();
+    for (const TParam &param : pDataset.Params()) {
+        int type = 12;
+        switch (param.DataType()) {
+        case FieldType::String:
+        case FieldType::Memo:
+            type = 256;
+            break;
+        case FieldType::SmallInt:
+            type = 2;
+            break;
+        case FieldType::Integer:
+            type = 3;
+            break;
+        case FieldType::Boolean:
+            type = 11;
+            break;
+        case FieldType::Float:
+            type = 5;
+            break;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            type = 7;
+            break;
+        default:
+            break;
+        }
+        (*pDiccParams)[param.Name()] = TKParams{param.Value(), type};
+    }
+}
+
+void TFrmCliAncestro::PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled, const QColor &aClDisabled)
+{
+    if (!pControl)
+        return;
+    for (QWidget *child : pControl->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        PropagateEnable(child, Value, aClEnabled, aClDisabled);
+    pControl->setEnabled(Value);
+    const QColor colour = Value ? aClEnabled : aClDisabled;
+    const int property = pControl->metaObject()->indexOfProperty("Color");
+    if (property >= 0 && colour.isValid())
+        pControl->metaObject()->property(property).write(pControl, colour);
+}
+
+void TFrmCliAncestro::PropagateEnable(const std::vector<QWidget *> &controls, bool Value, const QColor &aClEnabled,
+                                      const QColor &aClDisabled)
+{
+    for (QWidget *control : controls)
+        PropagateEnable(control, Value, aClEnabled, aClDisabled);
+}
+
+void TFrmCliAncestro::SetPageControlTab(QTabWidget *aPageControl, int aPageIndex, bool ActivePageTabVisible, bool HideTabs)
+{
+    if (!aPageControl)
+        return;
+    if (HideTabs) {
+        for (int page = 0; page < aPageControl->count(); ++page)
+            aPageControl->setTabVisible(page, false);
+    }
+    if (aPageIndex >= 0 && aPageIndex < aPageControl->count())
+        aPageControl->setCurrentIndex(aPageIndex);
+    if (aPageControl->currentIndex() >= 0)
+        aPageControl->setTabVisible(aPageControl->currentIndex(), ActivePageTabVisible);
+}
+
+void TFrmCliAncestro::CenterControl(QWidget *aControl, const QWidget *aParent, bool doVertical)
+{
+    if (!aControl || !aParent)
+        return;
+    int top = aControl->y();
+    if (doVertical)
+        top = aParent->height() / 2 - aControl->height() / 2;
+    aControl->move(aParent->width() / 2 - aControl->width() / 2, top);
 }
 
 } // namespace tavrin

@@ -5,14 +5,26 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Event.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <map>
 #include <vector>
+
+class QTabWidget;
 
 namespace tavrin {
 
 class TRemoteServer;
+
+/// One parameter of a dataset: its value and the variant type code of its data type (256 text, 2 small integer,
+/// 3 integer, 11 Boolean, 5 floating point, 7 date and time, 12 anything else).
+struct TKParams {
+    QVariant VAL_PARA;
+    int TIP_DATO = 12;
+};
+using TKParamsDictionary = std::map<QString, TKParams>;
 
 /// The error of the client base form's own checks.
 class TAVRIN_API TavrinException : public Error {
@@ -113,6 +125,22 @@ public:
 
     /// "Librerías Vinculadas".
     void verDlgDependInfo();
+
+    /// A small dialog of radio items; answers the index chosen with "Aceptar", -1 when cancelled or none is chosen.
+    /// `index` is selected first when it names an option.
+    int InputOptionSelect(const QString &caption, const QStringList &options, int index, const QString &groupCaption = {});
+    /// The dataset's parameters by name, a later one of the same name replacing the earlier; null without any.
+    static void ObtenerDiccParams(const TDataSet &pDataset, std::unique_ptr<TKParamsDictionary> &pDiccParams);
+    /// Enables or disables the control and everything in it; a control with a "Color" property takes the colour of
+    /// its state, unless that colour is invalid.
+    static void PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled = {}, const QColor &aClDisabled = {});
+    static void PropagateEnable(const std::vector<QWidget *> &controls, bool Value, const QColor &aClEnabled = {},
+                                const QColor &aClDisabled = {});
+    /// Makes the page at that index current (when there is one), hides every tab when asked, then shows or hides
+    /// the current one's tab.
+    static void SetPageControlTab(QTabWidget *aPageControl, int aPageIndex, bool ActivePageTabVisible, bool HideTabs);
+    /// Centres the control in its parent, also vertically when asked.
+    static void CenterControl(QWidget *aControl, const QWidget *aParent, bool doVertical);
 
 protected:
     std::unique_ptr<TKListComponents> gRntmComps_;

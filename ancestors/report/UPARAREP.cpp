@@ -5,6 +5,8 @@
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
+#include "components/lookups/KPField.h"
+#include "components/navigation/KNavegador.h"
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
@@ -458,6 +460,25 @@ void TfrmFormaReporte::SetupControlesFoma()
 void TfrmFormaReporte::AsignarIconos()
 {
     DBQbe1->setAutoRaise(false);
+    // The screen's own lookups, searches and notes show their hints in the status line too.
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (qobject_cast<TKPField *>(control) || qobject_cast<TKPQuery *>(control)
+            || (qobject_cast<TKSDBQbe *>(control) && control != DBQbe1)
+            || (qobject_cast<TKNotas *>(control) && control != NotasTavrin))
+            control->installEventFilter(this);
+    }
+    for (TKNavegador *navigator : findChildren<TKNavegador *>()) {
+        navigator->SetButtonHeight(28);
+        bool hinted = false;
+        for (int button = 0; button < TDBNavigator::ButtonCount; ++button)
+            hinted = hinted || !navigator->ButtonAt(TDBNavigator::Button(button)).toolTip().isEmpty();
+        for (int button = 0; button < TDBNavigator::ButtonCount; ++button) {
+            QToolButton &shown = navigator->ButtonAt(TDBNavigator::Button(button));
+            if (!hinted)
+                shown.setToolTip(Mordrel::BtnHintOpcion[size_t(button)]);
+            shown.installEventFilter(this);
+        }
+    }
 }
 
 void TfrmFormaReporte::ActualizarBitMapNota()

@@ -85,6 +85,9 @@ public:
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
+    /// The hover hints of the screen's own lookups, searches, notes and navigators; a navigator without hints gets
+    /// the package's.
+    void AsignarIconos();
     /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
     void DwRptPreview(QWidget &preview) const;
 
@@ -142,7 +145,6 @@ private:
     void BuildMenus();
     void SetupEventosForma();
     void SetupControlesFoma();
-    void AsignarIconos();
     void AppException(const std::exception &error);
 
     SessionVariables &session_;
