@@ -115,6 +115,8 @@ void ReportStartUp::ApplyPermissions()
     if (!access.opens) {
         form_.ShowError(QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
         form_.Terminate();
+        // Nothing more is read for a user who may not be here.
+        throw Abort();
     }
     AsignarServidor();
     form_.gBoTraza = Reply().trace.value_or(false);

@@ -154,6 +154,10 @@ TEST_F(ReportForm, TheScreenChangesLanguageWithItsCompany)
 
     ChangeCompany(*screen, 1);
     EXPECT_EQ(Captions(*screen), english_);
+
+    // Tab goes from the company to the parameters, the grid (empty until a search) and the buttons.
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 3), (QStringList{"cmbEmpresa", "EdtTitulo", "DBGFrm", "BitBtnPrelimin"}));
+    EXPECT_EQ(TabStops(*screen->BitBtnPrelimin, 2), (QStringList{"BitBtnPrelimin", "BitBtnImprimir", "DBQbe1"}));
 }
 
 TEST_F(ReportForm, AServiceThatFailsLeavesTheScreenUsableInSpanish)
@@ -268,6 +272,8 @@ TEST_F(ReportForm, PermissionTableOfTheReportAncestors)
         EXPECT_EQ(screen->Terminated(), !opens) << row;
         EXPECT_EQ(session.gBoUsuaAudi, auditor) << row;
         EXPECT_EQ(session.gpStPerRep, opens ? "S" : "N") << row;
+        // A user who may not be here reads no companies.
+        EXPECT_EQ(screen->cmbEmpresa->count(), opens ? 2 : 0) << row;
     }
 }
 
