@@ -118,6 +118,7 @@ void TRepFormDB::Build()
 
     QRepDesigner1 = new ReportDesigner(this);
     QRepDesigner1->setObjectName(QStringLiteral("QRepDesigner1"));
+    QRepDesigner1->setAccessibleName(QStringLiteral("Diseño del reporte"));
     RulerPanel1 = new ReportRuler(this);
     canvasArea_ = new QWidget(this);
     auto *canvasLayout = new QVBoxLayout(canvasArea_);
@@ -340,6 +341,7 @@ void TRepFormDB::BuildPropertyBar(QWidget *panel)
     AllComboBox->setMinimumWidth(180);
     AllEdit = new QLineEdit(bar);
     AllEdit->setToolTip(QStringLiteral("Elementtext"));
+    AllEdit->setAccessibleName(QStringLiteral("Texto del elemento"));
     AllEdit->setMinimumWidth(180);
     QAction *comboAction = bar->addWidget(AllComboBox);
     QAction *editAction = bar->addWidget(AllEdit);
