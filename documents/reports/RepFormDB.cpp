@@ -352,6 +352,10 @@ void TRepFormDB::BuildPropertyBar(QWidget *panel)
     FontComboBox = new QComboBox(bar);
     FontComboBox->setToolTip(QStringLiteral("Fuente"));
     QStringList families = QFontDatabase::families();
+    // The fonts that generated reports name are offered even where the system prints them with a metric twin.
+    for (const QString &family : {QStringLiteral("Arial"), QStringLiteral("Courier New")})
+        if (!families.contains(family, Qt::CaseInsensitive))
+            families.append(family);
     families.sort(Qt::CaseInsensitive);
     FontComboBox->addItems(families);
     FontComboBox->setCurrentText(QStringLiteral("Arial"));
@@ -1172,6 +1176,11 @@ void TRepFormDB::AllEditChange()
     if (!element || element->text == AllEdit->text())
         return;
     element->text = AllEdit->text();
+    // An element that sizes itself shows the width it will print with, and its handles follow.
+    if (element->autoSize && element->kind == ElementKind::Label) {
+        element->FitWidthToText();
+        QRepDesigner1->Rebuild();
+    }
     QRepDesigner1->SetChanged(true);
     QRepDesigner1->viewport()->update();
 }

@@ -85,17 +85,18 @@ std::optional<Window> Search(Desktop &desktop, const Window &screen, const QStri
         ADD_FAILURE() << "F3 did not open the query by example";
         return std::nullopt;
     }
-    if (!code.isEmpty()) {
-        const Element *cell = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
-        if (!cell) {
-            ADD_FAILURE() << query->Text().toStdString();
-            return std::nullopt;
-        }
-        desktop.Click(*cell);
-        desktop.Type(code);
-        desktop.Keys({QStringLiteral("Tab")});
-        QThread::msleep(300);
+    const Element *cell = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
+    if (!cell) {
+        ADD_FAILURE() << query->Text().toStdString();
+        return std::nullopt;
     }
+    // The search keeps its last criteria: typing replaces the code's, and a blank typed and taken back empties it.
+    desktop.Click(*cell);
+    desktop.Type(code.isEmpty() ? QStringLiteral(" ") : code);
+    if (code.isEmpty())
+        desktop.Keys({QStringLiteral("BackSpace")});
+    desktop.Keys({QStringLiteral("Tab")});
+    QThread::msleep(300);
     ClickOn(desktop, *query, QStringLiteral("push button"), QStringLiteral("Aceptar"));
     if (code.isEmpty()) {
         // A search without conditions asks first whether every record is wanted.
@@ -109,8 +110,30 @@ std::optional<Window> Search(Desktop &desktop, const Window &screen, const QStri
             return false;
         return code.isEmpty() ? window.Text().contains(QStringLiteral("Registros: "))
                 && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"))
+                && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"))
                               : Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"));
     });
+}
+
+/// Every window, for a failure's message.
+std::string Shown(const Desktop &desktop)
+{
+    std::string shown;
+    for (const Window &window : desktop.Windows())
+        shown += window.program.toStdString() + " | " + window.role.toStdString() + " | " + window.title.toStdString()
+            + "\n" + window.Text().left(400).toStdString() + "\n";
+    return shown;
+}
+
+/// Opens the stored report from "Herramientas" › "Reportes" of the screen by the menus' mnemonics, each popup given
+/// the time to open.
+void OpenStoredReport(Desktop &desktop, const Window &screen)
+{
+    desktop.Focus(screen);
+    for (const QString &key : {QStringLiteral("alt+h"), QStringLiteral("r"), QStringLiteral("1")}) {
+        desktop.Keys({key});
+        QThread::msleep(700);
+    }
 }
 
 QStringList PdfPages(const QString &path)
@@ -188,14 +211,25 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     // A label added in the page header, named, and moved two steps to the right with the keyboard.
     const Element *canvas = Named(*designer, QStringLiteral("Diseño del reporte"));
     ASSERT_NE(canvas, nullptr) << designer->Text().toStdString();
-    ASSERT_TRUE(ClickOn(desktop, *designer, QStringLiteral("push button"), QStringLiteral("Etiqueta")));
+    // The element buttons stay pressed while their kind is being placed.
+    const Element *labelButton = nullptr;
+    for (const Element &element : designer->elements)
+        if (element.name == u"Etiqueta" && element.place.right() < canvas->place.left() && element.place.width() > 0)
+            labelButton = &element;
+    ASSERT_NE(labelButton, nullptr) << "no \"Etiqueta\" on the element bar";
+    desktop.Click(*labelButton);
+    // An empty stretch of the page header, right of the report's name.
     Element spot;
-    spot.place = QRect(canvas->place.topLeft() + QPoint(500, 40), QSize(8, 8));
+    spot.place = QRect(canvas->place.topLeft() + QPoint(572, 105), QSize(8, 8));
+    QThread::msleep(300);
     desktop.Click(spot);
     designer = ScreenWindow(desktop, ReportName, [](const Window &window) {
         return Named(window, QStringLiteral("Texto del elemento")) != nullptr;
     }, 10'000);
-    ASSERT_TRUE(designer) << "no label was inserted";
+    if (!designer)
+        desktop.Capture(*ScreenWindow(desktop, ReportName), QStringLiteral("reportes-disenador-sin-etiqueta"));
+    ASSERT_TRUE(designer) << "no label was inserted at " << spot.place.x() << "," << spot.place.y() << " of the canvas at "
+                          << canvas->place.x() << "," << canvas->place.y();
     desktop.Click(*Named(*designer, QStringLiteral("Texto del elemento")));
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(QStringLiteral("Listado para nómina"));
@@ -209,7 +243,8 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     designer = ScreenWindow(desktop, ReportName, [&](const Window &window) { return window.Text() != before; }, 10'000);
     ASSERT_TRUE(designer) << "the keys did not move the label";
     desktop.Capture(*designer, QStringLiteral("reportes-disenador-etiqueta"));
-    ASSERT_TRUE(ClickOn(desktop, *designer, QStringLiteral("push button"), QStringLiteral("Salir")));
+    desktop.Focus(*designer);
+    desktop.Keys({QStringLiteral("alt+a"), QStringLiteral("s")});
     EXPECT_TRUE(desktop.WaitUntilGone(ReportName, 10'000)) << "a report being generated closes without asking";
 
     // Stored under a file of the user's choice, and listed in the catalogue.
@@ -227,6 +262,8 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     ASSERT_TRUE(ClickOn(desktop, *picker, QStringLiteral("push button"), QStringLiteral("Salir")));
     EXPECT_TRUE(desktop.WaitUntilGone(QStringLiteral("Tavrin - Empleados"), 10'000));
     ASSERT_TRUE(QFile::exists(design));
+    ASSERT_EQ(site.Database().Connection().Select(QStringLiteral("SELECT RMT_DREP FROM GN_DREPO")).RowCount(), 1)
+        << "the report is not in the catalogue";
 
     // Every employee now, and the stored report opened from the tools menu to its preview.
     screen = desktop.WaitFor(QStringLiteral("Empleados"),
@@ -234,16 +271,9 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     ASSERT_TRUE(screen);
     screen = Search(desktop, *screen, {});
     ASSERT_TRUE(screen) << "the search found no employees";
-    desktop.Focus(*screen);
-    desktop.Keys({QStringLiteral("alt+h"), QStringLiteral("r")});
-    QThread::msleep(500);
-    if (const std::optional<Window> tools = desktop.WaitFor(
-            [](const Window &window) { return window.program == Program && window.Text().contains(QStringLiteral("1 Reporte Dinámico 1")); },
-            5000))
-        desktop.Capture(*tools, QStringLiteral("reportes-menu"));
-    desktop.Keys({QStringLiteral("1")});
+    OpenStoredReport(desktop, *screen);
     std::optional<Window> choice = ScreenWindow(desktop, QStringLiteral("Abrir Reportes Dinámicos"));
-    ASSERT_TRUE(choice) << "the catalogue entry did not open the stored report";
+    ASSERT_TRUE(choice) << "the catalogue entry did not open the stored report; shown:\n" << Shown(desktop);
     desktop.Capture(*choice, QStringLiteral("reportes-abrir"));
     ASSERT_TRUE(ClickOn(desktop, *choice, QStringLiteral("push button"), QStringLiteral("Preview")));
     std::optional<Window> preview = ScreenWindow(desktop, QStringLiteral("Vista preliminar - ") + ReportName);
@@ -264,15 +294,15 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     screen = desktop.WaitFor(QStringLiteral("Empleados"),
         [](const Window &window) { return window.program == Program && window.role == u"frame"; });
     ASSERT_TRUE(screen);
-    desktop.Focus(*screen);
-    desktop.Keys({QStringLiteral("alt+h"), QStringLiteral("r"), QStringLiteral("1")});
+    OpenStoredReport(desktop, *screen);
     choice = ScreenWindow(desktop, QStringLiteral("Abrir Reportes Dinámicos"));
     ASSERT_TRUE(choice);
     ASSERT_TRUE(ClickOn(desktop, *choice, QStringLiteral("push button"), QStringLiteral("Diseño")));
     designer = ScreenWindow(desktop, ReportName);
     ASSERT_TRUE(designer) << "the design button of the stored report did not show the designer";
     desktop.Capture(*designer, QStringLiteral("reportes-disenador-guardado"));
-    ASSERT_TRUE(ClickOn(desktop, *designer, QStringLiteral("push button"), QStringLiteral("Salir")));
+    desktop.Focus(*designer);
+    desktop.Keys({QStringLiteral("alt+a"), QStringLiteral("s")});
     EXPECT_TRUE(desktop.WaitUntilGone(ReportName, 10'000)) << "an unchanged report closes without asking";
 
     // The prepared pages in the saved-report viewer.
@@ -283,7 +313,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     desktop.Keys({QStringLiteral("alt+a"), QStringLiteral("Up"), QStringLiteral("Return")});
     std::optional<Window> viewer = ScreenWindow(desktop, QStringLiteral("GESTION GENERAL - Reportes"));
     ASSERT_TRUE(viewer) << "\"Generar Reportes\" did not open the viewer";
-    ASSERT_TRUE(ClickOn(desktop, *viewer, QStringLiteral("push button"), QStringLiteral("Cargar")));
+    ASSERT_TRUE(ClickOn(desktop, *viewer, QStringLiteral("push button"), QStringLiteral("Cargar ")));
     ASSERT_TRUE(ChooseFile(desktop, QStringLiteral("Cargar Reporte"), pages));
     viewer = ScreenWindow(desktop, viewer->title, [&](const Window &window) { return window.Text().contains(pages); });
     ASSERT_TRUE(viewer) << "the viewer does not name the loaded file";
