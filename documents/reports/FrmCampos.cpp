@@ -777,10 +777,13 @@ void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, cons
         }
     if (SClientDataSet *companyData = form.FindDataSet(QStringLiteral("QrEmpre")))
         OpenCompany(*companyData);
-    if (ReportElement *label = form.QuickReport().FindElement(QStringLiteral("LblUsuario")))
-        label->text = gStCodiUsua;
-    if (ReportElement *label = form.QuickReport().FindElement(QStringLiteral("LblProgr")))
-        label->text = gStNombProg;
+    for (const auto &[name, caption] : {std::pair{QStringLiteral("LblUsuario"), gStCodiUsua},
+                                        std::pair{QStringLiteral("LblProgr"), gStNombProg}})
+        if (ReportElement *label = form.QuickReport().FindElement(name)) {
+            label->text = caption;
+            if (label->autoSize)
+                label->FitWidthToText();
+        }
     form.QRepDesigner1->Rebuild();
     form.QRepDesigner1->SetChanged(false);
 
