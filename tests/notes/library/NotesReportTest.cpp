@@ -40,5 +40,23 @@ TEST(NotesReport, AGrownSubjectMovesTheLabelAndTheFreeTextBelowIt)
     EXPECT_TRUE(report.PageText(0).join(u' ').contains(QStringLiteral("Usuario: ANALISTA")));
 }
 
+TEST(NotesReport, TheSubjectIsJustifiedButForItsLastLine)
+{
+    RowSet rows({{.name = "TEM_NOTA", .type = FieldType::String, .size = 2000},
+                 {.name = "LIT_NOTA", .type = FieldType::Memo}});
+    rows.AppendRow({QString(QStringLiteral("palabra ")).repeated(80) + QStringLiteral("FINAL"), QStringLiteral("x")});
+    TClientDataSet notes;
+    notes.OpenRows(std::move(rows));
+    const PreparedReport report = PrepareNotesReport({&notes, QStringLiteral("ANALISTA"), {}});
+    std::vector<Qt::Alignment> subject;
+    for (const PreparedItem &item : report.pages.front().items)
+        if (item.kind == PreparedItem::Kind::Text && item.text.startsWith(QStringLiteral("palabra")))
+            subject.push_back(item.alignment);
+    ASSERT_GE(subject.size(), 3u);
+    for (size_t line = 0; line + 1 < subject.size(); ++line)
+        EXPECT_EQ(subject[line], Qt::AlignJustify) << "line " << line;
+    EXPECT_EQ(subject.back(), Qt::AlignLeft) << "the paragraph's last line";
+}
+
 } // namespace
 } // namespace tavrin
