@@ -2,6 +2,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "components/lookups/KPField.h"
+#include "components/pickers/KsDivPol.h"
 #include "components/status/KEmplindi.h"
 #include "framework/controls/SDBDateTimePicker.h"
 
@@ -21,6 +22,8 @@ public:
     TKEmplindi *KEmplindi1 = nullptr;
     /// The date of birth, which may stay empty.
     SDBDateTimePicker *DtpFechaNacimiento = nullptr;
+    /// The place of residence: country, department and municipality, chosen in the division dialog.
+    TKsDivPol *KsDivPolResidencia = nullptr;
 };
 
 } // namespace tavrin

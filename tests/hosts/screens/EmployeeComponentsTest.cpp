@@ -7,6 +7,8 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace tavrin {
@@ -98,6 +100,58 @@ TEST_P(EmployeeComponents, TheDateOfBirthMayBeEmptied)
     screen->findChild<QWidget *>("BOX_MAIL")->setFocus();
     screen->CdsEmpleados->Post();
     EXPECT_FALSE(HasValue(stored())) << "the date of birth was emptied";
+    screen->close();
+}
+
+TEST_P(EmployeeComponents, TheResidenceIsChosenInTheDivisionDialog)
+{
+    const auto screen = StartAsDirector(launcher_);
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    TDataSet &employees = *screen->CdsEmpleados;
+    ASSERT_GT(employees.RecordCount(), 0);
+    // One who has not said where they live, so that the dialog starts blank and the codes start null.
+    while (!employees.Eof() && HasValue(employees.FieldByName("MPI_RESI").Value()))
+        employees.Next();
+    ASSERT_FALSE(employees.Eof());
+    const QString employee = QString::number(employees.FieldByName("COD_EMPL").AsFloat(), 'f', 0);
+    auto stored = [&] {
+        const RowSet rows = server_.Sql().Select(
+            "SELECT PAI_RESI, DPT_RESI, MPI_RESI FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = " + employee);
+        QStringList values;
+        for (int column = 0; column < 3; ++column) {
+            const QVariant value = rows.Value(0, column);
+            values.append(HasValue(value) ? QString::number(ToInteger(value)) : QStringLiteral("null"));
+        }
+        return values;
+    };
+    EXPECT_EQ(stored(), QStringList({"null", "null", "null"}));
+    screen->SpeedButton1Click();
+    ASSERT_TRUE(screen->RecordViewShown());
+
+    const auto choose = [&](const QStringList &choices, const char *press) {
+        ExpectDialog capture([&](QWidget &dialog) {
+            const char *lists[] = {"CmbPais", "CmbDepartamento", "CmbMunicipio"};
+            for (qsizetype index = 0; index < choices.size(); ++index) {
+                auto *list = dialog.findChild<QComboBox *>(lists[index]);
+                const int found = list->findText(choices[index]);
+                ASSERT_GE(found, 0) << choices[index].toStdString();
+                list->setCurrentIndex(found);
+            }
+            Press(dialog, press);
+        });
+        QTest::mouseClick(screen->KsDivPolResidencia, Qt::LeftButton);
+    };
+    choose({}, "Cancelar");
+    employees.Post();
+    EXPECT_EQ(stored(), QStringList({"null", "null", "null"})) << "a cancelled choice leaves the codes null";
+
+    choose({"1 - COLOMBIA", "76 - VALLE DEL CAUCA", "1 - CALI"}, "Aceptar");
+    EXPECT_EQ(screen->findChild<QLineEdit *>("DPT_RESI")->text(), "76");
+    QTest::qWait(50);
+    Screenshot(*screen, "empleados-residencia");
+    employees.Post();
+    EXPECT_EQ(stored(), QStringList({"1", "76", "1"}));
     screen->close();
 }
 
