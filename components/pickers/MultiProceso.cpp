@@ -146,8 +146,7 @@ void TMultiProceso::Choose()
     CargarEmpresas(dataSet, form.CLBEmpresas());
     if (ShowModal(form) != QDialog::Accepted)
         return;
-    // The confirmed companies take the place of the earlier ones only when every one of them was read.
-    TEmpresas chosen;
+    empresas_.Clear();
     QListWidget &list = form.CLBEmpresas();
     auto text = [&](const char *name) {
         const TField &field = dataSet.FieldByName(QString::fromLatin1(name));
@@ -159,7 +158,7 @@ void TMultiProceso::Choose()
         const int code = list.item(row)->text().section(u'.', 0, 0).toInt();
         if (!dataSet.Locate(QStringLiteral("cod_empr"), code))
             continue;
-        TEmpresa &company = chosen.Add();
+        TEmpresa &company = empresas_.Add();
         company.CodEmpr = qint16(code);
         company.NomEmpr = text("nom_empr");
         company.DirEmpr = text("dir_empr");
@@ -173,7 +172,6 @@ void TMultiProceso::Choose()
             company.PaiEmpr = qint16(country.AsInteger());
         company.TipEmpr = text("tip_enti");
     }
-    empresas_ = std::move(chosen);
 }
 
 void TMultiProceso::Click()
