@@ -47,9 +47,14 @@ int NumberOf(const QString &caption)
 }
 
 struct Texts {
-    WideText program{Ugnnorma::Session.gStNombProg};
-    WideText user{Ugnnorma::Session.gStCodiUsua};
-    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText program;
+    WideText user;
+    WideText password;
+
+    explicit Texts(const SessionVariables &session)
+        : program(session.gStNombProg), user(session.gStCodiUsua), password(session.gStPassUsua)
+    {
+    }
 };
 
 void RestoreCursor()
@@ -89,7 +94,7 @@ void TfrmFormaMaestro::UpdateCatalogueMenus()
 
 void TfrmFormaMaestro::SpdBttnGraphClick()
 {
-    const Texts texts;
+    const Texts texts(Session());
     FGenerarGrafica(this, MainRemoteServer(), qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), texts.program.Get(),
                     texts.user.Get());
     AsignarGraficasDinamicas();
@@ -98,14 +103,14 @@ void TfrmFormaMaestro::SpdBttnGraphClick()
 
 void TfrmFormaMaestro::SpBAyudaClick()
 {
-    const Texts texts;
+    const Texts texts(Session());
     const WideText form(objectName());
     const WideText title(windowTitle());
     QStringList empty;
     bool created = false;
-    CrearCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF), texts.program.Get(),
+    CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
                          texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty,
-                         Ugnnorma::Session.gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
+                         Session().gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
     if (created)
         AsignarCombinacionWord();
     RestoreCursor();
@@ -114,11 +119,11 @@ void TfrmFormaMaestro::SpBAyudaClick()
 void TfrmFormaMaestro::ImgTavrinClick()
 {
     const std::u16string caption = windowTitle().toStdU16String();
-    const std::u16string program = Ugnnorma::Session.gStNombProg.toStdU16String();
-    const std::u16string clientDate = Ugnnorma::Session.gStFechaCliente.toStdU16String();
-    const std::u16string clientVersion = Ugnnorma::Session.gStVersionCliente.toStdU16String();
-    const std::u16string serverDate = Ugnnorma::Session.gStSvrDate.toStdU16String();
-    const std::u16string serverVersion = Ugnnorma::Session.gStSvrVersion.toStdU16String();
+    const std::u16string program = Session().gStNombProg.toStdU16String();
+    const std::u16string clientDate = Session().gStFechaCliente.toStdU16String();
+    const std::u16string clientVersion = Session().gStVersionCliente.toStdU16String();
+    const std::u16string serverDate = Session().gStSvrDate.toStdU16String();
+    const std::u16string serverVersion = Session().gStSvrVersion.toStdU16String();
     PGn_Acercade(this, caption.c_str(), program.c_str(), clientDate.c_str(), clientVersion.c_str(), serverDate.c_str(),
                  serverVersion.c_str());
 }
@@ -132,14 +137,14 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
     menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
     menu->addAction(QStringLiteral("&Eliminar"), this, [this] {
         Guarded([this] {
-            const Texts texts;
+            const Texts texts(Session());
             FEliminarGraficaDinamica(this, MainRemoteServer(), texts.program.Get());
             AsignarGraficasDinamicas();
         });
     });
     menu->addAction(QStringLiteral("E&ditar"), this, [this] {
         Guarded([this] {
-            const Texts texts;
+            const Texts texts(Session());
             FEditarGraficaDinamica(this, MainRemoteServer(), texts.program.Get());
             AsignarGraficasDinamicas();
         });
@@ -148,7 +153,7 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DGRAF  WHERE FOR_DGRA = :P_FOR_DGRA "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DGRA")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DGRA")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
@@ -158,7 +163,7 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
-                const Texts texts;
+                const Texts texts(Session());
                 FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(NumberOf(item->text())), texts.program.Get(),
                                       qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
@@ -177,7 +182,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
     const auto call = [this](auto export_) {
         return [this, export_] {
             Guarded([this, export_] {
-                const Texts texts;
+                const Texts texts(Session());
                 const WideText form(objectName());
                 const WideText title(windowTitle());
                 QStringList empty;
@@ -190,13 +195,13 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
     menu->addAction(QStringLiteral("&Eliminar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
                         bool deleted = false;
-                        EliminarCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                        EliminarCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                                 texts.program.Get(), texts.user.Get(), texts.password.Get(),
                                                 form.Get(), title.Get(), &empty, &deleted);
                     }));
     menu->addAction(QStringLiteral("E&ditar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
-                        EditarCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                        EditarCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                               texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
                                               title.Get(), &empty);
                     }));
@@ -204,7 +209,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_CWORD  WHERE FOR_CWOR = :P_FOR_CWOR "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_CWOR")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_CWOR")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
@@ -214,10 +219,10 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
-                const Texts texts;
+                const Texts texts(Session());
                 const WideText form(objectName());
                 QStringList empty;
-                AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                      texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
                                      NumberOf(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });

@@ -1,6 +1,7 @@
 #include "ancestors/master/FrmFormaMaestro.h"
 
 #include "ancestors/session/SessionStartUp.h"
+#include "companions/harrowin/Harrowin.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
@@ -57,7 +58,7 @@ using Nav = TDBNavigator::Button;
 class MasterStartUp : public SessionStartUp {
 public:
     explicit MasterStartUp(TfrmFormaMaestro &form)
-        : SessionStartUp(Ugnnorma::Session, *form.DCOMCnction, form), form_(form)
+        : SessionStartUp(form.Session(), *form.DCOMCnction, form), form_(form)
     {
     }
 
@@ -83,11 +84,21 @@ protected:
         form_.SetupEventosForma();
     }
 
+    bool LoadCompanies() override
+    {
+        // Without a selector the company is the one the host put in the application's tag.
+        return form_.options_.companySelector ? SessionStartUp::LoadCompanies() : true;
+    }
+
     void SetUpQuery() override
     {
         form_.gBoCambioGrilla_ = false;
         form_.EstablecerColoresGrilla();
         form_.DBQbe1->Inicializar(Session().gBoUsuaAudi);
+        if (!form_.options_.companySelector) {
+            form_.SetupQueryForm();
+            return;
+        }
         form_.DBQbe1->FCodEmpr = form_.cmbEmpresa->SelectedCode();
         SessionStartUp::SetUpQuery();
         form_.SetupQueryForm();
@@ -103,6 +114,8 @@ protected:
             form_.KDtstLgFrm->Usuario = Session().gStCodiUsua;
         }
         form_.GenerarListaCamposGrilla();
+        PLsGn_GenerarEstructura(qobject_cast<SClientDataSet *>(form_.dtsFrm->DataSet()), form_.lista_.get(),
+            form_.DBQbe1->SQLUpperCase());
     }
 
     void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
@@ -217,8 +230,16 @@ std::vector<std::pair<QString, QString>> FilterPairs(const QString &filter)
 
 } // namespace
 
-TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
+TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : TfrmFormaMaestro(parent, MasterOptions{&Ugnnorma::Session})
 {
+}
+
+TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options)
+    : QMainWindow(parent), options_(options)
+{
+    if (!options_.session)
+        options_.session = &Ugnnorma::Session;
+    lista_ = std::make_unique<TLsEstructura>();
     setObjectName(QStringLiteral("frmFormaMaestro"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
@@ -364,6 +385,11 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     connect(DBGFrm, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
     connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { CmbEmpresaChange(); }); });
 
+    WireRecordTools();
+    if (!options_.companySelector) {
+        cmbEmpresa->hide();
+        dbtEmpresa->hide();
+    }
     setTabOrder(cmbEmpresa, DBGFrm);
     resize(816, 527 + menuBar()->sizeHint().height());
     UpdateToolButtons();
@@ -452,6 +478,8 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     SpFiltroFecha->setIconSize({18, 18});
     second->addWidget(TBtnFiltro);
     second->addWidget(SpFiltroFecha);
+    BuildDateFilter();
+    second->addWidget(PnlFecFilt);
     second->addStretch(1);
     rows->addLayout(second);
 
@@ -567,8 +595,9 @@ void TfrmFormaMaestro::BuildMenus()
     }
     AsignarReportesDinamicos();
     MnuHerramientas->addSeparator();
-    MnuHerramientas->addAction(QStringLiteral("&Sumatoria Columna"))->setEnabled(false);
-    MnuHerramientas->addAction(QStringLiteral("Calculadora"))->setEnabled(false);
+    Sumatoria1 = MnuHerramientas->addAction(picture("sumatoria"), QStringLiteral("&Sumatoria Columna"));
+    Calculadora1 = MnuHerramientas->addAction(picture("calculadora"), QStringLiteral("Calculadora"));
+    Calculadora1->setShortcut(QKeySequence(Qt::Key_F12));
 
     QMenu *ayuda = bar.addMenu(QStringLiteral("&?"));
     Ayuda1 = ayuda->addAction(picture("ayuda"), QStringLiteral("Ayuda"));
@@ -583,11 +612,6 @@ void TfrmFormaMaestro::BuildMenus()
     InfoBde->setEnabled(false);
 
     connect(GenerarReportes1, &QAction::triggered, this, [this] { Guarded([this] { GenerarReportes1Click(); }); });
-    // The tools whose libraries come later stay off until they are wired.
-    for (QAction *later : {CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
-                           BorradoLogGeneral1, ActualizacionLogRegistro1, ActualizacionLogGeneral1, ExportarTexto1,
-                           ExportarXml1, ExportarExcel1})
-        later->setEnabled(false);
     WireDocumentTools();
 
     PpMGrilla = new QMenu(this);
@@ -755,8 +779,7 @@ void TfrmFormaMaestro::UpdateToolButtons()
     SpdBttnGraph->setEnabled(reports && cubesWired_);
     SpdBttnReportes->setEnabled(reports);
     MnuReportes->menuAction()->setEnabled(reports);
-    for (QToolButton *later : {SpeedButton2, SpeedButton4, SpExportaExcel, TBtnFiltro, SpFiltroFecha})
-        later->setEnabled(false);
+    UpdateRecordTools();
     SpBAyuda->setEnabled(mergeWired_);
     ImgTavrin->setEnabled(true);
     UpdateCatalogueMenus();
@@ -821,7 +844,7 @@ void TfrmFormaMaestro::ShowNotesPicture(bool notes)
 
 void TfrmFormaMaestro::SpdBttnCorreoClick()
 {
-    const SessionVariables &session = Ugnnorma::Session;
+    const SessionVariables &session = Session();
     const auto *main = qobject_cast<const SClientDataSet *>(dtsFrm->DataSet());
     const WideText program(session.gStNombProg);
     const WideText user(session.gStCodiUsua);
@@ -871,16 +894,18 @@ void TfrmFormaMaestro::SetupEventosForma()
             else
                 gBoActivarSound_ = true;
         }));
-        hooks_.push_back(query->BeforeDelete.Wrap([this](const auto &earlier, TDataSet &set) {
-            BeforeDeleteMaestro(set);
-            earlier(set);
-        }));
+        if (options_.confirmDeletes) {
+            hooks_.push_back(query->BeforeDelete.Wrap([this](const auto &earlier, TDataSet &set) {
+                BeforeDeleteMaestro(set);
+                earlier(set);
+            }));
+        }
     }
 }
 
 void TfrmFormaMaestro::AfterOpenMaestro(TDataSet &dataSet)
 {
-    const bool modify = Ugnnorma::Session.gpStPerMod != u"N";
+    const bool modify = Session().gpStPerMod != u"N";
     dtsFrm->SetAutoEdit(modify && !dataSet.IsEmpty());
     Panel4->setText(QStringLiteral("Registros: %1").arg(dataSet.RecordCount()));
 }
@@ -888,7 +913,7 @@ void TfrmFormaMaestro::AfterOpenMaestro(TDataSet &dataSet)
 void TfrmFormaMaestro::DtsFrmDataChange()
 {
     const TDataSet *main = dtsFrm->DataSet();
-    const bool modify = Ugnnorma::Session.gpStPerMod != u"N" && (!accessApplied_ || access_.edit);
+    const bool modify = Session().gpStPerMod != u"N" && (!accessApplied_ || access_.edit);
     dtsFrm->SetAutoEdit(modify && main && !main->IsEmpty());
 }
 
@@ -977,7 +1002,7 @@ void TfrmFormaMaestro::CmbEmpresaChange()
 
 void TfrmFormaMaestro::CompanyChanged(const QString &code)
 {
-    const SessionVariables &session = Ugnnorma::Session;
+    const SessionVariables &session = Session();
     TDataSet *query = DBQbe1->Dataset();
     if (code != u"0") {
         if (KNvgdrFrm->Tag() != 0) {
@@ -1000,14 +1025,20 @@ void TfrmFormaMaestro::CompanyChanged(const QString &code)
     CdsGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(ToInteger(DBQbe1->FCodEmpr.isEmpty() ? QStringLiteral("0") : DBQbe1->FCodEmpr));
     CdsGnEmpre->Open();
     if (auto *client = qobject_cast<SClientDataSet *>(query))
-        Ugnnorma::Session.gStSqlOrig = client->CommandText();
+        Session().gStSqlOrig = client->CommandText();
 }
 
 void TfrmFormaMaestro::SetupQueryForm()
 {
-    SessionVariables &session = Ugnnorma::Session;
+    SessionVariables &session = Session();
     TDataSet *main = dtsFrm->DataSet();
+    if (!options_.companySelector) {
+        if (auto *client = qobject_cast<SClientDataSet *>(DBQbe1->Dataset()))
+            session.gStSqlOrig = client->CommandText();
+    }
     if (!session.gBoParametro) {
+        if (!options_.companySelector && DBQbe1->Dataset())
+            DBQbe1->Kquery(DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1=0") : QStringLiteral(" WHERE 1=0"));
         if (main && !main->Active())
             main->Open();
         if (session.gBoUsuaAudi)
@@ -1023,8 +1054,11 @@ void TfrmFormaMaestro::SetupQueryForm()
             condition = Trim(condition.mid(3));
         CheckCondition(condition, QueryFieldNames(), QStringLiteral("Vínculo"));
         QString text = Trim(query->CommandText());
-        text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
-            + QString::number(ToInteger(session.gStCodiEmpr));
+        if (options_.companySelector)
+            text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
+                + QString::number(ToInteger(session.gStCodiEmpr));
+        else
+            text += DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1 = 1") : QStringLiteral(" WHERE 1 = 1");
         text += QStringLiteral(" AND (") + condition + u')';
         query->Close();
         query->SetCommandText(text);
@@ -1073,25 +1107,12 @@ void TfrmFormaMaestro::DibujarPanels(const QColor &colour)
 
 void TfrmFormaMaestro::EstablecerColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    if (!QFileInfo::exists(path))
-        return;
-    const Profile textos(path);
-    if (textos.ReadSection(u"GRILLA").isEmpty())
-        return;
-    DBGFrm->EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
-    DBGFrm->EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
-    DBGFrm->EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+    DBGFrm->LeerColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::GuardarColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Profile textos(path);
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(DBGFrm->ColorFilaA()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(DBGFrm->ColorFilaB()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(DBGFrm->ColorFoco()));
+    DBGFrm->GuardarColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::CustomColor(QChar kind, const QColor &chosen)
@@ -1138,16 +1159,18 @@ namespace {
 
 /// Whoever calls a library of reports hands it these, as wide texts that live for the call.
 struct ReportArguments {
-    WideText program{Ugnnorma::Session.gStNombProg};
-    WideText user{Ugnnorma::Session.gStCodiUsua};
-    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText program;
+    WideText user;
+    WideText password;
     WideText form;
     WideText title;
     WideText noStatement;
-    int16_t company = int16_t(Ugnnorma::Session.applicationTag & 0xFFFF);
+    int16_t company;
 
-    explicit ReportArguments(const QWidget &screen)
-        : form(screen.objectName()), title(screen.windowTitle())
+    explicit ReportArguments(const TfrmFormaMaestro &screen)
+        : program(screen.Session().gStNombProg), user(screen.Session().gStCodiUsua),
+          password(screen.Session().gStPassUsua), form(screen.objectName()), title(screen.windowTitle()),
+          company(int16_t(screen.Session().applicationTag & 0xFFFF))
     {
     }
 };
@@ -1187,7 +1210,7 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DREPO  WHERE FOR_DREP = :P_FOR_DREP "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         MnuReportes->addSeparator();
@@ -1207,7 +1230,7 @@ void TfrmFormaMaestro::SpdBttnReportesClick()
     bool created = false;
     CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                          arguments.password.Get(), arguments.form.Get(), arguments.title.Get(),
-                         Ugnnorma::Session.gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
+                         Session().gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
     if (created)
         AsignarReportesDinamicos();
     while (QApplication::overrideCursor())
@@ -1256,7 +1279,7 @@ void TfrmFormaMaestro::Ayuda1Click()
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(
         QStringLiteral(" select * from gn_progr  where upper (cod_prog) = upper(:P_COD_PROG) "));
-    CdsTemporal->ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     const TField *file = CdsTemporal->FindField(QStringLiteral("rtf_help"));
     const QString name = file && !CdsTemporal->IsEmpty() ? Trim(file->AsString()) : QString();

@@ -3,6 +3,7 @@
 #include "framework/controls/SDBEdit.h"
 #include "platform/data/Field.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,27 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     NotasTavrin->FTituloForma = QStringLiteral("Empleados");
     NotasTavrin->FCampo = QStringLiteral("COD_EMPL");
     NotasTavrin->SetDataset(CdsEmpleados);
+
+    // The employee's attachments and the trail of each field, on the screen's connection. The signed-on user and
+    // the company are known once the session has started, and every opening of the query follows a change of them.
+    AdjEmpleados = new TAdjButton(PnlMenu);
+    AdjEmpleados->setObjectName(QStringLiteral("AdjEmpleados"));
+    AdjEmpleados->setFocusPolicy(Qt::NoFocus);
+    if (auto *rows = qobject_cast<QBoxLayout *>(PnlMenu->layout())) {
+        if (auto *buttons = qobject_cast<QBoxLayout *>(rows->itemAt(0)->layout()))
+            buttons->insertWidget(buttons->count() - 1, AdjEmpleados);
+    }
+    KLogCampoEmpleados = new TKLogCampo(this);
+    KLogCampoEmpleados->setObjectName(QStringLiteral("KLogCampoEmpleados"));
+    KLogCampoEmpleados->SetRemoteServer(DCOMCnction);
+    KLogCampoEmpleados->SetDataSet(CdsEmpleados);
+    bindOnOpen_ = CdsEmpleados->BeforeOpen.Hook([this] {
+        const SessionVariables &session = Ugnnorma::Session;
+        AdjEmpleados->Bind(DCOMCnction, CdsEmpleados, QStringLiteral("BI_EMPLE"), session.gStNombProg,
+            session.gStCodiUsua, session.gStTipoUsuario, session.applicationTag);
+        KLogCampoEmpleados->Usuario = session.gStCodiUsua;
+        KLogCampoEmpleados->Programa = session.gStNombProg;
+    });
 
     // A nationality typed into the record must be one of the countries; the host installs the validation.
     KPFieldNacionalidad = new TKPField(this);

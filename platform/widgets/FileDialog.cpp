@@ -55,9 +55,9 @@ QString TFileDialog::Run()
     return selectedFiles().constFirst();
 }
 
-QString ChooseFolder(QWidget *parent, const QString &folder)
+QString ChooseFolder(QWidget *parent, const QString &folder, const QString &title)
 {
-    QFileDialog dialog(parent, QStringLiteral("Seleccionar carpeta"), folder);
+    QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Seleccionar carpeta") : title, folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     Spanish(dialog);

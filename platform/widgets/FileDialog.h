@@ -23,6 +23,6 @@ public:
 };
 
 /// A folder chosen in a modal dialog that starts at `folder`; empty when cancelled.
-[[nodiscard]] TAVRIN_API QString ChooseFolder(QWidget *parent, const QString &folder);
+[[nodiscard]] TAVRIN_API QString ChooseFolder(QWidget *parent, const QString &folder, const QString &title = {});
 
 } // namespace tavrin
