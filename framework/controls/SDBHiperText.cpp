@@ -155,9 +155,6 @@ void SDBHiperText::Link()
         if (clid.isEmpty())
             Refuse(QStringLiteral("El CLID del programa \"%1\" esta vacío.").arg(linkProgram_));
     }
-    // The link's own connection serves only the look-up.
-    if (remoteServer_)
-        remoteServer_->SetConnected(false);
     const QString filter = dataSet_ ? Filter() : QString();
     const QString address = u'"' + QStringLiteral("http://") + webServer_ + QStringLiteral("/nolvocgi/sgngener.dll/opcion1?")
         + linkProgram_ + u'&' + clid + u'&' + url + u'&' + name + u'&' + parametros_ + u'&' + filter + u'"';
