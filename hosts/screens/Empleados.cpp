@@ -166,6 +166,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
             control->SetDataSource(dtsFrm);
             control->SetDataField(QString::fromLatin1(field));
             control->setReadOnly(true);
+            control->SetReadOnlyData(true);
             control->setFocusPolicy(Qt::NoFocus);
             control->setMaximumWidth(70);
             control->setToolTip(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel());
