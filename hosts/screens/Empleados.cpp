@@ -180,6 +180,17 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         row->addWidget(KsDivPolResidencia);
         row->addStretch();
         form->addRow(QStringLiteral("Lugar de residencia:"), row);
+        // The button edits the record itself, so it is offered only where the user may change the employee in view
+        // or is already entering one.
+        const auto offer = [this] {
+            const bool editing = CdsEmpleados->Editing();
+            const bool mayEdit = CdsEmpleados->Active() && !CdsEmpleados->IsEmpty() && CdsEmpleados->CanModify()
+                && KNvgdrFrm->ButtonVisible(TDBNavigator::Button::Edit);
+            KsDivPolResidencia->setEnabled(editing || mayEdit);
+        };
+        offer();
+        offerOnState_ = dtsFrm->OnStateChange.Hook(offer);
+        offerOnData_ = dtsFrm->OnDataChange.Hook([offer](TField *) { offer(); });
     }
 }
 

@@ -33,6 +33,8 @@ public:
 
 private:
     EventHook bindOnOpen_;
+    EventHook offerOnState_;
+    EventHook offerOnData_;
 };
 
 } // namespace tavrin

@@ -16,14 +16,14 @@ namespace {
 
 constexpr int TaskNumber = 48214;
 
-/// The employee screen as the menu starts it for the director, on company 1, signed on and shown.
-std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
+/// The employee screen as the menu starts it for that user, on company 1, signed on and shown.
+std::unique_ptr<TFrmEmpleados> StartAs(MenuHandOver::Launcher &launcher, const QString &user)
 {
     SessionVariables &session = Ugnnorma::Session;
     session = SessionVariables();
     session.gStNombProg = QStringLiteral("KBiEmple");
     session.gStParSrv = QStringLiteral("localhost");
-    session.gStParUsu = QStringLiteral("DIRECTOR");
+    session.gStParUsu = user;
     session.gStParPas = NotesServer::Password;
     session.gStParEmp = QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber);
     session.gStAliasCnx = QStringLiteral("TAVRIN");
@@ -35,6 +35,11 @@ std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
     EXPECT_TRUE(screen->FormCreate());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     return screen;
+}
+
+std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
+{
+    return StartAs(launcher, QStringLiteral("DIRECTOR"));
 }
 
 class EmployeeComponents : public testing::TestWithParam<Engine> {
@@ -126,6 +131,7 @@ TEST_P(EmployeeComponents, TheResidenceIsChosenInTheDivisionDialog)
         return values;
     };
     EXPECT_EQ(stored(), QStringList({"null", "null", "null"}));
+    EXPECT_TRUE(screen->KsDivPolResidencia->isEnabled());
     screen->SpeedButton1Click();
     ASSERT_TRUE(screen->RecordViewShown());
 
@@ -152,6 +158,19 @@ TEST_P(EmployeeComponents, TheResidenceIsChosenInTheDivisionDialog)
     Screenshot(*screen, "empleados-residencia");
     employees.Post();
     EXPECT_EQ(stored(), QStringList({"1", "76", "1"}));
+    screen->close();
+}
+
+TEST_P(EmployeeComponents, WhoMayNotChangeEmployeesIsNotOfferedTheResidence)
+{
+    const auto screen = StartAs(launcher_, QStringLiteral("AUDITOR"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+    screen->SpeedButton1Click();
+    ASSERT_TRUE(screen->RecordViewShown());
+    EXPECT_FALSE(screen->KsDivPolResidencia->isEnabled());
+    EXPECT_EQ(screen->CdsEmpleados->State(), DataSetState::Browse);
     screen->close();
 }
 
