@@ -31,7 +31,9 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         {"NAC_IONA", "Nacionalidad", FieldType::String}, {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
         {"EST_CIVI", "Estado civil", FieldType::String}, {"BOX_MAIL", "Correo electrónico", FieldType::String},
         {"ACT_USUA", "Usuario", FieldType::String}, {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
-        {"ACT_ESTA", "Estado", FieldType::String},
+        {"ACT_ESTA", "Estado", FieldType::String}, {"PAI_RESI", "País de residencia", FieldType::SmallInt},
+        {"DPT_RESI", "Departamento de residencia", FieldType::Integer},
+        {"MPI_RESI", "Municipio de residencia", FieldType::Integer},
     };
     for (const auto &[name, label, type] : fields)
         CdsEmpleados->AddField(QString::fromLatin1(name), type).SetDisplayLabel(QString::fromUtf8(label));
@@ -155,6 +157,41 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
            QStringLiteral("Divorciado")},
           {QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("D")});
     edit("BOX_MAIL", 400);
+    {
+        // The place of residence is chosen in the division dialog; the three codes show what was chosen.
+        auto *row = new QHBoxLayout;
+        for (const char *field : {"PAI_RESI", "DPT_RESI", "MPI_RESI"}) {
+            auto *control = new SDBEdit(RecordView());
+            control->setObjectName(QString::fromLatin1(field));
+            control->SetDataSource(dtsFrm);
+            control->SetDataField(QString::fromLatin1(field));
+            control->setReadOnly(true);
+            control->SetReadOnlyData(true);
+            control->setFocusPolicy(Qt::NoFocus);
+            control->setMaximumWidth(70);
+            control->setToolTip(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel());
+            row->addWidget(control);
+        }
+        KsDivPolResidencia = new TKsDivPol(RecordView());
+        KsDivPolResidencia->setObjectName(QStringLiteral("KsDivPolResidencia"));
+        KsDivPolResidencia->setToolTip(QStringLiteral("Elegir el lugar de residencia"));
+        KsDivPolResidencia->SetCampos({QStringLiteral("PAI_RESI"), QStringLiteral("DPT_RESI"), QStringLiteral("MPI_RESI")});
+        KsDivPolResidencia->SetDataSource(dtsFrm);
+        row->addWidget(KsDivPolResidencia);
+        row->addStretch();
+        form->addRow(QStringLiteral("Lugar de residencia:"), row);
+        // The button edits the record itself, so it is offered only where the user may change the employee in view
+        // or is already entering one.
+        const auto offer = [this] {
+            const bool editing = CdsEmpleados->Editing();
+            const bool mayEdit = CdsEmpleados->Active() && !CdsEmpleados->IsEmpty() && CdsEmpleados->CanModify()
+                && KNvgdrFrm->ButtonVisible(TDBNavigator::Button::Edit);
+            KsDivPolResidencia->setEnabled(editing || mayEdit);
+        };
+        offer();
+        offerOnState_ = dtsFrm->OnStateChange.Hook(offer);
+        offerOnData_ = dtsFrm->OnDataChange.Hook([offer](TField *) { offer(); });
+    }
 }
 
 } // namespace tavrin

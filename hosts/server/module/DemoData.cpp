@@ -98,7 +98,10 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
     // A fixed seed gives the same people on every run, so that a walk through the screens can name them.
     QRandomGenerator random(20240315);
     const QStringList employee{"COD_EMPR", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "SEX_EMPL", "FEC_NACI",
-        "EST_CIVI", "BOX_MAIL", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+        "EST_CIVI", "BOX_MAIL", "ACT_USUA", "ACT_HORA", "ACT_ESTA", "PAI_RESI", "DPT_RESI", "MPI_RESI"};
+    // Where people live is taken in turn, not drawn, so that the people drawn stay the same; every seventh person
+    // has not said yet.
+    const struct { int department, municipality; } residences[] = {{11, 1}, {5, 1}, {8, 1}, {5, 88}, {76, 1}};
     const QStringList contract{"COD_EMPR", "COD_EMPL", "NRO_CONT", "IND_ACTI", "FEC_INGR", "FEC_RETI", "COD_CARG",
         "COD_CCOS", "TIP_CONT", "TIP_SALA", "FOR_PAGO", "SAL_BASI", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
     for (int index = 0; index < options.employees; ++index) {
@@ -112,7 +115,10 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
         Insert(database, "BI_EMPLE", employee,
             {company, code, firstName.toUpper(), surnames.toUpper(), "CC", first % 2 == 0 ? "M" : "F", ToValue(born),
                 QString(QStringLiteral("SCUV").at(int(random.bounded(4)))),
-                QStringLiteral("empleado%1@demo.tavrin.co").arg(index + 1), system, now, "A"});
+                QStringLiteral("empleado%1@demo.tavrin.co").arg(index + 1), system, now, "A",
+                index % 7 == 4 ? QVariant() : QVariant(1),
+                index % 7 == 4 ? QVariant() : QVariant(residences[index % 5].department),
+                index % 7 == 4 ? QVariant() : QVariant(residences[index % 5].municipality)});
 
         const DateTime hired(2005 + int(random.bounded(19)), 1 + int(random.bounded(12)), 1 + int(random.bounded(28)));
         const double salary = 1'300'000.0 + 50'000.0 * random.bounded(150);
