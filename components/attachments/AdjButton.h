@@ -92,6 +92,8 @@ enum class TModulo : quint8 {
 /// screen's own click handler runs.
 class TAVRIN_API TAdjPakac : public QToolButton {
     Q_OBJECT
+    Q_PROPERTY(QString CampoCodEmpl MEMBER CampoCodEmpl)
+    Q_PROPERTY(QString CampoSecRegistro MEMBER CampoSecRegistro)
 
 public:
     explicit TAdjPakac(QWidget *parent = nullptr);

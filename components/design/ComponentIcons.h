@@ -30,6 +30,18 @@ public:
     using ComponentIcon::ComponentIcon;
 };
 
+class TAVRIN_API TKLogCampo : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
+class TAVRIN_API TPBJustOne : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
 class TAVRIN_API TMathParser : public ComponentIcon {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
+#include "components/attachments/AdjButton.h"
 #include "components/design/ComponentPalette.h"
 #include "components/design/OutsidePacks.h"
 #include "components/grid/TavrinDBgrid.h"
+#include "components/instance/PBJustOne.h"
 #include "components/lists/KsCodigos.h"
 #include "documents/office/ScExcelExport.h"
 #include "framework/controls/SClientDataSet.h"
@@ -12,6 +14,7 @@
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/FormReader.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/desktop/TaskWindow.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QComboBox>
@@ -47,10 +50,11 @@ QStringList OnPage(const Palette &palette, const QString &page)
 }
 
 const QStringList components = {
-    "TKsAnalExpr", "TKsDivPol", "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
-    "TKsCmbCodigo", "TKDatasetLog", "TDBCmbCodigoBox", "TKSDBTree", "TKEmplindi", "TKInfoAyuda", "TKNavegador",
-    "TKSDBQbe", "TREditTavrin", "TKsFecha", "TKsHora", "TKNivel", "THLLabel", "TKPField", "TKPQuery",
-    "TMultiProceso", "TKNotas", "TMathParser", "TxpButton", "TxpCheckBox", "TKsListCodigo"};
+    "TKsAnalExpr", "TKsDivPol", "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid", "TAdjButton",
+    "TKsCmbCodigo", "TKDatasetLog", "TDBCmbCodigoBox", "TKSDBTree", "TKEmplindi", "TKInfoAyuda", "TKLogCampo",
+    "TKNavegador", "TKSDBQbe", "TREditTavrin", "TKsFecha", "TKsHora", "TKNivel", "THLLabel", "TKPField", "TKPQuery",
+    "TMultiProceso", "TKNotas", "TMathParser", "TPBJustOne", "TxpButton", "TxpCheckBox", "TAdjPakac",
+    "TKsListCodigo"};
 
 TEST(Palette, EachEditionHasItsPagesInOrder)
 {
@@ -147,6 +151,7 @@ const char *const storedForm = R"(<?xml version="1.0" encoding="UTF-8"?>
      <property name="Codigos"><stringlist><string>F</string><string>M</string></stringlist></property>
    </widget></item>
   </layout>
+  <widget class="tavrin::TAdjPakac" name="AdjPakac1"><property name="CampoCodEmpl"><string>COD_EMPL</string></property></widget>
   <widget class="tavrin::icon::SClientDataSet" name="CdsEmpleados"><property name="SMainTable"><string>BI_EMPLE</string></property></widget>
  </widget>
 </ui>
@@ -176,6 +181,9 @@ TEST(FormReader, BuildsPaletteClassesWithTheirStoredProperties)
     auto *dataSet = target.findChild<SClientDataSet *>("CdsEmpleados");
     ASSERT_NE(dataSet, nullptr);
     EXPECT_EQ(dataSet->SMainTable(), "BI_EMPLE");
+    auto *documents = target.findChild<TAdjPakac *>("AdjPakac1");
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(documents->CampoCodEmpl, "COD_EMPL");
 }
 
 TEST(FormReader, RefusesAMissingOrBrokenFormWithAMessage)
@@ -253,6 +261,28 @@ TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
         EXPECT_EQ(box.placeholderText(), designing ? "DBCmbCodigoBox1" : "");
     }
     SetDesignTime(false);
+}
+
+TEST(DesignTime, TheSingleInstanceGuardPlacedInTheDesignerLeavesItRunning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TPBJustOne");
+    ASSERT_NE(entry, nullptr);
+    const auto placeWithTwoOtherCopiesRunning = [entry](bool designing) {
+        SetDesignTime(designing);
+        const TaskWindow &own = ApplicationWindow();
+        TaskWindow first(own.ClassName());
+        TaskWindow second(own.ClassName());
+        first.SetTitle(own.Title());
+        second.SetTitle(own.Title());
+        QWidget form;
+        (void)entry->create(&form);
+        std::_Exit(3);
+    };
+    // At run time the guard ends this third copy with 0; in the designer it does nothing.
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(true), testing::ExitedWithCode(3), "");
 }
 
 TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
