@@ -5,6 +5,8 @@
 #include "platform/design/designer/PropertyEditors.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QMetaProperty>
 #include <QSet>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
@@ -172,6 +174,16 @@ private:
     const Palette &palette_;
 };
 
+/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here. A glyph strip, wider
+/// than it is high, shows its first glyph.
+QIcon PaletteIcon(const QString &picture)
+{
+    QPixmap pixmap(picture);
+    if (pixmap.width() >= 2 * pixmap.height())
+        pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+    return QIcon(pixmap);
+}
+
 /// One entry as the designer's widget box sees it.
 class PaletteWidget : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
@@ -188,7 +200,7 @@ public:
     QString toolTip() const override { return entry_.className; }
     QString whatsThis() const override { return {}; }
     QString includeFile() const override { return entry_.header; }
-    QIcon icon() const override { return QIcon(entry_.picture); }
+    QIcon icon() const override { return PaletteIcon(entry_.picture); }
     bool isContainer() const override { return false; }
     QWidget *createWidget(QWidget *parent) override { return entry_.create(parent); }
     bool isInitialized() const override { return initialized_; }

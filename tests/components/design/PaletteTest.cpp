@@ -103,7 +103,10 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
         for (qsizetype i = 0; i < widgets.size(); ++i) {
             QDesignerCustomWidgetInterface &widget = *widgets[i];
             EXPECT_EQ(widget.group(), palette[i].page) << plugin;
-            EXPECT_FALSE(widget.icon().isNull()) << widget.name().toStdString();
+            // The widget box takes the palette picture only from an icon that holds a drawn size.
+            const QList<QSize> sizes = widget.icon().availableSizes();
+            ASSERT_FALSE(sizes.isEmpty()) << widget.name().toStdString();
+            EXPECT_EQ(sizes.front().width(), sizes.front().height()) << widget.name().toStdString();
             EXPECT_THAT(widget.domXml().toStdString(), testing::HasSubstr(palette[i].className.toStdString()));
             // The designer stores a widget under its class name: the one it reports must be the one listed.
             QWidget *made = widget.createWidget(&form);
@@ -259,6 +262,10 @@ TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
         box.setObjectName("DBCmbCodigoBox1");
         box.SetItems({"Femenino"});
         EXPECT_EQ(box.placeholderText(), designing ? "DBCmbCodigoBox1" : "");
+        // The designer names a new box after making it, before it has items.
+        TDBCmbCodigoBox placed;
+        placed.setObjectName("DBCmbCodigoBox2");
+        EXPECT_EQ(placed.placeholderText(), designing ? "DBCmbCodigoBox2" : "");
     }
     SetDesignTime(false);
 }
