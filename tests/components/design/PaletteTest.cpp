@@ -10,6 +10,7 @@
 #include "framework/design/DataPalette.h"
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/FormReader.h"
@@ -187,6 +188,22 @@ TEST(FormReader, BuildsPaletteClassesWithTheirStoredProperties)
     auto *documents = target.findChild<TAdjPakac *>("AdjPakac1");
     ASSERT_NE(documents, nullptr);
     EXPECT_EQ(documents->CampoCodEmpl, "COD_EMPL");
+}
+
+TEST(FormReader, LinksOnlyTheControlsThatHaveNoSourceYet)
+{
+    QWidget form;
+    TDataSource screens, own;
+    auto *unset = new SDBEdit(&form);
+    auto *linked = new SDBEdit(&form);
+    linked->SetDataSource(&own);
+    auto *export_ = new TscExcelExport(&form);
+    LinkUnset(form, "DataSource", &screens);
+    EXPECT_EQ(unset->DataSource(), &screens);
+    EXPECT_EQ(linked->DataSource(), &own);
+    // A property of another kind of object is left alone.
+    LinkUnset(form, "Dataset", &screens);
+    EXPECT_EQ(export_->Dataset(), nullptr);
 }
 
 TEST(FormReader, RefusesAMissingOrBrokenFormWithAMessage)
