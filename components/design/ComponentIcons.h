@@ -66,6 +66,12 @@ public:
     using ComponentIcon::ComponentIcon;
 };
 
+class TAVRIN_API TKLngDefi : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
 class TAVRIN_API TDwFrxDBComponents : public ComponentIcon {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "components/design/ComponentPalette.h"
 
+#include "companions/mordrel/KLngDefi.h"
 #include "components/attachments/AdjButton.h"
 #include "components/audit/KDatasetLog.h"
 #include "components/audit/KLogCampo.h"
@@ -162,9 +163,7 @@ Palette NewerComponentPalette()
     Append(palette, DataControlsPalette());
     palette.push_back(Qbe(componentsPage));
     Append(palette, ComponentsPage(false, true));
-    // The outside pack's language component closes the page once it is part of the system: an icon class of its own
-    // beside the others, and this line (its picture is in place).
-    //     palette.push_back(NonVisual<TKLngDefi, icon::TKLngDefi>(componentsPage, "TKLngDefi", "TKLNGDEFI"));
+    palette.push_back(NonVisual<TKLngDefi, icon::TKLngDefi>(componentsPage, "TKLngDefi", "TKLNGDEFI"));
     palette.push_back(NonVisual<TDwFrxDBComponents, icon::TDwFrxDBComponents>(frxPage, "TDwFrxDBComponents",
                                                                               "TDWFRXDBCOMPONENTS"));
     Append(palette, OutsidePages());

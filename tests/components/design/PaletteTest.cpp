@@ -78,6 +78,7 @@ TEST(Palette, EachEditionHasItsPagesInOrder)
     expected.removeOne("TKSDBQbe");
     expected.prepend("TKSDBQbe");
     expected.insert(expected.indexOf("TscExcelExport") + 1, "TKAccessExport");
+    expected.append("TKLngDefi");
     EXPECT_EQ(OnPage(newer, "Tavrin SV"), expected);
     EXPECT_EQ(OnPage(newer, "Tavrin SV FrxDBComponents"), QStringList{"TDwFrxDBComponents"});
 }
