@@ -66,6 +66,12 @@ PaletteEntry WithFiles(PaletteEntry entry, QStringList properties)
     return entry;
 }
 
+PaletteEntry WithVersion(PaletteEntry entry, QStringList properties)
+{
+    entry.versionProperties = std::move(properties);
+    return entry;
+}
+
 PaletteEntry Qbe(const QString &page)
 {
     return Visual<TKSDBQbe>(page, "TKSDBQbe", "components/query/KDBQbe.h", "QBE");
@@ -136,7 +142,8 @@ Palette ComponentsPage(bool withQbe, bool withAccessExport)
 Palette OutsidePages()
 {
     return {
-        Visual<TdfsGrabBar>(grabBarPage, "TdfsGrabBar", "components/design/OutsidePacks.h", "TDFSGRABBAR"),
+        WithVersion(Visual<TdfsGrabBar>(grabBarPage, "TdfsGrabBar", "components/design/OutsidePacks.h", "TDFSGRABBAR"),
+                    {QStringLiteral("Version")}),
         NonVisual<TMapiControl, icon::TMapiControl>(mapiPage, "TMapiControl", "TMAPICONTROL"),
         Visual<TPCheck>(checkPage, "TPCheck", "components/design/OutsidePacks.h", "TPCHECK"),
         NonVisual<TXPMenu, icon::TXPMenu>(componentsSecondPage, "TXPMenu", "TXPMENU"),

@@ -109,6 +109,13 @@ public:
             connect(action, &QAction::triggered, this, [this, name] { EditFile(name); });
             actions_ << action;
         }
+        for (const QString &name : entry.versionProperties) {
+            auto *action = new QAction(QStringLiteral("Acerca de %1...").arg(entry.className), this);
+            connect(action, &QAction::triggered, this, [this, name, component = entry.className] {
+                ShowPackVersion(widget_, component, Holder()->property(name.toLatin1().constData()).toString());
+            });
+            actions_ << action;
+        }
     }
 
     QList<QAction *> taskActions() const override { return actions_; }
@@ -165,7 +172,8 @@ protected:
         if (iid != Q_TYPEID(QDesignerTaskMenuExtension))
             return nullptr;
         const PaletteEntry *entry = FindEntry(palette_, QString::fromLatin1(widget->metaObject()->className()));
-        if (!entry || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()))
+        if (!entry ||
+            (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty() && entry->versionProperties.isEmpty()))
             return nullptr;
         return new PropertyTaskMenu(widget, *entry, parent);
     }

@@ -269,6 +269,19 @@ TEST(FileNameEditor, AsksForASpreadsheetAndCancelChoosesNothing)
     EXPECT_EQ(ChooseSpreadsheetFile(nullptr), std::nullopt);
 }
 
+TEST(VersionBox, TellsTheSplitterPacksVersion)
+{
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TdfsGrabBar");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->versionProperties, QStringList{"Version"});
+    const TdfsGrabBar bar;
+    ExpectDialog box("Aceptar");
+    ShowPackVersion(nullptr, entry->className, bar.property("Version").toString());
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Acerca de TdfsGrabBar"));
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Versión 1.0"));
+}
+
 TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
 {
     for (const bool designing : {false, true}) {
