@@ -343,6 +343,7 @@ TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, {43, 20});
     EXPECT_EQ(list->width(), before + 40);
+    Screenshot(window, "barra-divisoria");
     EXPECT_EQ(TdfsGrabBar::Version(), "1.0");
 }
 
