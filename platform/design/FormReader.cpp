@@ -53,8 +53,8 @@ void LinkUnset(QWidget &form, const char *name, QObject *value)
             continue;
         const QMetaProperty property = meta->property(index);
         const QMetaType type = property.metaType();
-        if (!property.isWritable() || !type.flags().testFlag(QMetaType::PointerToQObject) ||
-            (value && !value->metaObject()->inherits(type.metaObject())))
+        if (!property.isWritable() || !type.flags().testFlag(QMetaType::PointerToQObject)
+            || (value && !value->metaObject()->inherits(type.metaObject())))
             continue;
         if (property.read(object).value<QObject *>())
             continue;

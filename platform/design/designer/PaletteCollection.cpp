@@ -6,10 +6,9 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QPixmap>
 #include <QMetaProperty>
+#include <QPixmap>
 #include <QSet>
-#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
@@ -17,6 +16,7 @@
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 #include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 namespace tavrin {
 
@@ -172,8 +172,9 @@ protected:
         if (iid != Q_TYPEID(QDesignerTaskMenuExtension))
             return nullptr;
         const PaletteEntry *entry = FindEntry(palette_, QString::fromLatin1(widget->metaObject()->className()));
-        if (!entry ||
-            (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty() && entry->versionProperties.isEmpty()))
+        if (!entry
+            || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()
+                && entry->versionProperties.isEmpty()))
             return nullptr;
         return new PropertyTaskMenu(widget, *entry, parent);
     }

@@ -51,10 +51,11 @@ QStringList OnPage(const Palette &palette, const QString &page)
 }
 
 const QStringList components = {
-    "TKsAnalExpr", "TKsDivPol", "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid", "TAdjButton",
-    "TKsCmbCodigo", "TKDatasetLog", "TDBCmbCodigoBox", "TKSDBTree", "TKEmplindi", "TKInfoAyuda", "TKLogCampo",
-    "TKNavegador", "TKSDBQbe", "TREditTavrin", "TKsFecha", "TKsHora", "TKNivel", "THLLabel", "TKPField", "TKPQuery",
-    "TMultiProceso", "TKNotas", "TMathParser", "TPBJustOne", "TxpButton", "TxpCheckBox", "TAdjPakac",
+    "TKsAnalExpr",  "TKsDivPol",    "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
+    "TAdjButton",   "TKsCmbCodigo", "TKDatasetLog",  "TDBCmbCodigoBox",   "TKSDBTree",      "TKEmplindi",
+    "TKInfoAyuda",  "TKLogCampo",   "TKNavegador",   "TKSDBQbe",          "TREditTavrin",   "TKsFecha",
+    "TKsHora",      "TKNivel",      "THLLabel",      "TKPField",          "TKPQuery",       "TMultiProceso",
+    "TKNotas",      "TMathParser",  "TPBJustOne",    "TxpButton",         "TxpCheckBox",    "TAdjPakac",
     "TKsListCodigo"};
 
 TEST(Palette, EachEditionHasItsPagesInOrder)
