@@ -148,8 +148,12 @@ void ProcessStartUp::ApplyHyperlinkFilter(const QString &head)
     if (condition.startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
         condition = Trim(condition.mid(3));
     CheckCondition(condition, form_.QueryFieldNames(), QStringLiteral("Vínculo"));
+    // The company change has just reopened the selection empty; the link's rows are read from the statement as the
+    // screen made it, not after that empty condition.
+    const QString base = form_.KSDBQbe1->BaseStatement().isEmpty() ? query->CommandText()
+                                                                    : form_.KSDBQbe1->BaseStatement();
     query->Close();
-    query->SetCommandText(Trim(query->CommandText()) + head + QStringLiteral(" AND (") + condition + u')');
+    query->SetCommandText(Trim(base) + head + QStringLiteral(" AND (") + condition + u')');
     query->Open();
     session_.gBoParametro = false;
 }
