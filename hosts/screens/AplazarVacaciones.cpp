@@ -100,6 +100,9 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     setTabOrder(EdtRadicacion, DtpRadicacion);
     setTabOrder(DtpRadicacion, BitBtnAcepta);
 
+    // The process variable that the postponement reads: whether it counts working days.
+    UGnProce::gArStSarnFlag = {QStringLiteral("K0000332")};
+
     connect(BitBtnAcepta, &QPushButton::clicked, this, [this] { Guarded([this] { (void)Aplazar(); }); });
     resize(720, 520);
 }

@@ -57,6 +57,10 @@ void AddPayrollSetUp(ServerDatabase &database, int employees)
             {1, 1, ToValue(DateTime(start)), ToValue(DateTime(start.addMonths(1).addDays(-1))), start.month()});
     }
 
+    Insert(database, "GN_SARNF", {"COD_VARI", "PAI_VARI", "EMP_VARI", "VAL_VARI", "TIP_DATO", "DES_VARI"},
+        {"K0000332", 0, 0, "N", "A",
+            QStringLiteral("Aplaza las vacaciones en días hábiles del calendario de vacaciones (S/N)")});
+
     const struct { DateTime from, to, illFrom, illTo; } cases[] = {
         {DateTime(2025, 7, 1), DateTime(2025, 7, 15), DateTime(2025, 7, 11), DateTime(2025, 7, 15)},
         {DateTime(2025, 7, 7), DateTime(2025, 7, 21), DateTime(2025, 7, 14), DateTime(2025, 7, 16)},

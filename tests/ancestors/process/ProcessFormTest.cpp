@@ -255,6 +255,7 @@ TEST_P(ProcessForm, ALinksFilterPassesTheCheckerBeforeItReachesTheSelection)
 
 TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongTheScreensCodes)
 {
+    Exec(QStringLiteral("DELETE FROM GN_SARNF"));
     Exec(QStringLiteral("INSERT INTO GN_SARNF (COD_VARI, PAI_VARI, EMP_VARI, VAL_VARI, DES_VARI) VALUES "
                         "('K0000332', 0, 0, 'N', 'Días hábiles'), ('K0000332', 1, 2, 'S', 'Días hábiles, empresa 2'), "
                         "('K''01', 1, 1, '7', 'Con comilla'), ('K0000168', 2, 0, 'X', 'Otro país'), "
