@@ -37,6 +37,9 @@
 
 #include <malloc.h>
 
+#include <array>
+#include <functional>
+
 namespace tavrin::UGnProce {
 
 ProcessSessionVariables Session;
@@ -377,15 +380,64 @@ void TFrmFormaProcesos::Build()
             Hint(*control);
     setWindowTitle(QApplication::applicationDisplayName());
     resize(640, 480);
+    // Every modal window of the application, whoever opens it.
+    qApp->installEventFilter(this);
 }
 
 void TFrmFormaProcesos::Hint(QWidget &control)
 {
-    control.installEventFilter(this);
+    hinted_.append(&control);
+}
+
+void TFrmFormaProcesos::ModalBegin(QWidget &window)
+{
+    if (modalWindows_.contains(&window))
+        return;
+    modalWindows_.append(&window);
+    if (modalWindows_.size() > 1)
+        return;
+    // The modal window may stand on a control of the form: its parents stay enabled, their other children do not.
+    std::function<void(QWidget &)> grey = [&](QWidget &control) {
+        if (control.isAncestorOf(&window)) {
+            for (QWidget *child : control.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isWindow())
+                    grey(*child);
+            }
+        } else if (control.isEnabled()) {
+            control.setEnabled(false);
+            greyed_.append(&control);
+        }
+    };
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        if (part)
+            grey(*part);
+}
+
+void TFrmFormaProcesos::ModalEnd(QWidget &window)
+{
+    modalWindows_.removeAll(&window);
+    modalWindows_.removeAll(nullptr);
+    if (!modalWindows_.isEmpty())
+        return;
+    for (const QPointer<QWidget> &control : std::exchange(greyed_, {}))
+        if (control)
+            control->setEnabled(true);
 }
 
 bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched->isWidgetType() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (window != this && window->isWindow() && window->isModal()) {
+            if (event->type() == QEvent::Show)
+                ModalBegin(*window);
+            else
+                ModalEnd(*window);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (!hinted_.contains(watched))
+        return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::Enter) {
         if (const auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
             PD->setText(control->toolTip());
@@ -645,6 +697,54 @@ void TFrmFormaProcesos::cmbEmpresaChange()
     if (startUp_ && started_)
         startUp_->ChangeProcessCompany(cmbEmpresa->SelectedCode());
     pnlEmpresa->setText(cmbEmpresa->currentText());
+}
+
+bool TFrmFormaProcesos::PCargarEmpresa()
+{
+    std::array<TavrinWideString, 400> list{};
+    struct Free {
+        std::array<TavrinWideString, 400> &list;
+        ~Free()
+        {
+            for (TavrinWideString &slot : list)
+                TavrinFreeString(slot);
+        }
+    } const release{list};
+    int16_t count = 0;
+    const WideText file(QStringLiteral("C:\\Tavrin\\Version\\drivers.ini"));
+    Pgn_LeerEmpresa(file.Get(), list.data(), &count);
+    if (count <= 0) {
+        ShowMessageBox(QStringLiteral("No Encontro El Archivo Del Sistema De Empresas. Verifique!!!"),
+                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+        return false;
+    }
+    QStringList mine;
+    QryGnUempr->Close();
+    QryGnUempr->ParamByName(QStringLiteral("P_COD_USUA")).SetValue(session_.gStCodiUsua);
+    QryGnUempr->Open();
+    const TField &company = QryGnUempr->FieldByName(QStringLiteral("COD_EMPR"));
+    for (QryGnUempr->First(); !QryGnUempr->Eof(); QryGnUempr->Next())
+        mine.append(QString::number(company.AsInteger()));
+    QryGnUempr->Close();
+    for (int index = 0; index < count && index < 200; ++index) {
+        const QString code = Trim(FromWide(list[std::size_t(index)]));
+        if (!mine.contains(code))
+            continue;
+        cmbEmpresa->Codigos().append(code);
+        cmbEmpresa->addItem(FromWide(list[std::size_t(index) + 200]));
+    }
+    return true;
+}
+
+void TFrmFormaProcesos::CambiarAltura(int alto)
+{
+    setMaximumHeight(alto - 18);
+}
+
+void TFrmFormaProcesos::CambiarTamano(int alto, int ancho)
+{
+    setMaximumHeight(alto - 18);
+    setMaximumWidth(ancho - 2);
 }
 
 void TFrmFormaProcesos::DibujarPanels(const QColor &colour)

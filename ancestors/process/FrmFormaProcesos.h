@@ -15,6 +15,7 @@
 #include "platform/core/Export.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -137,6 +138,12 @@ public:
     static void LiberarMemoria();
     void ImgTavrinClick();
     void cmbEmpresaChange();
+    /// Adds to the company selector the companies of the installation's company file that the user may enter, in
+    /// the file's order, after what the selector holds. Answers false, after telling so, when the file lists none.
+    bool PCargarEmpresa();
+    /// The tallest and the widest the form may grow: 18 less than the height given, 2 less than the width.
+    void CambiarAltura(int alto);
+    void CambiarTamano(int alto, int ancho);
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();
 
@@ -185,6 +192,9 @@ private:
     void DibujarPanels(const QColor &colour);
     void AskExport(int kind);
     void Hint(QWidget &control);
+    /// While a modal window is open the screen behind it is greyed, its grids too; what was disabled before stays so.
+    void ModalBegin(QWidget &window);
+    void ModalEnd(QWidget &window);
 
     ProcessSessionVariables &session_;
     Edition edition_;
@@ -194,6 +204,10 @@ private:
     bool handlerSet_ = false;
     bool started_ = false;
     bool startTried_ = false;
+    QList<QPointer<QWidget>> modalWindows_;
+    QList<QPointer<QWidget>> greyed_;
+    /// The controls whose hint the hint panel shows while the mouse is on them.
+    QList<QObject *> hinted_;
 };
 
 } // namespace UGnProce

@@ -3,7 +3,10 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "hosts/screens/AplazarVacaciones.h"
 #include "hosts/server/module/DemoData.h"
+#include "documents/office/Empaquetar.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
@@ -16,7 +19,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -214,12 +220,19 @@ TEST_P(ProcessForm, WithoutCompanyAUserWhoMayOnlyLookCannotPressAccept)
         Registry machine(Registry::Root::LocalMachine);
         ASSERT_TRUE(machine.OpenKey(MenuHandOver::ProgramKey(Program, false), true));
         machine.WriteInteger(QStringLiteral("HANDLE"), OtherTask);
+        // The menu's task window is read although the task number does not match.
+        Registry admon(Registry::Root::LocalMachine);
+        ASSERT_TRUE(admon.OpenKey(MenuHandOver::ProgramKey(Program), true));
+        admon.WriteInteger(QStringLiteral("ADMON"), 4242);
         ZembrickScreen screen;
         screen.show();
         ASSERT_TRUE(screen.FormCreate()) << user;
         EXPECT_EQ(screen.BitBtnAcepta->isEnabled(), run) << user;
         EXPECT_EQ(screen.KSDBQbe1->isEnabled(), run) << user;
         EXPECT_EQ(screen.cmbEmpresa, nullptr);
+        EXPECT_EQ(UGNPSE50::Session.gHandleTareas, 4242) << user;
+        ASSERT_NE(screen.AdmonTareas1, nullptr);
+        EXPECT_EQ(screen.AdmonTareas1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
         EXPECT_FALSE(Registry(Registry::Root::LocalMachine).KeyExists(MenuHandOver::ProgramKey(Program, false)));
     }
 }
@@ -339,6 +352,56 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM NM_AUSEN WHERE NUM_RESO = 'R-2025-118'")), 2);
     // What was postponed left the selection.
     EXPECT_EQ(screen->CdsAusencias->RecordCount(), 1);
+}
+
+TEST_P(ProcessForm, AModalWindowGreysTheScreenBehindItAndGivesBackOnlyWhatWasEnabled)
+{
+    const auto screen = Start<Screen>(QStringLiteral("AUDITOR"), QStringLiteral("1ANNNNNNNNN48213"));
+    ASSERT_TRUE(screen->Started());
+    ASSERT_FALSE(screen->BitBtnAcepta->isEnabled());
+    ExpectDialog look([&](QWidget &dialog) {
+        EXPECT_FALSE(screen->DbgAusencias->isEnabled());
+        EXPECT_FALSE(screen->EdtRadicacion->isEnabled());
+        EXPECT_FALSE(screen->menuBar()->isEnabled());
+        EXPECT_TRUE(dialog.isEnabled());
+        Screenshot(*screen, QStringLiteral("proceso-modal"));
+        dialog.close();
+    });
+    screen->MnuIGnSarnf->trigger();
+    EXPECT_TRUE(look.Seen());
+    EXPECT_TRUE(screen->DbgAusencias->isEnabled());
+    EXPECT_TRUE(screen->EdtRadicacion->isEnabled());
+    EXPECT_TRUE(screen->menuBar()->isEnabled());
+    EXPECT_FALSE(screen->BitBtnAcepta->isEnabled()) << "what the rights disabled stays disabled";
+    EXPECT_FALSE(screen->KSDBQbe1->isEnabled());
+}
+
+TEST_P(ProcessForm, TheCompanyFileAddsTheCompaniesTheUserMayEnter)
+{
+    const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"));
+    ASSERT_TRUE(screen->Started());
+    {
+        ExpectDialog missing("Aceptar");
+        EXPECT_FALSE(screen->PCargarEmpresa());
+        EXPECT_THAT(missing.Text().toStdString(),
+                    testing::HasSubstr("No Encontro El Archivo Del Sistema De Empresas. Verifique!!!"));
+    }
+    Exec(QStringLiteral("DELETE FROM GN_UEMPR WHERE COD_USUA = 'DIRECTOR' AND COD_EMPR = 1"));
+    const QString file = LocalPath(QStringLiteral("C:\\Tavrin\\Version\\drivers.ini"));
+    QDir().mkpath(QFileInfo(file).path());
+    Profile drivers(file);
+    const char *companies[][2] = {{"Uno del archivo", "1"}, {"Dos del archivo", "2"}, {"Nueve", "9"}};
+    for (int index = 0; index < 3; ++index) {
+        drivers.WriteString(QStringLiteral("Drivers"), QStringLiteral("DrvNom%1").arg(index),
+                            Empaquetar::Empaqueta(QString::fromUtf8(companies[index][0])));
+        drivers.WriteString(QStringLiteral("Drivers"), QStringLiteral("Driver%1").arg(index),
+                            Empaquetar::Empaqueta(QString::fromLatin1(companies[index][1])));
+    }
+    const int before = screen->cmbEmpresa->count();
+    EXPECT_TRUE(screen->PCargarEmpresa());
+    ASSERT_EQ(screen->cmbEmpresa->count(), before + 1) << "only company 2 is still the user's";
+    EXPECT_EQ(screen->cmbEmpresa->Codigos().last(), "2");
+    EXPECT_EQ(screen->cmbEmpresa->itemText(before), "Dos del archivo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProcessForm, BothEngines(), EngineName);
