@@ -31,6 +31,50 @@ QStringList SchemaStatements(const QString &driverName)
     return statements;
 }
 
+namespace {
+
+/// Columns that came after their table: a database made before has the table without them.
+struct AddedColumn {
+    const char16_t *table;
+    const char16_t *column;
+    const char16_t *type;
+};
+
+constexpr AddedColumn AddedColumns[] = {
+    {u"GN_SARNF", u"DES_VARI", u"VARCHAR(200)"},
+};
+
+bool HasColumn(ServerDatabase &database, const QString &table, const QString &column)
+{
+    if (database.Target().kind == DatabaseTarget::Kind::SQLite) {
+        for (const QVariantList &row : database.Select(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+            if (row.size() > 1 && row.at(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+    return !database
+                .Select(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                       "AND table_name = :TABLA AND column_name = :COLUMNA"),
+                    {{QStringLiteral("TABLA"), table.toLower()}, {QStringLiteral("COLUMNA"), column.toLower()}})
+                .empty();
+}
+
+} // namespace
+
+QStringList MissingColumnStatements(ServerDatabase &database)
+{
+    QStringList statements;
+    for (const AddedColumn &added : AddedColumns) {
+        const QString table = QString::fromUtf16(added.table);
+        const QString column = QString::fromUtf16(added.column);
+        if (!HasColumn(database, table, column))
+            statements.append(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QString::fromUtf16(added.type)));
+    }
+    return statements;
+}
+
 void CreateSchema(ServerDatabase &database)
 {
     // Readers then never wait for a writer; the setting stays with the file.
@@ -38,6 +82,9 @@ void CreateSchema(ServerDatabase &database)
         (void)database.Select(QStringLiteral("PRAGMA journal_mode=WAL"));
     ServerTransaction transaction(database);
     for (const QString &statement : SchemaStatements(database.DriverName()))
+        database.Execute(statement);
+    // The tables of an older database get the columns that were added since; what they hold stays.
+    for (const QString &statement : MissingColumnStatements(database))
         database.Execute(statement);
     transaction.Commit();
 }
