@@ -310,7 +310,9 @@ void TFrmFormaProcesos::Build()
     BitBtnAcepta->setObjectName(QStringLiteral("BitBtnAcepta"));
     BitBtnAcepta->setToolTip(QStringLiteral("Aceptar proceso"));
     BitBtnAcepta->setDefault(true);
-    connect(BitBtnAcepta, &QPushButton::clicked, this, [] { LiberarMemoria(); });
+    // The screen without company trims nothing; its Accept is the derived form's alone.
+    if (edition_.company)
+        connect(BitBtnAcepta, &QPushButton::clicked, this, [] { LiberarMemoria(); });
     BitBtnCancela = new QPushButton(QStringLiteral("&Cancelar"), PnlOkCancel);
     BitBtnCancela->setObjectName(QStringLiteral("BitBtnCancela"));
     BitBtnCancela->setToolTip(QStringLiteral("Cancelar proceso"));
@@ -375,18 +377,32 @@ void TFrmFormaProcesos::Build()
     Vacio01 = menuBar()->addAction(QString(edition_.company ? 73 : 0, u' '));
     Vacio01->setEnabled(false);
 
-    for (QWidget *control : std::initializer_list<QWidget *>{KSDBQbe1, BitBtnAcepta, NotasTavrin, ImgTavrin})
-        if (edition_.company)
-            Hint(*control);
     setWindowTitle(QApplication::applicationDisplayName());
     resize(640, 480);
     // Every modal window of the application, whoever opens it.
     qApp->installEventFilter(this);
 }
 
-void TFrmFormaProcesos::Hint(QWidget &control)
+TBeforePost TBeforePost::Crear(TDataSet &pDataset)
 {
-    hinted_.append(&control);
+    return {&pDataset, pDataset.BeforePost.Assigned()};
+}
+
+void TFrmFormaProcesos::BeforePostMaestro(TDataSet &dataSet)
+{
+    for (const TBeforePost &entry : ListaBeforePost) {
+        if (entry.FDataset == &dataSet) {
+            if (entry.FEvent)
+                entry.FEvent(dataSet);
+            return;
+        }
+    }
+}
+
+void TFrmFormaProcesos::ShowHintOf(QWidget *control)
+{
+    const QString hint = control ? control->toolTip() : QString();
+    PD->setText(hint.isEmpty() ? DefaultHint() : hint);
 }
 
 void TFrmFormaProcesos::ModalBegin(QWidget &window)
@@ -436,14 +452,10 @@ bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
-    if (!hinted_.contains(watched))
-        return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::Enter) {
-        if (const auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            PD->setText(control->toolTip());
-    } else if (event->type() == QEvent::Leave) {
-        PD->setText(DefaultHint());
-    }
+    // The application's hint is that of the control under the mouse; this form shows the hints of its own.
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && watched->isWidgetType()
+        && (watched == this || isAncestorOf(static_cast<QWidget *>(watched))))
+        ShowHintOf(event->type() == QEvent::Enter ? static_cast<QWidget *>(watched) : nullptr);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -557,12 +569,14 @@ bool TFrmFormaProcesos::FormCreate()
     const bool done = Guarded([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Cursor {
+            bool trim;
             ~Cursor()
             {
                 QApplication::restoreOverrideCursor();
-                LiberarMemoria();
+                if (trim)
+                    LiberarMemoria();
             }
-        } const cursor;
+        } const cursor{edition_.company};
         started_ = startUp_->Start() == SessionStartUp::Outcome::Ready;
     });
     return done && started_;

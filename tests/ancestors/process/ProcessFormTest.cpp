@@ -21,7 +21,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -374,6 +376,26 @@ TEST_P(ProcessForm, AModalWindowGreysTheScreenBehindItAndGivesBackOnlyWhatWasEna
     EXPECT_TRUE(screen->menuBar()->isEnabled());
     EXPECT_FALSE(screen->BitBtnAcepta->isEnabled()) << "what the rights disabled stays disabled";
     EXPECT_FALSE(screen->KSDBQbe1->isEnabled());
+}
+
+TEST_P(ProcessForm, TheHintPanelShowsTheHintOfTheControlUnderTheMouse)
+{
+    const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"));
+    ASSERT_TRUE(screen->Started());
+    const struct {
+        QWidget *control;
+        const char *hint;
+    } cases[] = {
+        {screen->BitBtnAcepta, "Aceptar proceso"},
+        {screen->KSDBQbe1, "Selección y ordenamientos"},
+        {screen->ImgTavrin, "Acerca de Tavrin"},
+        {screen->EdtRadicacion, "Tavrin: procesos"},
+    };
+    for (const auto &[control, hint] : cases) {
+        QTest::mouseMove(control, control->rect().center());
+        QTest::qWait(20);
+        EXPECT_EQ(screen->PD->text(), QString::fromUtf8(hint)) << control->objectName().toStdString();
+    }
 }
 
 TEST_P(ProcessForm, TheCompanyFileAddsTheCompaniesTheUserMayEnter)
