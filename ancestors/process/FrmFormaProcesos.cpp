@@ -1,6 +1,7 @@
 #include "ancestors/process/FrmFormaProcesos.h"
 
 #include "ancestors/process/DlgSarnflags.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "components/grid/DesktopColor.h"
@@ -686,7 +687,7 @@ void TFrmFormaProcesos::BitBtnAyudaClick()
 void TFrmFormaProcesos::MostrarAdmonTareas()
 {
     // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
-    (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 0x7A0, 0, 0);
+    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::RestoreTaskWindow, 0, 0);
 }
 
 void TFrmFormaProcesos::LiberarMemoria()

@@ -118,6 +118,17 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     EXPECT_GT(line("sesion").toInt(), 0);
 }
 
+TEST_F(Menu, AScreenBringsTheTaskWindowBackRestored)
+{
+    MenuSession session(Options(server_.Port()));
+    MenuWindow window(session);
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    EXPECT_EQ(SendTaskMessage(window.TaskWindowHandle(), MenuHandOver::RestoreTaskWindow, 0, 0), 1);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+}
+
 TEST_F(Menu, TabGoesThroughTheSignOnAndTheMenuInReadingOrder)
 {
     MenuSession session(Options(server_.Port()));
