@@ -10,6 +10,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/remoting/ServerConnection.h"
 #include "platform/widgets/DBGrid.h"
@@ -376,6 +377,42 @@ TEST_P(ProcessForm, AModalWindowGreysTheScreenBehindItAndGivesBackOnlyWhatWasEna
     EXPECT_TRUE(screen->menuBar()->isEnabled());
     EXPECT_FALSE(screen->BitBtnAcepta->isEnabled()) << "what the rights disabled stays disabled";
     EXPECT_FALSE(screen->KSDBQbe1->isEnabled());
+}
+
+TEST_P(ProcessForm, TheTextExportLeavesOutComputedFieldsAndTheAuditColumnsForAllButTheAuditor)
+{
+    const struct {
+        const char *user, *permissions, *lines;
+    } cases[] = {
+        {"DIRECTOR", "1DNNNNNNNNN48213", "7\tRUIZ\r\n8\tPAZ\tNIÑO\r\n"},
+        {"AUDITOR", "1ANNNNNNNNN48213", "7\tRUIZ\t2025-07-01\r\n8\tPAZ\tNIÑO\t2025-07-02\r\n"},
+    };
+    for (const auto &[user, permissions, lines] : cases) {
+        const auto screen = Start<Screen>(QString::fromLatin1(user), QString::fromLatin1(permissions));
+        ASSERT_TRUE(screen->Started()) << user;
+        TClientDataSet data;
+        data.AddCalculatedField(QStringLiteral("DOBLE"), FieldType::Integer);
+        data.OnCalcFields = [](TDataSet &row) {
+            row.FieldByName(QStringLiteral("DOBLE")).SetAsInteger(row.FieldByName(QStringLiteral("COD")).AsInteger() * 2);
+        };
+        data.CreateDataSet({FieldDef{QStringLiteral("COD"), FieldType::Integer}, FieldDef{QStringLiteral("NOMBRE"), FieldType::String, 20},
+                            FieldDef{QStringLiteral("act_hora"), FieldType::String, 20}});
+        // A value with a tab in it is written as it stands, and moves the columns after it.
+        for (const auto &[code, name, stamp] : {std::tuple{7, "RUIZ", "2025-07-01"}, std::tuple{8, "PAZ\tNIÑO", "2025-07-02"}}) {
+            data.Append();
+            data.FieldByName(QStringLiteral("COD")).SetAsInteger(code);
+            data.FieldByName(QStringLiteral("NOMBRE")).SetAsString(QString::fromUtf8(name));
+            data.FieldByName(QStringLiteral("act_hora")).SetAsString(QString::fromLatin1(stamp));
+            data.Post();
+        }
+        screen->DtsFrm->SetDataSet(&data);
+        const QString path = LocalPath(QStringLiteral("C:\\exportado.txt"));
+        screen->ExportarCDS(1, path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << user;
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8(lines)) << user;
+        screen->DtsFrm->SetDataSet(screen->CdsAusencias);
+    }
 }
 
 TEST_P(ProcessForm, TheHintPanelShowsTheHintOfTheControlUnderTheMouse)
