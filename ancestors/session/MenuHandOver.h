@@ -28,6 +28,8 @@ inline constexpr auto TaskWindowClass = u"TFrmAdmon";
 inline constexpr int ScreenStarted = WM_USER + 5;
 /// A screen that a link started is up; wParam is the screen's window.
 inline constexpr int ScreenStartedByLink = WM_USER + 6;
+/// A screen asks the menu to bring its task window back, restored when minimised.
+inline constexpr int RestoreTaskWindow = WM_USER + 0x7A0;
 
 /// Program codes name registry keys and program files, so only letters, digits and "_" are taken.
 [[nodiscard]] TAVRIN_API bool IsProgramCode(const QString &program);

@@ -171,6 +171,13 @@ void MenuWindow::LaunchWaiting()
 
 qint64 MenuWindow::Receive(const TaskMessage &message)
 {
+    if (message.message == MenuHandOver::RestoreTaskWindow) {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        return 1;
+    }
     if (message.message != MenuHandOver::ScreenStarted && message.message != MenuHandOver::ScreenStartedByLink)
         return 0;
     const auto found = std::find_if(started_.begin(), started_.end(),

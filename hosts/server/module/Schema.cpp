@@ -41,6 +41,7 @@ const struct {
     {"BI_EMPLE", "PAI_RESI", "SMALLINT"},
     {"BI_EMPLE", "DPT_RESI", "INTEGER"},
     {"BI_EMPLE", "MPI_RESI", "INTEGER"},
+    {"GN_SARNF", "DES_VARI", "VARCHAR(200)"},
 };
 
 bool HasColumn(ServerDatabase &database, const QString &table, const QString &column)
@@ -55,6 +56,18 @@ bool HasColumn(ServerDatabase &database, const QString &table, const QString &co
 
 } // namespace
 
+QStringList MissingColumnStatements(ServerDatabase &database)
+{
+    QStringList statements;
+    for (const auto &[table, column, type] : LaterColumns) {
+        // The names come from the table above, never from outside.
+        if (!HasColumn(database, QLatin1String(table), QLatin1String(column)))
+            statements.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
+    }
+    return statements;
+}
+
 void CreateSchema(ServerDatabase &database)
 {
     // Readers then never wait for a writer; the setting stays with the file.
@@ -63,12 +76,9 @@ void CreateSchema(ServerDatabase &database)
     ServerTransaction transaction(database);
     for (const QString &statement : SchemaStatements(database.DriverName()))
         database.Execute(statement);
-    for (const auto &[table, column, type] : LaterColumns) {
-        // The names come from the table above, never from outside.
-        if (!HasColumn(database, QLatin1String(table), QLatin1String(column)))
-            database.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                 .arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
-    }
+    // The tables of an older database get the columns that were added since; what they hold stays.
+    for (const QString &statement : MissingColumnStatements(database))
+        database.Execute(statement);
     transaction.Commit();
 }
 

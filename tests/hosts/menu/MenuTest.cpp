@@ -77,11 +77,12 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     window.show();
     QApplication::setActiveWindow(&window);
     QTreeWidget &screens = window.Screens();
-    ASSERT_EQ(screens.topLevelItemCount(), 5);
+    ASSERT_EQ(screens.topLevelItemCount(), 6);
     EXPECT_EQ(screens.topLevelItem(0)->text(0), "KBiEmple");
     EXPECT_EQ(screens.topLevelItem(1)->text(0), "KBiRepem");
+    EXPECT_EQ(screens.topLevelItem(3)->text(0), "KNmAplVa");
     EXPECT_FALSE(screens.topLevelItem(0)->isDisabled());
-    for (int row = 1; row < 5; ++row)
+    for (int row = 1; row < 6; ++row)
         EXPECT_TRUE(screens.topLevelItem(row)->isDisabled()) << "no program installed for it";
 
     // Enter on the first screen starts it.
@@ -116,6 +117,17 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     EXPECT_FALSE(line("texto").isEmpty());
     EXPECT_FALSE(line("valor").isEmpty());
     EXPECT_GT(line("sesion").toInt(), 0);
+}
+
+TEST_F(Menu, AScreenBringsTheTaskWindowBackRestored)
+{
+    MenuSession session(Options(server_.Port()));
+    MenuWindow window(session);
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+    EXPECT_EQ(SendTaskMessage(window.TaskWindowHandle(), MenuHandOver::RestoreTaskWindow, 0, 0), 1);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(Menu, TabGoesThroughTheSignOnAndTheMenuInReadingOrder)
