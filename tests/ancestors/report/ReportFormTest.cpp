@@ -226,6 +226,39 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
     EXPECT_TRUE(texts.contains(QStringLiteral("Confecciones Andinas S.A.S.")));
 }
 
+TEST_F(ReportForm, ASessionWhoseTimeIsUsedUpGoesOnOnlyFromTheMenu)
+{
+    // The server answers the sign-on of a user in state "V" with 2 and a whole reply.
+    const struct { const char *state; bool fromMenu; bool starts; } cases[] = {
+        {"V", true, true},
+        {"V", false, false},
+        {"A", false, true},
+    };
+    for (const auto &[state, fromMenu, starts] : cases) {
+        const std::string row = std::string(state) + (fromMenu ? " desde el menú" : " sin el menú");
+        Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = :ESTADO WHERE COD_USUA = 'ANALISTA'"),
+                {QString::fromLatin1(state)});
+        Fill(Upararep::Session, QStringLiteral("ANALISTA"), QStringLiteral("1"));
+        if (fromMenu)
+            launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
+        auto screen = std::make_unique<TFrmRepEmpleados>();
+        screen->show();
+        std::optional<ExpectDialog> refusal;
+        if (!starts)
+            refusal.emplace([&](QWidget &dialog) {
+                EXPECT_THAT(WindowText(dialog).toStdString(),
+                            HasSubstr("No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión "
+                                      "ha sido superado."))
+                    << row;
+                dialog.close();
+            });
+        EXPECT_EQ(screen->FormCreate(), starts) << row;
+        // Refused before the user check: no companies were read.
+        EXPECT_EQ(screen->cmbEmpresa->count(), starts ? 2 : 0) << row;
+        EXPECT_FALSE(screen->Terminated()) << row;
+    }
+}
+
 /// The report ancestors' rows of the table of user types and permission texts: who may open the screen and who
 /// reads the audit columns.
 TEST_F(ReportForm, PermissionTableOfTheReportAncestors)
