@@ -6,6 +6,7 @@
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/KNavegador.h"
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
@@ -461,12 +462,7 @@ void TfrmFormaReporte::AsignarIconos()
 {
     DBQbe1->setAutoRaise(false);
     // The screen's own lookups, searches and notes show their hints in the status line too.
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (qobject_cast<TKPField *>(control) || qobject_cast<TKPQuery *>(control)
-            || (qobject_cast<TKSDBQbe *>(control) && control != DBQbe1)
-            || (qobject_cast<TKNotas *>(control) && control != NotasTavrin))
-            control->installEventFilter(this);
-    }
+    AssignComponentPictures(*this, {DBQbe1, NotasTavrin}, [this](QToolButton &button) { button.installEventFilter(this); });
     for (TKNavegador *navigator : findChildren<TKNavegador *>()) {
         navigator->SetButtonHeight(28);
         bool hinted = false;

@@ -85,8 +85,8 @@ public:
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
-    /// The hover hints of the screen's own lookups, searches, notes and navigators; a navigator without hints gets
-    /// the package's.
+    /// The toolbar pictures of the screen's own pickers, lookups, searches and notes, and the hover hints of the
+    /// lookups, searches, notes and navigators; a navigator without hints gets the package's.
     void AsignarIconos();
     /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
     void DwRptPreview(QWidget &preview) const;

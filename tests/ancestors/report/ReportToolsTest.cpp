@@ -1,6 +1,11 @@
 #include "ancestors/report/KDatasetLogList.h"
 #include "ancestors/report/UPARAREP.h"
+#include "components/buttons/KsFecha.h"
+#include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
 #include "components/navigation/KNavegador.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -9,6 +14,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +129,40 @@ TEST(ControlTrees, AreEnabledTogetherPagedAndCentred)
     TFrmCliAncestro::SetPageControlTab(&pages, 9, false, false);
     EXPECT_EQ(pages.currentIndex(), 2);
     EXPECT_FALSE(pages.isTabVisible(2));
+}
+
+TEST(ReportFormTools, GivesTheScreensPickersTheToolbarPicturesAndShowsTheHintsOfItsLookups)
+{
+    TfrmFormaReporte form;
+    QWidget &area = *form.ScBFrm->widget();
+    const std::vector<QToolButton *> pickers{new TKsFecha(&area), new TKsHora(&area), new TKsDivPol(&area),
+                                             new TKNivel(&area), new TKPField(&area), new TKPQuery(&area),
+                                             new TKSDBQbe(&area), new TKNotas(&area)};
+    for (QToolButton *picker : pickers) {
+        picker->setIcon(QIcon());
+        picker->setFixedSize(60, 15);
+        picker->setToolTip(QStringLiteral("Ayuda de ") + QString::fromLatin1(picker->metaObject()->className()));
+    }
+    const QIcon notesGlyph = form.NotasTavrin->icon();
+    form.AsignarIconos();
+    for (QToolButton *picker : pickers) {
+        EXPECT_EQ(picker->size(), QSize(28, 28)) << picker->metaObject()->className();
+        EXPECT_FALSE(picker->icon().isNull()) << picker->metaObject()->className();
+    }
+    // The form's own search and notes buttons keep what they have.
+    EXPECT_NE(form.DBQbe1->size(), QSize(28, 28));
+    EXPECT_EQ(form.NotasTavrin->icon().cacheKey(), notesGlyph.cacheKey());
+
+    // The lookups, searches and notes tell the status line what they do; the date picker does not.
+    const auto hintOf = [&](QToolButton *picker) {
+        form.PnlHint->setText(TfrmFormaReporte::DefaultHint());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(picker, &enter);
+        return form.PnlHint->text();
+    };
+    for (QToolButton *picker : {pickers[4], pickers[5], pickers[6], pickers[7]})
+        EXPECT_EQ(hintOf(picker), picker->toolTip());
+    EXPECT_EQ(hintOf(pickers[0]), TfrmFormaReporte::DefaultHint());
 }
 
 TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsThem)
