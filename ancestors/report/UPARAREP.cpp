@@ -552,6 +552,33 @@ bool TfrmFormaReporte::eventFilter(QObject *watched, QEvent *event)
     return TFrmCliAncestro::eventFilter(watched, event);
 }
 
+bool TfrmFormaReporte::event(QEvent *event)
+{
+    // Qt tells a window that a modal window now blocks it, and when that window is gone.
+    if (event->type() == QEvent::WindowBlocked)
+        ApplicationEventsModalBegin();
+    else if (event->type() == QEvent::WindowUnblocked)
+        ApplicationEventsModalEnd();
+    return TFrmCliAncestro::event(event);
+}
+
+void TfrmFormaReporte::ApplicationEventsModalBegin()
+{
+    // The form's contents, not the form: a dialog that the form owns would be disabled with it.
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        part->setEnabled(false);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->setEnabled(false);
+}
+
+void TfrmFormaReporte::ApplicationEventsModalEnd()
+{
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        part->setEnabled(true);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->setEnabled(true);
+}
+
 void TfrmFormaReporte::AppException(const std::exception &error)
 {
     if (dynamic_cast<const std::bad_alloc *>(&error))

@@ -88,6 +88,9 @@ public:
     /// The toolbar pictures of the screen's own pickers, lookups, searches and notes, and the hover hints of the
     /// lookups, searches, notes and navigators; a navigator without hints gets the package's.
     void AsignarIconos();
+    /// While another window is modal the screen and its grids are shown disabled; they come back when it closes.
+    void ApplicationEventsModalBegin();
+    void ApplicationEventsModalEnd();
     /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
     void DwRptPreview(QWidget &preview) const;
 
@@ -138,6 +141,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     friend class ReportStartUp;

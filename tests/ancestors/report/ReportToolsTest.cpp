@@ -10,12 +10,15 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/widgets/MessageBox.h"
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -163,6 +166,32 @@ TEST(ReportFormTools, GivesTheScreensPickersTheToolbarPicturesAndShowsTheHintsOf
     for (QToolButton *picker : {pickers[4], pickers[5], pickers[6], pickers[7]})
         EXPECT_EQ(hintOf(picker), picker->toolTip());
     EXPECT_EQ(hintOf(pickers[0]), TfrmFormaReporte::DefaultHint());
+}
+
+TEST(ReportFormTools, TheScreenIsDisabledWhileAModalWindowIsOpen)
+{
+    TfrmFormaReporte form;
+    {
+        // Without a server the start-up says why it cannot sign on; the screen stays.
+        ExpectDialog failure([](QWidget &dialog) { dialog.close(); });
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failure.Seen(); }));
+    }
+    ExpectDialog question([&](QWidget &dialog) {
+        EXPECT_FALSE(form.DBGFrm->isEnabled());
+        EXPECT_FALSE(form.BitBtnPrelimin->isEnabled());
+        EXPECT_FALSE(form.menuBar()->isEnabled());
+        // The dialog that the form owns still answers.
+        Press(dialog, QStringLiteral("Sí"));
+    });
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("¿Continuar?"), MessageKind::Confirmation,
+                             MessageButton::Yes | MessageButton::No, {}, &form),
+              MessageButton::Yes);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.DBGFrm->isEnabled());
+    EXPECT_TRUE(form.BitBtnPrelimin->isEnabled());
+    EXPECT_TRUE(form.menuBar()->isEnabled());
 }
 
 TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsThem)
