@@ -18,6 +18,7 @@
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
 #include "platform/desktop/Programs.h"
+#include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/desktop/TaskWindow.h"
@@ -481,6 +482,14 @@ void TfrmFormaReporte::ActualizarBitMapNota()
 {
     if (translates_)
         NotasTavrin->SetGlyph(Mordrel::ExistenNotas(*NotasTavrin));
+}
+
+void TfrmFormaReporte::DwAsignarRptPreview(const QList<QObject *> &components)
+{
+    for (QObject *component : components) {
+        for (TReportComponent *report : component->findChildren<TReportComponent *>())
+            report->OnPreview = [this](ReportPreview &preview) { DwRptPreview(preview); };
+    }
 }
 
 void TfrmFormaReporte::DwRptPreview(QWidget &preview) const

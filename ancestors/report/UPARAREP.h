@@ -91,6 +91,8 @@ public:
     /// While another window is modal the screen and its grids are shown disabled; they come back when it closes.
     void ApplicationEventsModalBegin();
     void ApplicationEventsModalEnd();
+    /// Every report that those components own dresses its preview with `DwRptPreview`.
+    void DwAsignarRptPreview(const QList<QObject *> &components);
     /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
     void DwRptPreview(QWidget &preview) const;
 

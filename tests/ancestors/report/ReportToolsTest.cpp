@@ -10,6 +10,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportComponent.h"
 #include "platform/widgets/MessageBox.h"
 
 #include "tests/support/core/Sandbox.h"
@@ -192,6 +193,37 @@ TEST(ReportFormTools, TheScreenIsDisabledWhileAModalWindowIsOpen)
     EXPECT_TRUE(form.DBGFrm->isEnabled());
     EXPECT_TRUE(form.BitBtnPrelimin->isEnabled());
     EXPECT_TRUE(form.menuBar()->isEnabled());
+}
+
+TEST(ReportFormTools, TheReportsOfTheGivenComponentsShowTheirPreviewUnderTheApplicationsTitle)
+{
+    TfrmFormaReporte form;
+    form.NotasTavrin->FTituloForma = QStringLiteral("Tavrin - Reportes - Nómina");
+    QObject holder;
+    auto *hooked = new TReportComponent(&holder);
+    auto *other = new TReportComponent(&form);
+    for (TReportComponent *report : {hooked, other}) {
+        report->OnPrepare = [] {
+            PreparedReport pages;
+            pages.title = QStringLiteral("Nómina quincenal");
+            pages.pages.emplace_back();
+            return pages;
+        };
+    }
+    form.DwAsignarRptPreview({&holder});
+    const struct { TReportComponent *report; const char *title; bool sizeButtons; } cases[] = {
+        {hooked, "Tavrin - Reportes - Nómina", false},
+        {other, "Vista preliminar - Nómina quincenal", true},
+    };
+    for (const auto &[report, title, sizeButtons] : cases) {
+        ExpectDialog preview([&, title = title, sizeButtons = sizeButtons](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
+            EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint), sizeButtons) << title;
+            dialog.close();
+        });
+        report->ShowReport(&form);
+        EXPECT_TRUE(preview.Seen()) << title;
+    }
 }
 
 TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsThem)
