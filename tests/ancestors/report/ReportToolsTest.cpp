@@ -17,7 +17,10 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QTest>
 #include <QFile>
@@ -44,13 +47,18 @@ TEST(OptionDialog, AnswersTheChosenOptionOrMinusOne)
         {0, "Cancelar", 1, -1},
     };
     for (const auto &[initial, press, choose, answer] : cases) {
-        ExpectDialog look([&, press = press, choose = choose](QWidget &dialog) {
+        ExpectDialog look([&, initial = initial, press = press, choose = choose](QWidget &dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Orden del reporte");
             ASSERT_NE(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele")), nullptr);
             EXPECT_EQ(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele"))->title(), "Seleccione una opción");
             const QList<QRadioButton *> items = dialog.findChildren<QRadioButton *>();
             ASSERT_EQ(items.size(), 2);
             EXPECT_EQ(items[0]->text(), "Por empleado");
+            if (initial == 1) {
+                Screenshot(dialog, QStringLiteral("reporte-opciones"));
+                // Tab goes from the chosen option to the two buttons.
+                EXPECT_EQ(TabStops(*items[1], 2).mid(1), (QStringList{"btnOk", "btnCancel"}));
+            }
             if (choose >= 0)
                 items[choose]->setChecked(true);
             Press(dialog, QString::fromUtf8(press));
@@ -312,6 +320,51 @@ TEST(ReportFormTools, GridColoursGoToTheSettingsFileAndComeBack)
     second.EstablecerColoresGrilla();
     EXPECT_EQ(second.DBGFrm->ColorFilaA(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(second.DBGFrm->ColorFoco(), QColor(Qt::blue));
+}
+
+TEST(ReportFormTools, TheColourDialogChangesTheGridOnlyWhenConfirmedAndClosingOffersToSave)
+{
+    const QString textos = LocalPath(QStringLiteral("c:\\Tavrin\\Version\\textos.ini"));
+    QFile::remove(textos);
+    // Qt's own dialogs speak Spanish in the product, whose application loads Qt's catalogue.
+    QTranslator spanish;
+    ASSERT_TRUE(spanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&spanish);
+    const QColor green(0x20, 0x80, 0x40);
+    TfrmFormaReporte form;
+    {
+        ExpectDialog cancel([](QWidget &dialog) {
+            Screenshot(dialog, QStringLiteral("reporte-color-grilla"));
+            static_cast<QColorDialog &>(dialog).setCurrentColor(QColor(Qt::red));
+            Press(dialog, QStringLiteral("Cancelar"));
+        });
+        form.CustomColor(u'F');
+    }
+    EXPECT_FALSE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), QColor(Qt::blue));
+    {
+        ExpectDialog choose([&](QWidget &dialog) {
+            static_cast<QColorDialog &>(dialog).setCurrentColor(green);
+            Press(dialog, QStringLiteral("Aceptar"));
+        });
+        form.CustomColor(u'F');
+    }
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), green);
+    {
+        ExpectDialog save([](QWidget &dialog) {
+            EXPECT_THAT(WindowText(dialog).toStdString(),
+                        HasSubstr("Desea Guardar La Nueva Configuración de Colores de La Grilla"));
+            Press(dialog, QStringLiteral("Sí"));
+        });
+        form.close();
+    }
+    TfrmFormaReporte second;
+    second.EstablecerColoresGrilla();
+    EXPECT_EQ(second.DBGFrm->ColorFoco(), green);
+    // Without changes closing asks nothing.
+    second.close();
+    QCoreApplication::removeTranslator(&spanish);
 }
 
 } // namespace
