@@ -1,7 +1,6 @@
 #include "ancestors/report/UPARAREP.h"
 
 #include "ancestors/report/ReportStartUp.h"
-#include "companions/istrel/PGnMostrarError.h"
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
@@ -11,6 +10,7 @@
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
+#include "platform/core/Library.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -590,13 +590,37 @@ void TfrmFormaReporte::ApplicationEventsModalEnd()
 
 void TfrmFormaReporte::AppException(const std::exception &error)
 {
-    if (dynamic_cast<const std::bad_alloc *>(&error))
+    struct NormalCursor {
+        ~NormalCursor()
+        {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+    } const normal;
+    if (dynamic_cast<const std::bad_alloc *>(&error)) {
+        ShowMessageBox(QStringLiteral("No hay memoria suficiente para continuar."), MessageKind::Error,
+                       unsigned(MessageButton::Ok), ApplicationTitle(), this);
+        return;
+    }
+    // Loaded by name at the first error and kept for the life of the process.
+    static SharedLibrary library;
+    if (!library.Loaded() && !library.Load(QStringLiteral("Istrel.dll"))) {
+        // The error that the library was to show is not lost: it goes out with the reason it could not be shown.
+        ShowMessageBox(QStringLiteral("No se ha sido posible cargar la librería de Errores: Istrel.dll.\n\n")
+                           + MessageOf(error),
+                       MessageKind::Error, unsigned(MessageButton::Ok), ApplicationTitle(), this);
+        return;
+    }
+    gHIstrel = true;
+    using ShowError = void(QWidget *, TavrinWideString, TavrinWideString, int, const std::exception *);
+    auto *show = library.Resolve<ShowError>("PGnMostrarError");
+    if (!show)
         return;
     const WideText title(ApplicationTitle());
-    const WideText kind(KindOf(error));
-    PGnMostrarError(this, title.Get(), kind.Get(), 0, &error);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    // The older build knows no kind of its own for resources.
+    const QString letter = KindOf(error);
+    const WideText kind(!translates_ && letter == u'R' ? QStringLiteral("X") : letter);
+    show(this, title.Get(), kind.Get(), 0, &error);
 }
 
 void TfrmFormaReporte::ImgTavrinClick()

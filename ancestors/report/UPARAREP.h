@@ -100,6 +100,8 @@ public:
     bool gBoTraza = false;
     qint16 gSmCantHilos = 1;
     bool gBoCambioGrilla = false;
+    /// Whether the error library has been loaded, at the first unhandled error.
+    bool gHIstrel = false;
 
     // The components, under the names that the screens know.
     QWidget *PnlMenu = nullptr;
