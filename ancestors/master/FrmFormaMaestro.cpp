@@ -8,6 +8,7 @@
 #include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/GlyphIcon.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
@@ -121,33 +122,12 @@ protected:
     void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
 
     /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
-    /// them; those that the status bar explains show their hint there.
+    /// them; those that the status bar explains show their hint there. The form's own search and notes buttons keep
+    /// theirs; the notes button's tells whether there are notes.
     void AssignPictures()
     {
-        const struct {
-            const QMetaObject *kind;
-            const char *picture;
-            bool hinted;
-        } pictures[] = {
-            {&TKPField::staticMetaObject, "KPFIELD", true}, {&TKsFecha::staticMetaObject, "FECHA", false},
-            {&TKPQuery::staticMetaObject, "KPQUERY", true}, {&TKsDivPol::staticMetaObject, "KsDivPol", false},
-            {&TKsHora::staticMetaObject, "KSHORA", false},  {&TKNivel::staticMetaObject, "KNivel", false},
-            {&TKSDBQbe::staticMetaObject, "QBE", true},     {&TKNotas::staticMetaObject, "NOTAS", true},
-        };
-        // The form's own search and notes buttons keep theirs; the notes button's tells whether there are notes.
-        for (QToolButton *button : form_.findChildren<QToolButton *>()) {
-            if (button == form_.DBQbe1 || button == form_.NotasTavrin)
-                continue;
-            for (const auto &[kind, picture, hinted] : pictures) {
-                if (!button->metaObject()->inherits(kind))
-                    continue;
-                button->setFixedSize(28, 28);
-                button->setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
-                if (hinted)
-                    form_.WatchHints(*button);
-                break;
-            }
-        }
+        AssignComponentPictures(form_, {form_.DBQbe1, form_.NotasTavrin},
+                                [this](QToolButton &button) { form_.WatchHints(button); });
     }
 
 private:

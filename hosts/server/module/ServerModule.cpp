@@ -200,7 +200,7 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         return 1;
     }
     // A refusal tells nothing about the user beyond its message.
-    if (result.code == 0)
+    if (result.code != 1)
         arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
