@@ -6,6 +6,8 @@
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/attachments/AdjButton.h"
+#include "components/audit/KLogCampo.h"
 #include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
@@ -75,6 +77,24 @@ protected:
             notes->FUsuario = Session().gStCodiUsua;
             notes->FForma = form_.objectName();
         }
+        // The attachments and the field trail of the screen's records: of the main dataset and its table unless the
+        // screen named others. The company follows every change of it.
+        TDataSet *main = form_.dtsFrm->DataSet();
+        const auto *client = qobject_cast<const SClientDataSet *>(main);
+        const QString mainTable = client ? TKLogCampo::MainTableOf(client->CommandText()) : QString();
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>()) {
+            button->Bind(form_.DCOMCnction, button->Dataset() ? button->Dataset() : main,
+                button->Table.isEmpty() ? mainTable : button->Table, Session().gStNombProg, Session().gStCodiUsua,
+                Session().gStTipoUsuario, Session().applicationTag);
+        }
+        for (TKLogCampo *trail : form_.findChildren<TKLogCampo *>()) {
+            if (!trail->RemoteServer())
+                trail->SetRemoteServer(form_.DCOMCnction);
+            if (!trail->DataSet())
+                trail->SetDataSet(main);
+            trail->Usuario = Session().gStCodiUsua;
+            trail->Programa = Session().gStNombProg;
+        }
     }
 
     void SetUpForm() override
@@ -126,6 +146,9 @@ protected:
             return;
         }
         form_.DBQbe1->FCodEmpr = form_.cmbEmpresa->SelectedCode();
+        // A screen started by a link keeps the company of the sign-on, which no company change announces.
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
         SessionStartUp::SetUpQuery();
         form_.SetupQueryForm();
     }
@@ -145,7 +168,12 @@ protected:
             form_.DBQbe1->SQLUpperCase());
     }
 
-    void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
+    void CompanyChanged(const QString &code) override
+    {
+        form_.CompanyChanged(code);
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
+    }
 
     /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
     /// them; those that the status bar explains show their hint there.

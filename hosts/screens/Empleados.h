@@ -27,9 +27,6 @@ public:
     TKLogCampo *KLogCampoEmpleados = nullptr;
     /// The date of birth, which may stay empty.
     SDBDateTimePicker *DtpFechaNacimiento = nullptr;
-
-private:
-    EventHook bindOnOpen_;
 };
 
 } // namespace tavrin
