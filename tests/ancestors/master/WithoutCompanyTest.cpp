@@ -93,6 +93,12 @@ TEST_F(WithoutCompany, ReadsTheTaskNumberFromTheProgramsThirdArgument)
         screen->AdministradorTareas1->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(received.isEmpty()) << "without a known task window the item does nothing";
+        UGNNRMSE::Session.gHandleTareas = menu.Handle();
+        QTest::keySequence(screen.get(), QKeySequence(Qt::ALT | Qt::Key_Q));
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.front().message, MenuHandOver::SystemCommand);
+        EXPECT_EQ(received.front().wParam, MenuHandOver::RestoreCommand);
+        received.clear();
         screen->close();
     }
 
