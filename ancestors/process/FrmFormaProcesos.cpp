@@ -687,7 +687,7 @@ void TFrmFormaProcesos::BitBtnAyudaClick()
 void TFrmFormaProcesos::MostrarAdmonTareas()
 {
     // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
-    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::RestoreTaskWindow, 0, 0);
+    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TFrmFormaProcesos::LiberarMemoria()

@@ -1,6 +1,7 @@
 #include "ancestors/report/UPARAREP.h"
 
 #include "ancestors/report/ReportStartUp.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
@@ -448,7 +449,7 @@ void TfrmFormaReporte::SetupControlesFoma()
     connect(tasks, &QAction::triggered, this, [this] {
         // The menu's window comes forward when there is one; nothing else is of concern here.
         if (session_.gHandleTareas != 0)
-            (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 7, WindowHandle(), 0);
+            (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
     });
     QAction *qbe = MnExportar->addAction(QStringLiteral("QBE"));
     qbe->setObjectName(QStringLiteral("QBE1"));

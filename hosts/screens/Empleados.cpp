@@ -62,8 +62,8 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     NotasTavrin->FCampo = QStringLiteral("COD_EMPL");
     NotasTavrin->SetDataset(CdsEmpleados);
 
-    // The employee's attachments and the trail of each field, on the screen's connection. The signed-on user and
-    // the company are known once the session has started, and every opening of the query follows a change of them.
+    // The employee's attachments and the trail of each field; the form binds them to its connection, user and
+    // company when the session starts.
     AdjEmpleados = new TAdjButton(PnlMenu);
     AdjEmpleados->setObjectName(QStringLiteral("AdjEmpleados"));
     AdjEmpleados->setFocusPolicy(Qt::NoFocus);
@@ -73,15 +73,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     }
     KLogCampoEmpleados = new TKLogCampo(this);
     KLogCampoEmpleados->setObjectName(QStringLiteral("KLogCampoEmpleados"));
-    KLogCampoEmpleados->SetRemoteServer(DCOMCnction);
     KLogCampoEmpleados->SetDataSet(CdsEmpleados);
-    bindOnOpen_ = CdsEmpleados->BeforeOpen.Hook([this] {
-        const SessionVariables &session = Ugnnorma::Session;
-        AdjEmpleados->Bind(DCOMCnction, CdsEmpleados, QStringLiteral("BI_EMPLE"), session.gStNombProg,
-            session.gStCodiUsua, session.gStTipoUsuario, session.applicationTag);
-        KLogCampoEmpleados->Usuario = session.gStCodiUsua;
-        KLogCampoEmpleados->Programa = session.gStNombProg;
-    });
 
     // A nationality typed into the record must be one of the countries; the host installs the validation.
     KPFieldNacionalidad = new TKPField(this);
