@@ -3,23 +3,81 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace tavrin {
 
 namespace {
 
+/// The kind of each entry as the list shows it; the desktop's own names leave folders in English.
+class SpanishKinds : public QFileIconProvider {
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Unidad");
+        if (info.isDir())
+            return QStringLiteral("Carpeta");
+        return QFileIconProvider::type(info);
+    }
+};
+
+/// Headings, sizes and moments of the list in Spanish and the product's regional settings; the list writes them in
+/// those of the system.
+class SpanishMoments : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role == Qt::DisplayRole && files && index.column() == 1 && !files->isDir(mapToSource(index)))
+            return QLocale().formattedDataSize(files->size(mapToSource(index)));
+        if (role == Qt::DisplayRole && files && index.column() == 3)
+            return QLocale().toString(files->lastModified(mapToSource(index)), QStringLiteral("dd/MM/yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char *const headings[] = {"Nombre", "Tamaño", "Tipo", "Última modificación"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(std::size(headings)))
+            return QString::fromUtf8(headings[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
 void Spanish(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    static SpanishKinds kinds;
+    dialog.setIconProvider(&kinds);
+    if (!dialog.proxyModel())
+        dialog.setProxyModel(new SpanishMoments(&dialog));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("&Nombre:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("&Tipo:"));
+    // The type's label is no buddy of its box, so a mark would show as it stands.
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setLabelText(QFileDialog::Accept,
                         dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("&Guardar")
                         : dialog.fileMode() == QFileDialog::Directory  ? QStringLiteral("&Elegir")
                                                                        : QStringLiteral("&Abrir"));
+    // Wide enough for the size, kind and date of each entry beside its name, each read whole.
+    dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 440));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const int widths[] = {250, 80, 160, 130};
+        for (int column = 0; column < int(std::size(widths)); ++column)
+            list->header()->resizeSection(column, widths[column]);
+    }
 }
 
 /// "Name (*.a)|*.a|Other|*.*" as Qt's "Name (*.a);;Other (*.*)".
@@ -42,8 +100,7 @@ TFileDialog::TFileDialog(QWidget *parent, const QString &title, AcceptMode mode,
 {
     setAcceptMode(mode);
     setFileMode(mode == AcceptSave ? AnyFile : ExistingFile);
-    if (!filter.isEmpty())
-        setNameFilters(Filters(filter));
+    setNameFilters(filter.isEmpty() ? QStringList{QStringLiteral("Todos los archivos (*)")} : Filters(filter));
     if (!extension.isEmpty())
         setDefaultSuffix(extension);
     Spanish(*this);

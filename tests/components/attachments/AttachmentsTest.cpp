@@ -7,6 +7,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/DBGrid.h"
 
 #include "tests/components/ServerScreen.h"
 #include "tests/support/core/Sandbox.h"
@@ -217,6 +218,9 @@ TEST_P(Attachments, OpensInAPrivateFolderAndDeletesWithTheContent)
     Stored({QStringLiteral("../informe.pdf"), QStringLiteral("acta.pdf")});
     const ProgramRecorder opener(QStringLiteral("xdg-open"));
     const auto form = Form();
+    form->activateWindow();
+    EXPECT_EQ(TabStops(*form->DbgDetalle, 7), (QStringList{"DbgDetalle", "btnAdicionar", "btnDescargar", "btnDescargarTodo",
+        "btnAbrir", "btnEliminar", "BtnCerrar", "DbgDetalle"}));
     form->btnAbrir->click();
     const QStringList opened = opener.Arguments();
     ASSERT_EQ(opened.size(), 1);

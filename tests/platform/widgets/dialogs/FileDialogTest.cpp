@@ -3,6 +3,11 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QTest>
+#include <QTreeView>
+
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -75,6 +80,44 @@ TEST(FileDialog, AsksInSpanishOnceBeforeSavingOverAFile)
         EXPECT_THAT(shown.toStdString(), HasSubstr("El archivo informe.pdf ya existe.\n¿Desea reemplazarlo?")) << answer;
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite)) << "the dialog asks again next time";
     }
+}
+
+TEST(FileDialog, ListsKindsSizesAndMomentsInSpanish)
+{
+    const QString folder = ScratchPath(QStringLiteral("lista"));
+    MakeFolder(folder + QStringLiteral("/nóminas"));
+    ReplaceFile(folder + QStringLiteral("/datos.bin"), QByteArray(1536, 'x'));
+    QFile file(folder + QStringLiteral("/datos.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 15), QTime(8, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    // The regional settings that the product's application sets, whatever the system's are.
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(system); });
+    TFileDialog dialog(nullptr, QStringLiteral("Abrir"), QFileDialog::AcceptOpen);
+    dialog.setDirectory(folder);
+    dialog.show();
+    QAbstractItemModel *list = dialog.proxyModel();
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [&](const QString &name) -> int {
+        const QModelIndex shown = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))->rootIndex();
+        for (int row = 0; row < list->rowCount(shown); ++row) {
+            if (list->index(row, 0, shown).data().toString() == name)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(QStringLiteral("datos.bin")) >= 0 && rowOf(QStringLiteral("nóminas")) >= 0; }));
+    const QModelIndex shown = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))->rootIndex();
+    const auto cell = [&](const char *name, int column) {
+        return list->index(rowOf(QString::fromUtf8(name)), column, shown).data().toString();
+    };
+    EXPECT_EQ(cell("nóminas", 2), "Carpeta");
+    EXPECT_EQ(cell("datos.bin", 1), "1,50 KiB");
+    EXPECT_EQ(cell("datos.bin", 3), "15/03/2024 08:30");
+    Screenshot(dialog, QStringLiteral("dialogo-archivos"));
 }
 
 } // namespace
