@@ -7,11 +7,13 @@
 #include "platform/core/Registry.h"
 
 #include <QFile>
+#include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -118,11 +120,16 @@ private:
 
 } // namespace
 
-PageView::PageView(QUrl origin, QWidget *parent) : QWebEngineView(parent), origin_(std::move(origin))
+PageView::PageView(QUrl origin, QWidget *parent) : QWidget(parent), origin_(std::move(origin))
 {
     navegador::PrepareEngine();
-    auto *page = new Page([this](const QUrl &address) { ChannelFor(address); }, this);
-    setPage(page);
+    web_ = new QWebEngineView(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(web_);
+    auto *page = new Page([this](const QUrl &address) { ChannelFor(address); }, web_);
+    web_->setPage(page);
+    connect(web_, &QWebEngineView::titleChanged, this, &QWidget::setWindowTitle);
     channel_ = new QWebChannel(this);
     bridge_ = new PageBridge(*this);
     channel_->registerObject(QStringLiteral("control"), bridge_);
@@ -153,17 +160,22 @@ PageView::~PageView()
     EndControl();
 }
 
+void PageView::load(const QUrl &address)
+{
+    web_->load(address);
+}
+
 void PageView::ChannelFor(const QUrl &address)
 {
     // Another origin's page finds no transport at all, so nothing of it reaches the control.
     QWebChannel *wanted = navegador::SameOrigin(address, origin_) ? channel_ : nullptr;
-    if (page()->webChannel() != wanted)
-        page()->setWebChannel(wanted, QWebEngineScript::MainWorld);
+    if (web_->page()->webChannel() != wanted)
+        web_->page()->setWebChannel(wanted, QWebEngineScript::MainWorld);
 }
 
 bool PageView::Allowed() const
 {
-    return navegador::SameOrigin(page()->url(), origin_);
+    return navegador::SameOrigin(web_->page()->url(), origin_);
 }
 
 TSenvoraPluginAcx &PageView::RequireControl()
@@ -191,8 +203,10 @@ int PageView::MemberId(const QString &name) const
 void PageView::PlaceControl(const QRectF &pageRectangle)
 {
     TSenvoraPluginAcx &control = RequireControl();
-    const qreal zoom = zoomFactor();
-    const QRect place = QRectF(pageRectangle.topLeft() * zoom, pageRectangle.size() * zoom).toAlignedRect();
+    const qreal zoom = web_->zoomFactor();
+    const QRect place = QRectF(pageRectangle.topLeft() * zoom, pageRectangle.size() * zoom)
+                            .toAlignedRect()
+                            .translated(web_->geometry().topLeft());
     if (place.isEmpty()) {
         control.hide();
         return;

@@ -5,9 +5,10 @@
 
 #include <QPointer>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
 class QWebChannel;
+class QWebEngineView;
 
 namespace tavrin {
 
@@ -35,12 +36,18 @@ TAVRIN_API void PrepareEngine();
 /// the script the control's members (`asignar`, `leer`, `llamar`, `alEvento`), and the control's widget lies exactly
 /// over the page's element "Fenwarl" and follows it. Each page gets a control of its own, made at its first call;
 /// leaving the page ends it, but not the module it loaded, which the page releases itself.
-class TAVRIN_API PageView : public QWebEngineView {
+///
+/// The control is the page's neighbour on the window, not a child of the web view, so that what a screen reader
+/// tells of the window includes the screen inside the page.
+class TAVRIN_API PageView : public QWidget {
     Q_OBJECT
 
 public:
     explicit PageView(QUrl origin, QWidget *parent = nullptr);
     ~PageView() override;
+
+    [[nodiscard]] QWebEngineView &Web() const { return *web_; }
+    void load(const QUrl &address);
 
     /// The control of the page shown, or null while there is none.
     [[nodiscard]] TSenvoraPluginAcx *Control() const { return control_; }
@@ -62,6 +69,7 @@ private:
     void EndControl();
 
     QUrl origin_;
+    QWebEngineView *web_ = nullptr;
     QWebChannel *channel_ = nullptr;
     PageBridge *bridge_ = nullptr;
     ControlEvents *events_ = nullptr;

@@ -81,7 +81,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No hay sitio autorizado (--origen): ninguna página usará el control.\n");
 
     tavrin::PageView view(allowed);
-    QObject::connect(&view, &QWebEngineView::titleChanged, &view, &QWidget::setWindowTitle);
     view.resize(1100, 760);
     view.load(QUrl::fromUserInput(addresses.front()));
     view.show();

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gmock/gmock.h>
 
@@ -79,7 +80,7 @@ protected:
     {
         std::optional<bool> finished;
         const auto connection =
-            QObject::connect(&view_, &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
+            QObject::connect(&view_.Web(), &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
         view_.load(address);
         const bool loaded = QTest::qWaitFor([&] { return finished.has_value(); }, 30'000) && *finished;
         QObject::disconnect(connection);
@@ -89,7 +90,7 @@ protected:
     QVariant Evaluate(const QString &script)
     {
         std::optional<QVariant> result;
-        view_.page()->runJavaScript(script, [&](const QVariant &value) { result = value; });
+        view_.Web().page()->runJavaScript(script, [&](const QVariant &value) { result = value; });
         (void)QTest::qWaitFor([&] { return result.has_value(); }, 10'000);
         return result.value_or(QVariant());
     }
@@ -103,7 +104,7 @@ protected:
             return QStringLiteral("la página de entrada no cargó");
         std::optional<bool> finished;
         const auto connection =
-            QObject::connect(&view_, &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
+            QObject::connect(&view_.Web(), &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
         Evaluate(QStringLiteral("document.getElementById('usuario').value = 'director';"
                                 "document.getElementById('clave').value = %1;"
                                 "document.getElementById('protocolo').value = %2;"
