@@ -36,6 +36,17 @@ const QString ProxyName = QStringLiteral("TavrinServidor.Maestro");
 const QString ProxyGuid = QStringLiteral("{5B0F3C2E-8A61-4D97-B3E4-1C7D2A9F6E05}");
 const QString ProxyToken = QStringLiteral("5c1e7a0d93b24f68");
 
+/// The employee screen inside a page: a user whom the screen turns away ends the screen, not the browser around it.
+class PageScreen : public TFrmEmpleados {
+public:
+    using TFrmEmpleados::TFrmEmpleados;
+
+    void Terminate() override
+    {
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+};
+
 struct Module {
     QPointer<QWidget> holder;
     QPointer<TFrmEmpleados> screen;
@@ -115,7 +126,7 @@ TAVRIN_EXPORT void FormaShow()
     if (!module.holder || module.screen)
         return;
     tavrin::PrepareSession(module);
-    auto *screen = new tavrin::TFrmEmpleados(module.holder);
+    auto *screen = new tavrin::PageScreen(module.holder);
     screen->setWindowFlags(Qt::Widget);
     module.holder->layout()->addWidget(screen);
     module.screen = screen;

@@ -16,6 +16,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -98,18 +100,18 @@ protected:
     QString Estado() { return Evaluate(QStringLiteral("document.getElementById('estado').textContent")).toString(); }
 
     /// Signs on in the site's form as a person does, and waits for the page of the employee screen to settle.
-    QString SignOn(const QString &protocol)
+    QString SignOn(const QString &protocol, const QString &user = QStringLiteral("director"))
     {
         if (!Load(Address(QStringLiteral("/Tavrin/entrar.html"))))
             return QStringLiteral("la página de entrada no cargó");
         std::optional<bool> finished;
         const auto connection =
             QObject::connect(&view_.Web(), &QWebEngineView::loadFinished, [&](bool ok) { finished = ok; });
-        Evaluate(QStringLiteral("document.getElementById('usuario').value = 'director';"
-                                "document.getElementById('clave').value = %1;"
-                                "document.getElementById('protocolo').value = %2;"
+        Evaluate(QStringLiteral("document.getElementById('usuario').value = %1;"
+                                "document.getElementById('clave').value = %2;"
+                                "document.getElementById('protocolo').value = %3;"
                                 "document.getElementById('entrar').click();")
-                     .arg(Json(DemoPassword), Json(protocol)));
+                     .arg(Json(user), Json(DemoPassword), Json(protocol)));
         (void)QTest::qWaitFor([&] { return finished.has_value(); }, 30'000);
         QObject::disconnect(connection);
         (void)QTest::qWaitFor([&] { return Estado() != u"Preparando el programa..."; }, SignOnPatience);
@@ -200,6 +202,49 @@ TEST_F(BrowserPage, OnTheHttpRoadTheScreenReachesTheServerThroughTheDownloadedPr
     Evaluate(QStringLiteral("document.getElementById('cerrar').click()"));
     (void)QTest::qWaitFor([&] { return Estado() == u"Programa cerrado."; }, 10'000);
     EXPECT_FALSE(view_.Control()->ModuleLoaded());
+}
+
+TEST_F(BrowserPage, AFailureShowsTheControlsMessageAndThePageCarriesOn)
+{
+    Registry settings(Registry::Root::LocalMachine);
+    settings.OpenKey(fenwarl::SettingsKey, true);
+    settings.DeleteValue(fenwarl::TrustedCertificatesValue);
+    QString said;
+    {
+        ExpectDialog dialog([&](QWidget &window) {
+            said = WindowText(window);
+            Press(window, QStringLiteral("Aceptar"));
+        });
+        EXPECT_EQ(SignOn(QStringLiteral("DCOM")), QStringLiteral("El programa no inició sesión."));
+    }
+    EXPECT_THAT(said.toStdString(), HasSubstr("ERROR TSenvoraPluginAcx.Set_Activo"));
+    EXPECT_THAT(said.toStdString(), HasSubstr("no tiene instalado el certificado de confianza"));
+    EXPECT_FALSE(view_.Control()->ModuleLoaded());
+}
+
+TEST_F(BrowserPage, AUserTheScreenTurnsAwayEndsTheScreenNotTheBrowser)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
+        database.setDatabaseName(ScratchPath(QStringLiteral("tavrin.db")));
+        ASSERT_TRUE(database.open());
+        QSqlQuery remove(database);
+        ASSERT_TRUE(remove.exec(QStringLiteral("DELETE FROM GN_UPROG WHERE COD_USUA = 'ANALISTA' AND COD_PROG = 'KBiEmple'")));
+        ASSERT_GT(remove.numRowsAffected(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
+    QString said;
+    {
+        ExpectDialog dialog([&](QWidget &window) {
+            said = WindowText(window);
+            Press(window, QStringLiteral("Aceptar"));
+        });
+        EXPECT_EQ(SignOn(QStringLiteral("DCOM"), QStringLiteral("analista")), QStringLiteral("El programa no inició sesión."));
+    }
+    EXPECT_THAT(said.toStdString(), HasSubstr("no tiene permisos en el programa KBiEmple"));
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Screen()->isVisible(); }, 5000)) << "the screen stays in the page";
+    EXPECT_EQ(Estado(), QStringLiteral("El programa no inició sesión."));
 }
 
 TEST_F(BrowserPage, APageOfAnotherOriginDoesNotReachTheControl)
