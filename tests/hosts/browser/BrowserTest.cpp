@@ -199,9 +199,22 @@ TEST_F(BrowserPage, OnTheHttpRoadTheScreenReachesTheServerThroughTheDownloadedPr
     // The screen's connection made its class in this process, from the proxy that the control registered.
     EXPECT_EQ(Screen()->DCOMCnction->ComputerName(), QString());
     EXPECT_EQ(LibraryOf(ClassIdOf(QStringLiteral("TavrinServidor.Maestro"))), proxy);
+    // The control's events reach the page's listeners by name.
+    Evaluate(QStringLiteral("window.oidos = []; fenwarlListo.then(c => c.alEvento(n => oidos.push(n)))"));
+    view_.Control()->update();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Evaluate(QStringLiteral("oidos.join(',')")).toString().contains(QStringLiteral("OnPaint")); },
+        5000));
     Evaluate(QStringLiteral("document.getElementById('cerrar').click()"));
     (void)QTest::qWaitFor([&] { return Estado() == u"Programa cerrado."; }, 10'000);
     EXPECT_FALSE(view_.Control()->ModuleLoaded());
+
+    // The next visit finds both the module and its proxy in place.
+    EXPECT_THAT(SignOn(QStringLiteral("HTTP")).toStdString(), HasSubstr("Empleados de la empresa: "));
+    EXPECT_EQ(portal_.Requests(ModulePath), 1);
+    EXPECT_EQ(portal_.Requests(ProxyPath), 1);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->Started());
 }
 
 TEST_F(BrowserPage, AFailureShowsTheControlsMessageAndThePageCarriesOn)
