@@ -270,6 +270,23 @@ TEST_F(BrowserPage, APageOfAnotherOriginDoesNotReachTheControl)
     EXPECT_EQ(view_.Control(), nullptr);
     EXPECT_EQ(other.Requests(ModulePath), 0);
     EXPECT_EQ(portal_.Requests(ModulePath), 0);
+
+    // Nor does a frame of another origin inside a page of the configured one.
+    QFile probe(site_ + QStringLiteral("/sonda.html"));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.write("<script>parent.postMessage(typeof window.qt + ' ' + typeof window.fenwarlListo, '*')</script>");
+    probe.close();
+    QFile frame(site_ + QStringLiteral("/marco.html"));
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
+    frame.write(QStringLiteral("<script>addEventListener('message', e => { window.sonda = e.data; });</script>"
+                               "<iframe src=\"http://%1/sonda.html\"></iframe>")
+                    .arg(other.Host())
+                    .toUtf8());
+    frame.close();
+    ASSERT_TRUE(Load(Address(QStringLiteral("/marco.html"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(QStringLiteral("typeof window.sonda")).toString() == u"string"; }, 10'000));
+    EXPECT_EQ(Evaluate(QStringLiteral("window.sonda")).toString(), QStringLiteral("undefined undefined"));
+    EXPECT_EQ(Evaluate(QStringLiteral("typeof window.fenwarlListo")).toString(), QStringLiteral("object"));
 }
 
 } // namespace
