@@ -188,6 +188,7 @@ TSenvoraPluginAcx &PageView::RequireControl()
         control_ = new TSenvoraPluginAcx(this);
         control_->EventSinkChanged(events_);
         control_->hide();
+        LayControl();
     }
     return *control_;
 }
@@ -202,23 +203,30 @@ int PageView::MemberId(const QString &name) const
 
 void PageView::PlaceControl(const QRectF &pageRectangle)
 {
-    TSenvoraPluginAcx &control = RequireControl();
+    placeholder_ = pageRectangle;
+    LayControl();
+}
+
+void PageView::LayControl()
+{
+    if (!control_)
+        return;
     const qreal zoom = web_->zoomFactor();
-    const QRect place = QRectF(pageRectangle.topLeft() * zoom, pageRectangle.size() * zoom)
+    const QRect place = QRectF(placeholder_.topLeft() * zoom, placeholder_.size() * zoom)
                             .toAlignedRect()
                             .translated(web_->geometry().topLeft());
     if (place.isEmpty()) {
-        control.hide();
+        control_->hide();
         return;
     }
-    control.setGeometry(place);
-    control.show();
-    control.raise();
-    Q_EMIT ControlPlaced(place);
+    control_->setGeometry(place);
+    control_->show();
+    control_->raise();
 }
 
 void PageView::EndControl()
 {
+    placeholder_ = QRectF();
     if (!control_)
         return;
     control_->EventSinkChanged(nullptr);

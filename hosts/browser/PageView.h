@@ -57,16 +57,13 @@ public:
     [[nodiscard]] int MemberId(const QString &name) const;
     /// Whether the page shown is of the configured origin.
     [[nodiscard]] bool Allowed() const;
-    /// Lays the control over that rectangle of the page.
+    /// Where the page's element stands; the control lies over it, now or once it is made.
     void PlaceControl(const QRectF &pageRectangle);
-
-Q_SIGNALS:
-    /// The control was laid over its element.
-    void ControlPlaced(const QRect &rectangle);
 
 private:
     void ChannelFor(const QUrl &address);
     void EndControl();
+    void LayControl();
 
     QUrl origin_;
     QWebEngineView *web_ = nullptr;
@@ -74,6 +71,7 @@ private:
     PageBridge *bridge_ = nullptr;
     ControlEvents *events_ = nullptr;
     QPointer<TSenvoraPluginAcx> control_;
+    QRectF placeholder_;
 };
 
 } // namespace tavrin

@@ -287,6 +287,7 @@ TEST_F(BrowserPage, APageOfAnotherOriginDoesNotReachTheControl)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(QStringLiteral("typeof window.sonda")).toString() == u"string"; }, 10'000));
     EXPECT_EQ(Evaluate(QStringLiteral("window.sonda")).toString(), QStringLiteral("undefined undefined"));
     EXPECT_EQ(Evaluate(QStringLiteral("typeof window.fenwarlListo")).toString(), QStringLiteral("object"));
+    EXPECT_EQ(view_.Control(), nullptr) << "a page that asks nothing of the control gets none";
 }
 
 } // namespace
