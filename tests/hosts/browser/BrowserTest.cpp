@@ -29,9 +29,11 @@ namespace {
 
 using testing::HasSubstr;
 
-// The web engine wants both before the application exists.
+// The web engine wants these before the application exists; it speaks the language of the default locale, which the
+// product's application sets.
 const bool engineSetUp = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia));
     navegador::PrepareEngine();
     return true;
 }();
@@ -288,6 +290,7 @@ TEST_F(BrowserPage, APageOfAnotherOriginDoesNotReachTheControl)
     EXPECT_EQ(Evaluate(QStringLiteral("window.sonda")).toString(), QStringLiteral("undefined undefined"));
     EXPECT_EQ(Evaluate(QStringLiteral("typeof window.fenwarlListo")).toString(), QStringLiteral("object"));
     EXPECT_EQ(view_.Control(), nullptr) << "a page that asks nothing of the control gets none";
+
 }
 
 } // namespace
