@@ -27,6 +27,7 @@ namespace {
 
 constexpr qsizetype LongestRequest = 64 * 1024;
 constexpr int Patience = 10'000;
+constexpr std::size_t MostClients = 64;
 
 const QString ModulePath = QStringLiteral("Tavrin/Modulos/KBIEMPLE.vxnl");
 const QString SignOnPage = QStringLiteral("Tavrin/empleados.html");
@@ -150,6 +151,10 @@ void Portal::Run()
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
+        if (workers_.size() >= MostClients) {
+            ::close(client);
+            continue;
+        }
         auto done = std::make_shared<std::atomic<bool>>(false);
         // A browser opens connections ahead of need and may leave them silent: each has a thread of its own.
         workers_.push_back({std::thread([this, client, done] {

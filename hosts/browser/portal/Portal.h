@@ -17,7 +17,8 @@ namespace tavrin {
 /// its length, and signs the user on to the page of the employee screen: the form of "Tavrin/entrar.html" posts
 /// "usuario", "clave" and "protocolo" to "/Tavrin/entrar", which answers "Tavrin/empleados.html" with the login
 /// hand-over for the control in place of "{{ENTREGA}}", together with the version of the module that the site offers.
-/// Nothing outside the folder is served, and every request is bounded in size and in time.
+/// Nothing outside the folder is served, and every request is bounded in size and in time, as is the number of
+/// clients served at once.
 class TAVRIN_API Portal {
 public:
     explicit Portal(QString folder);

@@ -154,6 +154,8 @@ TEST_F(BrowserPage, TheEmployeeScreenSignsOnInsideThePageAndIsReleasedAndReplace
     const int rows = screen->CdsEmpleados->RecordCount();
     EXPECT_GT(rows, 0);
     EXPECT_EQ(estado, QStringLiteral("Empleados de la empresa: %1").arg(rows));
+    EXPECT_TRUE(Evaluate(QStringLiteral("document.getElementById('entrega') === null")).toBool())
+        << "the hand-over stays in the page";
     // The control lies exactly over the page's placeholder, and follows it when the page moves it.
     EXPECT_EQ(view_.Control()->geometry(), Placeholder());
     Evaluate(QStringLiteral("document.querySelector('main').style.paddingTop = '60px'"));
