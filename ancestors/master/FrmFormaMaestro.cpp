@@ -732,7 +732,9 @@ bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TfrmFormaMaestro::WindowHandle() const
 {
-    return qint64(const_cast<TfrmFormaMaestro *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TfrmFormaMaestro::ApplicationTitle() const

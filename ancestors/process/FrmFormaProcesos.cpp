@@ -462,7 +462,9 @@ bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TFrmFormaProcesos::WindowHandle() const
 {
-    return qint64(const_cast<TFrmFormaProcesos *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TFrmFormaProcesos::ApplicationTitle() const
