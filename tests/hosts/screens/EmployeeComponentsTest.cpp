@@ -144,6 +144,8 @@ TEST_P(EmployeeComponents, TheResidenceIsChosenInTheDivisionDialog)
                 ASSERT_GE(found, 0) << choices[index].toStdString();
                 list->setCurrentIndex(found);
             }
+            if (!choices.isEmpty())
+                Screenshot(dialog, "empleados-division-politica");
             Press(dialog, press);
         });
         QTest::mouseClick(screen->KsDivPolResidencia, Qt::LeftButton);

@@ -160,6 +160,39 @@ TEST_P(HyperText, LightsUpUnderThePointer)
     EXPECT_FALSE(label.font().underline());
 }
 
+TEST(HyperTextLook, ADisabledCaptionIsEngraved)
+{
+    SDBHiperText label;
+    label.setText("Ver empresa");
+    QFont font = label.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setPointSize(14);
+    label.setFont(font);
+    label.resize(160, 30);
+    const QRgb light = label.palette().color(QPalette::Active, QPalette::Light).rgba();
+    const QRgb dark = label.palette().color(QPalette::Active, QPalette::Dark).rgba();
+    // For each colour, whether some pixel has it and the pixel one up and to the left has the other.
+    auto colours = [&] {
+        const QImage image = label.grab().toImage();
+
+        bool lightBelowDark = false;
+        bool darkSeen = false;
+        for (int y = 1; y < image.height(); ++y) {
+            for (int x = 1; x < image.width(); ++x) {
+                const QRgb here = image.pixel(x, y);
+                darkSeen = darkSeen || here == dark;
+                lightBelowDark = lightBelowDark || (here == light && image.pixel(x - 1, y - 1) == dark);
+            }
+        }
+        return std::pair(darkSeen, lightBelowDark);
+    };
+    label.setEnabled(false);
+    EXPECT_EQ(colours(), std::pair(true, true));
+    Screenshot(label, "hipertexto-deshabilitado");
+    label.setEnabled(true);
+    EXPECT_EQ(colours(), std::pair(false, false)) << "an enabled caption is drawn once, in the text colour";
+}
+
 class TreeHint : public ServerScreen {
 protected:
     void SetUp() override
