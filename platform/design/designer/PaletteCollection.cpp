@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -183,14 +184,23 @@ private:
     const Palette &palette_;
 };
 
-/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here. A glyph strip, wider
-/// than it is high, shows its first glyph.
+/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here, on a square of one
+/// size for all, so that the names stand in line. A glyph strip, wider than it is high, shows its first glyph.
 QIcon PaletteIcon(const QString &picture)
 {
+    constexpr int side = 22;
     QPixmap pixmap(picture);
+    if (pixmap.isNull())
+        return {};
     if (pixmap.width() >= 2 * pixmap.height())
         pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
-    return QIcon(pixmap);
+    const QPixmap fitted = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    painter.end();
+    return QIcon(square);
 }
 
 /// One entry as the designer's widget box sees it.

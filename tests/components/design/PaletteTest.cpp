@@ -106,10 +106,8 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
         for (qsizetype i = 0; i < widgets.size(); ++i) {
             QDesignerCustomWidgetInterface &widget = *widgets[i];
             EXPECT_EQ(widget.group(), palette[i].page) << plugin;
-            // The widget box takes the palette picture only from an icon that holds a drawn size.
-            const QList<QSize> sizes = widget.icon().availableSizes();
-            ASSERT_FALSE(sizes.isEmpty()) << widget.name().toStdString();
-            EXPECT_EQ(sizes.front().width(), sizes.front().height()) << widget.name().toStdString();
+            // The widget box takes the palette picture only from an icon that holds a drawn size, one for all.
+            EXPECT_EQ(widget.icon().availableSizes(), QList<QSize>{QSize(22, 22)}) << widget.name().toStdString();
             EXPECT_THAT(widget.domXml().toStdString(), testing::HasSubstr(palette[i].className.toStdString()));
             // The designer stores a widget under its class name: the one it reports must be the one listed.
             QWidget *made = widget.createWidget(&form);
