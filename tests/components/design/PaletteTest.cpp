@@ -198,6 +198,21 @@ TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsF
     }
     EXPECT_EQ(button->CampoSecRegistro, "SEC_REGI") << "cancelling keeps the value";
     EXPECT_EQ(button->CampoCodEmpl, "");
+
+    // Cancelling the spreadsheet's file dialog leaves its file name as it was.
+    QDesignerCustomWidgetInterface *excel = Offered(widgets, "TscExcelExport");
+    ASSERT_NE(excel, nullptr);
+    auto *exportIcon = qobject_cast<ComponentIcon *>(excel->createWidget(&form));
+    ASSERT_NE(exportIcon, nullptr);
+    exportIcon->Component()->setProperty("FileName", "nomina.xlsx");
+    auto *fileMenu = qt_extension<QDesignerTaskMenuExtension *>(manager, exportIcon);
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_EQ(fileMenu->taskActions().size(), 1);
+    {
+        ExpectDialog cancel("Cancelar");
+        fileMenu->preferredEditAction()->trigger();
+    }
+    EXPECT_EQ(exportIcon->Component()->property("FileName").toString(), "nomina.xlsx");
 }
 
 TEST(ComponentIcon, HidesAtRunTimeAndCarriesItsComponentsNameAndProperties)
