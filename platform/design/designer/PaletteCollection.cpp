@@ -1,8 +1,10 @@
 #include "platform/design/designer/PaletteCollection.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Errors.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/widgets/Application.h"
 
 #include <QAction>
 #include <QIcon>
@@ -73,7 +75,8 @@ public:
         if (index < 0 || index >= names_.size())
             return;
         QObject *target = index < 2 ? static_cast<QObject *>(icon_) : icon_->Component();
-        target->setProperty(names_[index].toLatin1().constData(), value);
+        // A setter may ask the server or refuse the value; the designer must go on either way.
+        Guarded([&] { target->setProperty(names_[index].toLatin1().constData(), value); });
     }
     bool isChanged(int index) const override { return index < 2 || changed_.contains(index); }
     void setChanged(int index, bool changed) override
@@ -102,12 +105,12 @@ public:
     {
         for (const QString &name : entry.fieldProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el campo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditField(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditField(name); }); });
             actions_ << action;
         }
         for (const QString &name : entry.fileProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el archivo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditFile(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditFile(name); }); });
             actions_ << action;
         }
         for (const QString &name : entry.versionProperties) {
@@ -259,6 +262,9 @@ private:
 PaletteCollection::PaletteCollection(const Palette &palette, QObject *parent) : QObject(parent)
 {
     SetDesignTime(true);
+    // The designer has no handler of ours: what a component refuses while it is being designed is shown in a box.
+    if (ErrorHandler previous = SetErrorHandler(&TApplication::ShowError))
+        SetErrorHandler(std::move(previous));
     for (const PaletteEntry &entry : palette)
         widgets_ << new PaletteWidget(entry, palette, this);
 }

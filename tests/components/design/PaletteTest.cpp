@@ -215,6 +215,34 @@ TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsF
     EXPECT_EQ(exportIcon->Component()->property("FileName").toString(), "nomina.xlsx");
 }
 
+TEST(Palette, AValueThatAComponentRefusesInTheDesignerIsReportedAndTheDesignerGoesOn)
+{
+    QPluginLoader loader;
+    const auto widgets = PluginWidgets("Corlith", loader);
+    DesignerCore core;
+    for (QDesignerCustomWidgetInterface *widget : widgets)
+        widget->initialize(&core);
+    QWidget form;
+    QDesignerCustomWidgetInterface *dataSet = Offered(widgets, "SClientDataSet");
+    ASSERT_NE(dataSet, nullptr);
+    QWidget *icon = dataSet->createWidget(&form);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(core.extensionManager(), icon);
+    ASSERT_NE(sheet, nullptr);
+
+    // A blank main table offers to read it from the server's statement, which a form being designed cannot reach.
+    QString reported;
+    const ErrorHandler previous = SetErrorHandler([&](const std::exception &error) { reported = MessageOf(error); });
+    {
+        ExpectDialog ask([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Desea actualizar la Tabla Principal?"));
+            Press(box, "Sí");
+        });
+        sheet->setProperty(sheet->indexOf("SMainTable"), QString());
+    }
+    SetErrorHandler(previous);
+    EXPECT_FALSE(reported.isEmpty());
+}
+
 TEST(ComponentIcon, HidesAtRunTimeAndCarriesItsComponentsNameAndProperties)
 {
     SetDesignTime(false);
