@@ -21,9 +21,27 @@
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+// The designer hands a string read from a stored form to a property sheet wrapped in a value of its own, whose
+// string only this exported call gives.
+namespace qdesigner_internal {
+class Q_DECL_IMPORT PropertySheetStringValue {
+public:
+    QString value() const;
+};
+} // namespace qdesigner_internal
+
 namespace tavrin {
 
 namespace {
+
+/// A value as a component's setter takes it.
+QVariant Unwrapped(const QVariant &value)
+{
+    const QMetaType wrapped = QMetaType::fromName("qdesigner_internal::PropertySheetStringValue");
+    if (wrapped.isValid() && value.metaType() == wrapped)
+        return static_cast<const qdesigner_internal::PropertySheetStringValue *>(value.constData())->value();
+    return value;
+}
 
 /// What the designer's property editor shows of a component icon: its name and place, then the component's own
 /// properties that a form can store.
@@ -76,7 +94,7 @@ public:
             return;
         QObject *target = index < 2 ? static_cast<QObject *>(icon_) : icon_->Component();
         // A setter may ask the server or refuse the value; the designer must go on either way.
-        Guarded([&] { target->setProperty(names_[index].toLatin1().constData(), value); });
+        Guarded([&] { target->setProperty(names_[index].toLatin1().constData(), Unwrapped(value)); });
     }
     bool isChanged(int index) const override { return index < 2 || changed_.contains(index); }
     void setChanged(int index, bool changed) override
