@@ -21,12 +21,16 @@
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-// The designer hands a string read from a stored form to a property sheet wrapped in a value of its own, whose
-// string only this exported call gives.
+// The designer hands a text or a list of texts read from a stored form to a property sheet wrapped in values of its
+// own, whose contents only these exported calls give.
 namespace qdesigner_internal {
 class Q_DECL_IMPORT PropertySheetStringValue {
 public:
     QString value() const;
+};
+class Q_DECL_IMPORT PropertySheetStringListValue {
+public:
+    QStringList value() const;
 };
 } // namespace qdesigner_internal
 
@@ -37,9 +41,12 @@ namespace {
 /// A value as a component's setter takes it.
 QVariant Unwrapped(const QVariant &value)
 {
-    const QMetaType wrapped = QMetaType::fromName("qdesigner_internal::PropertySheetStringValue");
-    if (wrapped.isValid() && value.metaType() == wrapped)
+    const QMetaType text = QMetaType::fromName("qdesigner_internal::PropertySheetStringValue");
+    if (text.isValid() && value.metaType() == text)
         return static_cast<const qdesigner_internal::PropertySheetStringValue *>(value.constData())->value();
+    const QMetaType texts = QMetaType::fromName("qdesigner_internal::PropertySheetStringListValue");
+    if (texts.isValid() && value.metaType() == texts)
+        return static_cast<const qdesigner_internal::PropertySheetStringListValue *>(value.constData())->value();
     return value;
 }
 
