@@ -1,12 +1,15 @@
 #include "platform/design/designer/PaletteCollection.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Errors.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/widgets/Application.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -18,9 +21,34 @@
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
+// The designer hands a text or a list of texts read from a stored form to a property sheet wrapped in values of its
+// own, whose contents only these exported calls give.
+namespace qdesigner_internal {
+class Q_DECL_IMPORT PropertySheetStringValue {
+public:
+    QString value() const;
+};
+class Q_DECL_IMPORT PropertySheetStringListValue {
+public:
+    QStringList value() const;
+};
+} // namespace qdesigner_internal
+
 namespace tavrin {
 
 namespace {
+
+/// A value as a component's setter takes it.
+QVariant Unwrapped(const QVariant &value)
+{
+    const QMetaType text = QMetaType::fromName("qdesigner_internal::PropertySheetStringValue");
+    if (text.isValid() && value.metaType() == text)
+        return static_cast<const qdesigner_internal::PropertySheetStringValue *>(value.constData())->value();
+    const QMetaType texts = QMetaType::fromName("qdesigner_internal::PropertySheetStringListValue");
+    if (texts.isValid() && value.metaType() == texts)
+        return static_cast<const qdesigner_internal::PropertySheetStringListValue *>(value.constData())->value();
+    return value;
+}
 
 /// What the designer's property editor shows of a component icon: its name and place, then the component's own
 /// properties that a form can store.
@@ -72,7 +100,8 @@ public:
         if (index < 0 || index >= names_.size())
             return;
         QObject *target = index < 2 ? static_cast<QObject *>(icon_) : icon_->Component();
-        target->setProperty(names_[index].toLatin1().constData(), value);
+        // A setter may ask the server or refuse the value; the designer must go on either way.
+        Guarded([&] { target->setProperty(names_[index].toLatin1().constData(), Unwrapped(value)); });
     }
     bool isChanged(int index) const override { return index < 2 || changed_.contains(index); }
     void setChanged(int index, bool changed) override
@@ -101,12 +130,12 @@ public:
     {
         for (const QString &name : entry.fieldProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el campo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditField(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditField(name); }); });
             actions_ << action;
         }
         for (const QString &name : entry.fileProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el archivo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditFile(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditFile(name); }); });
             actions_ << action;
         }
         for (const QString &name : entry.versionProperties) {
@@ -183,14 +212,23 @@ private:
     const Palette &palette_;
 };
 
-/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here. A glyph strip, wider
-/// than it is high, shows its first glyph.
+/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here, on a square of one
+/// size for all, so that the names stand in line. A glyph strip, wider than it is high, shows its first glyph.
 QIcon PaletteIcon(const QString &picture)
 {
+    constexpr int side = 22;
     QPixmap pixmap(picture);
+    if (pixmap.isNull())
+        return {};
     if (pixmap.width() >= 2 * pixmap.height())
         pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
-    return QIcon(pixmap);
+    const QPixmap fitted = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    painter.end();
+    return QIcon(square);
 }
 
 /// One entry as the designer's widget box sees it.
@@ -249,6 +287,9 @@ private:
 PaletteCollection::PaletteCollection(const Palette &palette, QObject *parent) : QObject(parent)
 {
     SetDesignTime(true);
+    // The designer has no handler of ours: what a component refuses while it is being designed is shown in a box.
+    if (ErrorHandler previous = SetErrorHandler(&TApplication::ShowError))
+        SetErrorHandler(std::move(previous));
     for (const PaletteEntry &entry : palette)
         widgets_ << new PaletteWidget(entry, palette, this);
 }

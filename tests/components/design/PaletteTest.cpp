@@ -23,6 +23,10 @@
 #include <QMenuBar>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -106,10 +110,8 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
         for (qsizetype i = 0; i < widgets.size(); ++i) {
             QDesignerCustomWidgetInterface &widget = *widgets[i];
             EXPECT_EQ(widget.group(), palette[i].page) << plugin;
-            // The widget box takes the palette picture only from an icon that holds a drawn size.
-            const QList<QSize> sizes = widget.icon().availableSizes();
-            ASSERT_FALSE(sizes.isEmpty()) << widget.name().toStdString();
-            EXPECT_EQ(sizes.front().width(), sizes.front().height()) << widget.name().toStdString();
+            // The widget box takes the palette picture only from an icon that holds a drawn size, one for all.
+            EXPECT_EQ(widget.icon().availableSizes(), QList<QSize>{QSize(22, 22)}) << widget.name().toStdString();
             EXPECT_THAT(widget.domXml().toStdString(), testing::HasSubstr(palette[i].className.toStdString()));
             // The designer stores a widget under its class name: the one it reports must be the one listed.
             QWidget *made = widget.createWidget(&form);
@@ -124,6 +126,121 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
             }
         }
     }
+}
+
+/// The form designer as far as the plug-ins' extensions see it.
+class DesignerCore : public QDesignerFormEditorInterface {
+public:
+    DesignerCore() { setExtensionManager(new QExtensionManager(this)); }
+};
+
+QDesignerCustomWidgetInterface *Offered(const QList<QDesignerCustomWidgetInterface *> &widgets, const char *name)
+{
+    for (QDesignerCustomWidgetInterface *widget : widgets) {
+        if (widget->name().endsWith(QString::fromLatin1(name)))
+            return widget;
+    }
+    ADD_FAILURE() << "the plug-in offers no " << name;
+    return nullptr;
+}
+
+TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsFields)
+{
+    QPluginLoader loader;
+    const auto widgets = PluginWidgets("Corlith", loader);
+    DesignerCore core;
+    for (QDesignerCustomWidgetInterface *widget : widgets)
+        widget->initialize(&core);
+    QExtensionManager *manager = core.extensionManager();
+    QWidget form;
+
+    // A component icon shows the component's stored properties, and editing them changes the component; links to
+    // other objects are left to the screen.
+    QDesignerCustomWidgetInterface *log = Offered(widgets, "TKDatasetLog");
+    ASSERT_NE(log, nullptr);
+    auto *icon = qobject_cast<ComponentIcon *>(log->createWidget(&form));
+    ASSERT_NE(icon, nullptr);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(manager, icon);
+    ASSERT_NE(sheet, nullptr);
+    const int closeTime = sheet->indexOf("CloseTime");
+    ASSERT_GE(closeTime, 0);
+    EXPECT_LT(sheet->indexOf("DataSet"), 0);
+    sheet->setProperty(closeTime, 5000);
+    EXPECT_EQ(icon->Component()->property("CloseTime").toInt(), 5000);
+    EXPECT_EQ(sheet->property(closeTime).toInt(), 5000);
+
+    // The documents button chooses its two field names from those on the form.
+    auto *edit = new SDBEdit(&form);
+    edit->SetDataField("SEC_REGI");
+    QDesignerCustomWidgetInterface *pakac = Offered(widgets, "TAdjPakac");
+    ASSERT_NE(pakac, nullptr);
+    auto *button = qobject_cast<TAdjPakac *>(pakac->createWidget(&form));
+    ASSERT_NE(button, nullptr);
+    auto *menu = qt_extension<QDesignerTaskMenuExtension *>(manager, button);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> actions = menu->taskActions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Elegir el campo de CampoCodEmpl...");
+    EXPECT_EQ(actions[1]->text(), "Elegir el campo de CampoSecRegistro...");
+    {
+        ExpectDialog pick([](QWidget &dialog) {
+            auto *names = dialog.findChild<QComboBox *>("Campos");
+            ASSERT_NE(names, nullptr);
+            names->setCurrentIndex(names->findText("SEC_REGI"));
+            Press(dialog, "Aceptar");
+        });
+        actions[1]->trigger();
+    }
+    EXPECT_EQ(button->CampoSecRegistro, "SEC_REGI");
+    {
+        ExpectDialog cancel("Cancelar");
+        actions[1]->trigger();
+    }
+    EXPECT_EQ(button->CampoSecRegistro, "SEC_REGI") << "cancelling keeps the value";
+    EXPECT_EQ(button->CampoCodEmpl, "");
+
+    // Cancelling the spreadsheet's file dialog leaves its file name as it was.
+    QDesignerCustomWidgetInterface *excel = Offered(widgets, "TscExcelExport");
+    ASSERT_NE(excel, nullptr);
+    auto *exportIcon = qobject_cast<ComponentIcon *>(excel->createWidget(&form));
+    ASSERT_NE(exportIcon, nullptr);
+    exportIcon->Component()->setProperty("FileName", "nomina.xlsx");
+    auto *fileMenu = qt_extension<QDesignerTaskMenuExtension *>(manager, exportIcon);
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_EQ(fileMenu->taskActions().size(), 1);
+    {
+        ExpectDialog cancel("Cancelar");
+        fileMenu->preferredEditAction()->trigger();
+    }
+    EXPECT_EQ(exportIcon->Component()->property("FileName").toString(), "nomina.xlsx");
+}
+
+TEST(Palette, AValueThatAComponentRefusesInTheDesignerIsReportedAndTheDesignerGoesOn)
+{
+    QPluginLoader loader;
+    const auto widgets = PluginWidgets("Corlith", loader);
+    DesignerCore core;
+    for (QDesignerCustomWidgetInterface *widget : widgets)
+        widget->initialize(&core);
+    QWidget form;
+    QDesignerCustomWidgetInterface *dataSet = Offered(widgets, "SClientDataSet");
+    ASSERT_NE(dataSet, nullptr);
+    QWidget *icon = dataSet->createWidget(&form);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(core.extensionManager(), icon);
+    ASSERT_NE(sheet, nullptr);
+
+    // A blank main table offers to read it from the server's statement, which a form being designed cannot reach.
+    QString reported;
+    const ErrorHandler previous = SetErrorHandler([&](const std::exception &error) { reported = MessageOf(error); });
+    {
+        ExpectDialog ask([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Desea actualizar la Tabla Principal?"));
+            Press(box, "Sí");
+        });
+        sheet->setProperty(sheet->indexOf("SMainTable"), QString());
+    }
+    SetErrorHandler(previous);
+    EXPECT_FALSE(reported.isEmpty());
 }
 
 TEST(ComponentIcon, HidesAtRunTimeAndCarriesItsComponentsNameAndProperties)
