@@ -240,6 +240,24 @@ TEST_P(ProcessForm, WithoutCompanyAUserWhoMayOnlyLookCannotPressAccept)
     }
 }
 
+TEST_P(ProcessForm, WithoutCompanyARefusedUserEndsTheStartUpAlsoWithItsTaskNumber)
+{
+    Exec(QStringLiteral("DELETE FROM GN_UPROG WHERE COD_USUA = 'ANALISTA' AND COD_PROG = 'KNmAplVa'"));
+    HandOver(UGNPSE50::Session, QStringLiteral("ANALISTA"), QStringLiteral("1CNNNNNNNNN48213"), OtherTask);
+    Registry machine(Registry::Root::LocalMachine);
+    ASSERT_TRUE(machine.OpenKey(MenuHandOver::ProgramKey(Program, false), true));
+    machine.WriteInteger(QStringLiteral("HANDLE"), MatchingTask);
+    ExpectDialog refusal("Aceptar");
+    ZembrickScreen screen;
+    screen.show();
+    EXPECT_FALSE(screen.FormCreate());
+    EXPECT_THAT(refusal.Text().toStdString(),
+                testing::HasSubstr("El usuario ANALISTA no tiene permisos en el programa KNmAplVa"));
+    EXPECT_TRUE(screen.terminated);
+    EXPECT_EQ(screen.pnlPrograma->text(), "") << "nothing after the refusal ran";
+    EXPECT_FALSE(Registry(Registry::Root::LocalMachine).KeyExists(MenuHandOver::ProgramKey(Program, false)));
+}
+
 TEST_P(ProcessForm, ALinksFilterPassesTheCheckerBeforeItReachesTheSelection)
 {
     HandOver(UGnProce::Session, QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"), OtherTask);
