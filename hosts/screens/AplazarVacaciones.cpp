@@ -71,6 +71,8 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     DbgAusencias->setObjectName(QStringLiteral("DbgAusencias"));
     DbgAusencias->SetDataSource(DtsFrm);
     DbgAusencias->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only shown: the arrows go through its rows, Tab goes on to what is filed.
+    DbgAusencias->setTabKeyNavigation(false);
     DbgAusencias->setAccessibleName(QStringLiteral("Ausencias seleccionadas"));
     DbgAusencias->SetColumns({{QStringLiteral("COD_EMPL"), QStringLiteral("Empleado"), {}, 90},
         {QStringLiteral("NOM_EMPL"), QStringLiteral("Nombres"), {}, 110},
@@ -164,11 +166,14 @@ int TFrmAplazarVacaciones::Aplazar()
             } catch (const Error &error) {
                 message = error.Message();
             }
-            if (status == 0)
+            if (status == 0) {
                 ++done;
-            else
-                library.GrabarLogCli(employee, message.isEmpty() ? QStringLiteral("El servidor no aplazó las vacaciones.")
-                                                                 : message);
+            } else {
+                const QString person = Trim(selected.FieldByName(QStringLiteral("NOM_EMPL")).AsString()) + u' '
+                    + Trim(selected.FieldByName(QStringLiteral("APE_EMPL")).AsString());
+                library.GrabarLogCli(employee, person + QStringLiteral(": ")
+                        + (message.isEmpty() ? QStringLiteral("El servidor no aplazó las vacaciones.") : message));
+            }
             ProgressBar1->setValue(++step);
             QApplication::processEvents();
         }

@@ -348,6 +348,10 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
     screen->KSDBQbe1->Kquery(QString());
     ASSERT_EQ(screen->CdsAusencias->RecordCount(), 4);
     screen->EdtRadicacion->setText(QStringLiteral("R-2025-118"));
+    // The date's day, month and year each take a Tab.
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 8),
+              (QStringList{"cmbEmpresa", "KSDBQbe1", "DbgAusencias", "EdtRadicacion", "DtpRadicacion", "DtpRadicacion",
+                           "DtpRadicacion", "BitBtnAcepta", "NotasTavrin"}));
     QTest::qWait(50);
     Screenshot(*screen, QStringLiteral("proceso-aplazar-vacaciones"));
 
