@@ -49,6 +49,16 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     CdsAusencias->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsAusencias->SetCommandText(Ausencias);
     CdsAusencias->SetReadOnly(true);
+    // The selection names the columns as the clerk knows them.
+    CdsAusencias->AfterOpen = [](TDataSet &data) {
+        const struct { const char *name, *label; } labels[] = {{"COD_EMPL", "Empleado"}, {"NOM_EMPL", "Nombres"},
+            {"APE_EMPL", "Apellidos"}, {"NRO_CONT", "Contrato"}, {"RMT_AUSE", "Número de ausencia"},
+            {"FEC_DESD", "Desde"}, {"FEC_HAST", "Hasta"}, {"CAN_AUSE", "Días"}, {"TIP_AUSE", "Tipo de ausencia"}};
+        for (const auto &[name, label] : labels) {
+            if (TField *field = data.FindField(QString::fromLatin1(name)))
+                field->SetDisplayLabel(QString::fromUtf8(label));
+        }
+    };
     DtsFrm->SetDataSet(CdsAusencias);
     KSDBQbe1->SetDataset(CdsAusencias);
     // The statement has its own WHERE and two tables: the company filter is qualified and joined with AND.
