@@ -487,5 +487,26 @@ TEST_P(ProcessForm, TheCompanyFileAddsTheCompaniesTheUserMayEnter)
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProcessForm, BothEngines(), EngineName);
 
+TEST(ProcessFormBeforePost, ARegisteredDatasetGetsTheHandlerItHadWhenItWasRegistered)
+{
+    UGnProce::TFrmFormaProcesos form;
+    EXPECT_TRUE(form.ListaBeforePost.empty());
+    TClientDataSet registered, other;
+    for (TClientDataSet *data : {&registered, &other})
+        data->CreateDataSet({FieldDef{QStringLiteral("COD"), FieldType::Integer}});
+    int own = 0;
+    registered.BeforePost = [&] { ++own; };
+    form.ListaBeforePost.push_back(UGnProce::TBeforePost::Crear(registered));
+    // The form's shared handler takes the dataset's place and calls the one kept for it.
+    for (TClientDataSet *data : {&registered, &other})
+        data->BeforePost = [&form](TDataSet &dataSet) { form.BeforePostMaestro(dataSet); };
+    for (TClientDataSet *data : {&registered, &other}) {
+        data->Append();
+        data->FieldByName(QStringLiteral("COD")).SetAsInteger(1);
+        data->Post();
+    }
+    EXPECT_EQ(own, 1);
+}
+
 } // namespace
 } // namespace tavrin
