@@ -12,6 +12,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/desktop/TaskWindow.h"
 #include "platform/remoting/ServerConnection.h"
 #include "platform/widgets/DBGrid.h"
 
@@ -256,6 +257,30 @@ TEST_P(ProcessForm, WithoutCompanyARefusedUserEndsTheStartUpAlsoWithItsTaskNumbe
     EXPECT_TRUE(screen.terminated);
     EXPECT_EQ(screen.pnlPrograma->text(), "") << "nothing after the refusal ran";
     EXPECT_FALSE(Registry(Registry::Root::LocalMachine).KeyExists(MenuHandOver::ProgramKey(Program, false)));
+}
+
+TEST_P(ProcessForm, WithoutCompanyAHostsLinkTellsTheMenuWindowAndWritesNoLinkValue)
+{
+    TaskWindow menu(QString::fromUtf16(MenuHandOver::TaskWindowClass));
+    QList<TaskMessage> heard;
+    menu.OnMessage = [&](const TaskMessage &message) -> qint64 {
+        heard.append(message);
+        return 1;
+    };
+    HandOver(UGNPSE50::Session, QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"), OtherTask);
+    // The host decides that a link started the screen; the menu left no program key for it.
+    UGNPSE50::Session.gBoParametro = UGNPSE50::Session.gBoHipervinculo = true;
+    ZembrickScreen screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_TRUE(UGNPSE50::Session.gBoHipervinculo) << "the form never decides it";
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.front().message, MenuHandOver::ScreenStartedByLink);
+    EXPECT_EQ(heard.front().wParam, screen.WindowHandle());
+    EXPECT_EQ(UGNPSE50::Session.gHandleTareas, menu.Handle());
+    Registry links;
+    EXPECT_FALSE(links.OpenKey(QStringLiteral("\\SOFTWARE\\TAVRIN"), false)
+                 && !links.ReadString(QStringLiteral("VINCULOS")).isEmpty());
 }
 
 TEST_P(ProcessForm, ALinksFilterPassesTheCheckerBeforeItReachesTheSelection)
