@@ -166,6 +166,17 @@ TEST_P(ProcessForm, StartsInTheUsersCompanyWithTheSelectionEmptyAndTheDatabaseNa
     EXPECT_THAT(screen->Vacio01->text().toStdString(), testing::StartsWith(("    Motor :" + driver + "  Base: ").toStdString()));
     EXPECT_GT(UGnProce::Session.gInSessionID, 0);
     EXPECT_FALSE(Registry().KeyExists(MenuHandOver::ProgramKey(Program))) << "the program key lives until start-up";
+
+    // Company 2 has no illnesses in vacation; company 1, picked in the selector, has four.
+    screen->KSDBQbe1->Kquery(QString());
+    EXPECT_EQ(screen->CdsAusencias->RecordCount(), 0);
+    screen->cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen->cmbEmpresa->activated(0);
+    EXPECT_EQ(UGnProce::Session.applicationTag, 1);
+    EXPECT_EQ(screen->pnlEmpresa->text(), "Confecciones Andinas S.A.S.");
+    EXPECT_TRUE(screen->CdsAusencias->IsEmpty());
+    screen->KSDBQbe1->Kquery(QString());
+    EXPECT_EQ(screen->CdsAusencias->RecordCount(), 4);
 }
 
 TEST_P(ProcessForm, ARefusedUserEndsTheStartUpBeforeAnyCompanyOrDataEvenWithItsTaskNumber)
