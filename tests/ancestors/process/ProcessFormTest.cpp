@@ -330,7 +330,6 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
                         "('K0000332', 0, 0, 'N', 'Días hábiles'), ('K0000332', 1, 2, 'S', 'Días hábiles, empresa 2'), "
                         "('K''01', 1, 1, '7', 'Con comilla'), ('K0000168', 2, 0, 'X', 'Otro país'), "
                         "('K0000169', 1, 0, '3', 'No pedida'), ('K0000170', 0, 0, '9', 'Todos')"));
-    // Company 3 has no row of its own: its country is taken as 1.
     const struct {
         const char *permissions;
         QStringList codes;
@@ -370,6 +369,15 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
         EXPECT_TRUE(look.Seen());
     }
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_SARNF WHERE VAL_VARI = 'Z'")), 0);
+
+    // A company without a row of its own is taken to be of country 1.
+    {
+        const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN1"));
+        TDlgSarnflags dialog(screen.get(), screen->DCOMCnction, {QStringLiteral("K0000169"), QStringLiteral("K0000168")}, 9);
+        dialog.ObtSarnflags();
+        ASSERT_EQ(dialog.QryGnSarnf->RecordCount(), 1);
+        EXPECT_EQ(Trim(dialog.QryGnSarnf->FieldByName(QStringLiteral("COD_VARI")).AsString()), "K0000169");
+    }
 
     // With no code the menu item does nothing.
     const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"));
