@@ -247,6 +247,10 @@ TEST_P(ProcessForm, WithoutCompanyAUserWhoMayOnlyLookCannotPressAccept)
         EXPECT_EQ(screen.cmbEmpresa, nullptr);
         EXPECT_EQ(UGNPSE50::Session.gHandleTareas, 4242) << user;
         EXPECT_EQ(UGNPSE50::Session.applicationTag, 0) << "no company is chosen here";
+        if (run) {
+            QTest::qWait(50);
+            Screenshot(screen, QStringLiteral("proceso-sin-empresa"));
+        }
         EXPECT_TRUE(screen.Vacio01->text().startsWith(QStringLiteral("    Motor :"))) << user;
         ASSERT_NE(screen.AdmonTareas1, nullptr);
         EXPECT_EQ(screen.AdmonTareas1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
