@@ -427,6 +427,24 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM NM_AUSEN WHERE NUM_RESO = 'R-2025-118'")), 2);
     // What was postponed left the selection.
     EXPECT_EQ(screen->CdsAusencias->RecordCount(), 1);
+
+    // Another copy that still lists the first illness cannot move her vacation a second time.
+    QVariantList again{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
+                           ToValue(DateTime(2025, 7, 15)), 5, 50, "R-2025-119", QVariant(), 0},
+        QVariant()};
+    EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), again)), 1);
+    EXPECT_THAT(ToText(again[1].toList().value(0)).toStdString(), testing::HasSubstr("ya se aplazaron"));
+    // The one that failed failed with the HR library's reason.
+    QVariantList late{QVariantList{"AplazarVacaciones", 10047514, "1", "I", ToValue(DateTime(2026, 12, 21)),
+                          ToValue(DateTime(2026, 12, 24)), 4, 53, "R-2025-119", QVariant(), 0},
+        QVariant()};
+    EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), late)), 1);
+    EXPECT_THAT(ToText(late[1].toList().value(0)).toStdString(), testing::HasSubstr("No Existe Calendario Definido"));
+    EXPECT_EQ(ToDateTime(database_->Sql()
+                             .Select(QStringLiteral("SELECT MAX(FEC_HAST) FROM NM_DIASN WHERE COD_EMPL = 10000000"))
+                             .front()
+                             .at(0)),
+              DateTime(2025, 7, 20));
 }
 
 TEST_P(ProcessForm, AModalWindowGreysTheScreenBehindItAndGivesBackOnlyWhatWasEnabled)
