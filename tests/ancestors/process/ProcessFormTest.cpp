@@ -30,12 +30,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gmock/gmock.h>
+
+#include <atomic>
 
 namespace tavrin {
 namespace {
 
-const QString Password = QStringLiteral("Clave de la demostración");
+// The users' password of the server fixtures, so that their sign-on helpers serve here too.
+const QString Password = ServerUserPassword;
 const QString Program = QStringLiteral("KNmAplVa");
 /// The screen's command line carries no permission text here, so its task number is "0".
 constexpr int MatchingTask = 0;
@@ -551,6 +555,42 @@ TEST_P(ProcessForm, TheCompanyFileAddsTheCompaniesTheUserMayEnter)
     ASSERT_EQ(screen->cmbEmpresa->count(), before + 1) << "only company 2 is still the user's";
     EXPECT_EQ(screen->cmbEmpresa->Codigos().last(), "2");
     EXPECT_EQ(screen->cmbEmpresa->itemText(before), "Dos del archivo");
+}
+
+TEST_P(ProcessForm, ClerksPostponingTheSameIllnessAtOnceMoveItOnce)
+{
+    constexpr int clerks = 4;
+    std::atomic<int> moved = 0;
+    std::atomic<int> refused = 0;
+    const auto clerk = [&] {
+        try {
+            const auto connection = server_->SignedOn(QStringLiteral("DIRECTOR"), 1, 120'000);
+            QVariantList arguments{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
+                                       ToValue(DateTime(2025, 7, 15)), 5, 50, "R-1", QVariant(), 0},
+                QVariant()};
+            if (ToInteger(connection->AppServer().Invoke(QStringLiteral("Generic"), arguments)) == 0)
+                ++moved;
+            else
+                ++refused;
+            connection->SetConnected(false);
+        } catch (const std::exception &) {
+            ++refused;
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int number = 0; number < clerks; ++number)
+        threads.emplace_back(QThread::create(clerk));
+    for (auto &thread : threads)
+        thread->start();
+    for (auto &thread : threads)
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(refused, clerks - 1);
+    const auto rows = database_->Sql().Select(
+        QStringLiteral("SELECT FEC_DESD, FEC_HAST FROM NM_DIASN WHERE COD_EMPL = 10000000 ORDER BY FEC_DESD"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ToDateTime(rows[1].at(0)), DateTime(2025, 7, 16));
+    EXPECT_EQ(ToDateTime(rows[1].at(1)), DateTime(2025, 7, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProcessForm, BothEngines(), EngineName);
