@@ -307,6 +307,9 @@ void TFrmFormaProcesos::Build()
     KSDBQbe1->SetPermiteFiltro(false);
     KSDBQbe1->setAutoRaise(false);
     KSDBQbe1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Here the selection is a button with its caption, not the toolbar's square.
+    KSDBQbe1->setMinimumSize(0, 0);
+    KSDBQbe1->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     BitBtnAcepta = new QPushButton(QStringLiteral("&Aceptar"), PnlOkCancel);
     BitBtnAcepta->setObjectName(QStringLiteral("BitBtnAcepta"));
     BitBtnAcepta->setToolTip(QStringLiteral("Aceptar proceso"));

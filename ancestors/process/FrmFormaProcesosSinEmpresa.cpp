@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 
 namespace tavrin::UGNPSE50 {
 
@@ -95,6 +96,16 @@ TFrmFormaProcesos::Edition WithoutCompany()
 TfrmFormaProcesos::TfrmFormaProcesos(QWidget *parent)
     : UGnProce::TFrmFormaProcesos(parent, UGNPSE50::Session, WithoutCompany())
 {
+}
+
+void TfrmFormaProcesos::showEvent(QShowEvent *event)
+{
+    if (!centred_ && !parentWidget()) {
+        centred_ = true;
+        if (const QScreen *shown = screen())
+            move(shown->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    UGnProce::TFrmFormaProcesos::showEvent(event);
 }
 
 std::unique_ptr<UGnProce::ProcessStartUp> TfrmFormaProcesos::MakeStartUp()

@@ -19,6 +19,11 @@ public:
 
 protected:
     [[nodiscard]] std::unique_ptr<UGnProce::ProcessStartUp> MakeStartUp() override;
+    /// The form comes up in the middle of the screen.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool centred_ = false;
 };
 
 } // namespace tavrin::UGNPSE50

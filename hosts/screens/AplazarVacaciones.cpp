@@ -49,6 +49,16 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     CdsAusencias->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsAusencias->SetCommandText(Ausencias);
     CdsAusencias->SetReadOnly(true);
+    // The selection names the columns as the clerk knows them.
+    CdsAusencias->AfterOpen = [](TDataSet &data) {
+        const struct { const char *name, *label; } labels[] = {{"COD_EMPL", "Empleado"}, {"NOM_EMPL", "Nombres"},
+            {"APE_EMPL", "Apellidos"}, {"NRO_CONT", "Contrato"}, {"RMT_AUSE", "Número de ausencia"},
+            {"FEC_DESD", "Desde"}, {"FEC_HAST", "Hasta"}, {"CAN_AUSE", "Días"}, {"TIP_AUSE", "Tipo de ausencia"}};
+        for (const auto &[name, label] : labels) {
+            if (TField *field = data.FindField(QString::fromLatin1(name)))
+                field->SetDisplayLabel(QString::fromUtf8(label));
+        }
+    };
     DtsFrm->SetDataSet(CdsAusencias);
     KSDBQbe1->SetDataset(CdsAusencias);
     // The statement has its own WHERE and two tables: the company filter is qualified and joined with AND.
@@ -71,6 +81,8 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     DbgAusencias->setObjectName(QStringLiteral("DbgAusencias"));
     DbgAusencias->SetDataSource(DtsFrm);
     DbgAusencias->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only shown: the arrows go through its rows, Tab goes on to what is filed.
+    DbgAusencias->setTabKeyNavigation(false);
     DbgAusencias->setAccessibleName(QStringLiteral("Ausencias seleccionadas"));
     DbgAusencias->SetColumns({{QStringLiteral("COD_EMPL"), QStringLiteral("Empleado"), {}, 90},
         {QStringLiteral("NOM_EMPL"), QStringLiteral("Nombres"), {}, 110},
@@ -164,11 +176,14 @@ int TFrmAplazarVacaciones::Aplazar()
             } catch (const Error &error) {
                 message = error.Message();
             }
-            if (status == 0)
+            if (status == 0) {
                 ++done;
-            else
-                library.GrabarLogCli(employee, message.isEmpty() ? QStringLiteral("El servidor no aplazó las vacaciones.")
-                                                                 : message);
+            } else {
+                const QString person = Trim(selected.FieldByName(QStringLiteral("NOM_EMPL")).AsString()) + u' '
+                    + Trim(selected.FieldByName(QStringLiteral("APE_EMPL")).AsString());
+                library.GrabarLogCli(employee, person + QStringLiteral(": ")
+                        + (message.isEmpty() ? QStringLiteral("El servidor no aplazó las vacaciones.") : message));
+            }
             ProgressBar1->setValue(++step);
             QApplication::processEvents();
         }

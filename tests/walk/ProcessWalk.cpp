@@ -81,7 +81,7 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     });
     ASSERT_TRUE(query) << "«Selección» did not open the query by example";
     // Every employee: all four illnesses.
-    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("COD_EMPL")));
+    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Empleado")));
     ASSERT_NE(expression, nullptr) << query->Text().toStdString();
     desktop.Click(*expression);
     desktop.Type(QStringLiteral(">= 1"));

@@ -4,6 +4,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
 #include "platform/database/DbConnection.h"
@@ -326,6 +327,27 @@ int ServerModule::PostponeVacation(const QVariantList &request, QVariant &messag
     WideText error;
     // The library works inside this transaction and leaves it to us: what it wrote stays only when it succeeded.
     ServerTransaction transaction(*database_);
+    // Two clerks may send the same absence: the contract's row is held until this one is done, and an absence
+    // whose vacation has already been moved behind it is not moved a second time.
+    const TParams contractKey{{QStringLiteral("EMPRESA"), user_->company}, {QStringLiteral("EMPLEADO"), employee},
+        {QStringLiteral("CONTRATO"), ToText(request[2])}};
+    database_->Execute(QStringLiteral("UPDATE NM_CONTR SET COD_EMPL = COD_EMPL WHERE COD_EMPR = :EMPRESA AND "
+                                      "COD_EMPL = :EMPLEADO AND NRO_CONT = :CONTRATO"),
+        contractKey);
+    TParams overlap = contractKey;
+    overlap.Add(QStringLiteral("DESDE"), ToValue(start));
+    overlap.Add(QStringLiteral("HASTA"), ToValue(end));
+    const auto meets = database_->Select(
+        QStringLiteral("SELECT COUNT(*) FROM NM_DIASN D JOIN NM_PARCO P ON P.COD_EMPR = D.COD_EMPR AND P.COD_VACT = "
+                       "D.COD_CONC WHERE D.COD_EMPR = :EMPRESA AND D.COD_EMPL = :EMPLEADO AND D.NRO_CONT = :CONTRATO "
+                       "AND D.FEC_DESD <= :HASTA AND D.FEC_HAST >= :DESDE"),
+        overlap);
+    if (meets.empty() || ToInteger(meets.front().at(0)) == 0) {
+        message = QStringLiteral("Las vacaciones del contrato %1 no caen dentro de la ausencia del %2 al %3: ya se "
+                                 "aplazaron o no hay días que aplazar.")
+                      .arg(ToText(request[2]), FormatDateTime(u"dd/mm/yyyy", start), FormatDateTime(u"dd/mm/yyyy", end));
+        return 1;
+    }
     const int result = postpone(error.Out(), connection_->SharedCliHandle(), user_->company, employee, contract.Get(),
         type.Get(), start.Serial(), end.Serial(), days, sequence.Get(), caseNumber, filing.Get(),
         filed.Serial(), lateDays, user.Get());

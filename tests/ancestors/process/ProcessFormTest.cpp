@@ -12,6 +12,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/desktop/TaskWindow.h"
 #include "platform/remoting/ServerConnection.h"
 #include "platform/widgets/DBGrid.h"
 
@@ -29,12 +30,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gmock/gmock.h>
+
+#include <atomic>
 
 namespace tavrin {
 namespace {
 
-const QString Password = QStringLiteral("Clave de la demostración");
+// The users' password of the server fixtures, so that their sign-on helpers serve here too.
+const QString Password = ServerUserPassword;
 const QString Program = QStringLiteral("KNmAplVa");
 /// The screen's command line carries no permission text here, so its task number is "0".
 constexpr int MatchingTask = 0;
@@ -165,6 +170,17 @@ TEST_P(ProcessForm, StartsInTheUsersCompanyWithTheSelectionEmptyAndTheDatabaseNa
     EXPECT_THAT(screen->Vacio01->text().toStdString(), testing::StartsWith(("    Motor :" + driver + "  Base: ").toStdString()));
     EXPECT_GT(UGnProce::Session.gInSessionID, 0);
     EXPECT_FALSE(Registry().KeyExists(MenuHandOver::ProgramKey(Program))) << "the program key lives until start-up";
+
+    // Company 2 has no illnesses in vacation; company 1, picked in the selector, has four.
+    screen->KSDBQbe1->Kquery(QString());
+    EXPECT_EQ(screen->CdsAusencias->RecordCount(), 0);
+    screen->cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen->cmbEmpresa->activated(0);
+    EXPECT_EQ(UGnProce::Session.applicationTag, 1);
+    EXPECT_EQ(screen->pnlEmpresa->text(), "Confecciones Andinas S.A.S.");
+    EXPECT_TRUE(screen->CdsAusencias->IsEmpty());
+    screen->KSDBQbe1->Kquery(QString());
+    EXPECT_EQ(screen->CdsAusencias->RecordCount(), 4);
 }
 
 TEST_P(ProcessForm, ARefusedUserEndsTheStartUpBeforeAnyCompanyOrDataEvenWithItsTaskNumber)
@@ -234,10 +250,58 @@ TEST_P(ProcessForm, WithoutCompanyAUserWhoMayOnlyLookCannotPressAccept)
         EXPECT_EQ(screen.KSDBQbe1->isEnabled(), run) << user;
         EXPECT_EQ(screen.cmbEmpresa, nullptr);
         EXPECT_EQ(UGNPSE50::Session.gHandleTareas, 4242) << user;
+        EXPECT_EQ(UGNPSE50::Session.applicationTag, 0) << "no company is chosen here";
+        if (run) {
+            QTest::qWait(50);
+            Screenshot(screen, QStringLiteral("proceso-sin-empresa"));
+        }
+        EXPECT_TRUE(screen.Vacio01->text().startsWith(QStringLiteral("    Motor :"))) << user;
         ASSERT_NE(screen.AdmonTareas1, nullptr);
         EXPECT_EQ(screen.AdmonTareas1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
         EXPECT_FALSE(Registry(Registry::Root::LocalMachine).KeyExists(MenuHandOver::ProgramKey(Program, false)));
     }
+}
+
+TEST_P(ProcessForm, WithoutCompanyARefusedUserEndsTheStartUpAlsoWithItsTaskNumber)
+{
+    Exec(QStringLiteral("DELETE FROM GN_UPROG WHERE COD_USUA = 'ANALISTA' AND COD_PROG = 'KNmAplVa'"));
+    HandOver(UGNPSE50::Session, QStringLiteral("ANALISTA"), QStringLiteral("1CNNNNNNNNN48213"), OtherTask);
+    Registry machine(Registry::Root::LocalMachine);
+    ASSERT_TRUE(machine.OpenKey(MenuHandOver::ProgramKey(Program, false), true));
+    machine.WriteInteger(QStringLiteral("HANDLE"), MatchingTask);
+    ExpectDialog refusal("Aceptar");
+    ZembrickScreen screen;
+    screen.show();
+    EXPECT_FALSE(screen.FormCreate());
+    EXPECT_THAT(refusal.Text().toStdString(),
+                testing::HasSubstr("El usuario ANALISTA no tiene permisos en el programa KNmAplVa"));
+    EXPECT_TRUE(screen.terminated);
+    EXPECT_EQ(screen.pnlPrograma->text(), "") << "nothing after the refusal ran";
+    EXPECT_FALSE(Registry(Registry::Root::LocalMachine).KeyExists(MenuHandOver::ProgramKey(Program, false)));
+}
+
+TEST_P(ProcessForm, WithoutCompanyAHostsLinkTellsTheMenuWindowAndWritesNoLinkValue)
+{
+    TaskWindow menu(QString::fromUtf16(MenuHandOver::TaskWindowClass));
+    QList<TaskMessage> heard;
+    menu.OnMessage = [&](const TaskMessage &message) -> qint64 {
+        heard.append(message);
+        return 1;
+    };
+    HandOver(UGNPSE50::Session, QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"), OtherTask);
+    // The host decides that a link started the screen; the menu left no program key for it.
+    UGNPSE50::Session.gBoParametro = UGNPSE50::Session.gBoHipervinculo = true;
+    ZembrickScreen screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_TRUE(UGNPSE50::Session.gBoHipervinculo) << "the form never decides it";
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.front().message, MenuHandOver::ScreenStartedByLink);
+    EXPECT_EQ(heard.front().wParam, screen.WindowHandle());
+    EXPECT_EQ(UGNPSE50::Session.gHandleTareas, menu.Handle());
+    Registry links;
+    EXPECT_FALSE(links.OpenKey(QStringLiteral("\\SOFTWARE\\TAVRIN"), false)
+                 && !links.ReadString(QStringLiteral("VINCULOS")).isEmpty());
 }
 
 TEST_P(ProcessForm, ALinksFilterPassesTheCheckerBeforeItReachesTheSelection)
@@ -276,7 +340,6 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
                         "('K0000332', 0, 0, 'N', 'Días hábiles'), ('K0000332', 1, 2, 'S', 'Días hábiles, empresa 2'), "
                         "('K''01', 1, 1, '7', 'Con comilla'), ('K0000168', 2, 0, 'X', 'Otro país'), "
                         "('K0000169', 1, 0, '3', 'No pedida'), ('K0000170', 0, 0, '9', 'Todos')"));
-    // Company 3 has no row of its own: its country is taken as 1.
     const struct {
         const char *permissions;
         QStringList codes;
@@ -317,6 +380,15 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
     }
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_SARNF WHERE VAL_VARI = 'Z'")), 0);
 
+    // A company without a row of its own is taken to be of country 1.
+    {
+        const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN1"));
+        TDlgSarnflags dialog(screen.get(), screen->DCOMCnction, {QStringLiteral("K0000169"), QStringLiteral("K0000168")}, 9);
+        dialog.ObtSarnflags();
+        ASSERT_EQ(dialog.QryGnSarnf->RecordCount(), 1);
+        EXPECT_EQ(Trim(dialog.QryGnSarnf->FieldByName(QStringLiteral("COD_VARI")).AsString()), "K0000169");
+    }
+
     // With no code the menu item does nothing.
     const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"));
     UGnProce::gArStSarnFlag.clear();
@@ -330,6 +402,10 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
     screen->KSDBQbe1->Kquery(QString());
     ASSERT_EQ(screen->CdsAusencias->RecordCount(), 4);
     screen->EdtRadicacion->setText(QStringLiteral("R-2025-118"));
+    // The date's day, month and year each take a Tab.
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 8),
+              (QStringList{"cmbEmpresa", "KSDBQbe1", "DbgAusencias", "EdtRadicacion", "DtpRadicacion", "DtpRadicacion",
+                           "DtpRadicacion", "BitBtnAcepta", "NotasTavrin"}));
     QTest::qWait(50);
     Screenshot(*screen, QStringLiteral("proceso-aplazar-vacaciones"));
 
@@ -355,6 +431,24 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM NM_AUSEN WHERE NUM_RESO = 'R-2025-118'")), 2);
     // What was postponed left the selection.
     EXPECT_EQ(screen->CdsAusencias->RecordCount(), 1);
+
+    // Another copy that still lists the first illness cannot move her vacation a second time.
+    QVariantList again{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
+                           ToValue(DateTime(2025, 7, 15)), 5, 50, "R-2025-119", QVariant(), 0},
+        QVariant()};
+    EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), again)), 1);
+    EXPECT_THAT(ToText(again[1].toList().value(0)).toStdString(), testing::HasSubstr("ya se aplazaron"));
+    // The one that failed failed with the HR library's reason.
+    QVariantList late{QVariantList{"AplazarVacaciones", 10047514, "1", "I", ToValue(DateTime(2026, 12, 21)),
+                          ToValue(DateTime(2026, 12, 24)), 4, 53, "R-2025-119", QVariant(), 0},
+        QVariant()};
+    EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), late)), 1);
+    EXPECT_THAT(ToText(late[1].toList().value(0)).toStdString(), testing::HasSubstr("No Existe Calendario Definido"));
+    EXPECT_EQ(ToDateTime(database_->Sql()
+                             .Select(QStringLiteral("SELECT MAX(FEC_HAST) FROM NM_DIASN WHERE COD_EMPL = 10000000"))
+                             .front()
+                             .at(0)),
+              DateTime(2025, 7, 20));
 }
 
 TEST_P(ProcessForm, AModalWindowGreysTheScreenBehindItAndGivesBackOnlyWhatWasEnabled)
@@ -463,7 +557,64 @@ TEST_P(ProcessForm, TheCompanyFileAddsTheCompaniesTheUserMayEnter)
     EXPECT_EQ(screen->cmbEmpresa->itemText(before), "Dos del archivo");
 }
 
+TEST_P(ProcessForm, ClerksPostponingTheSameIllnessAtOnceMoveItOnce)
+{
+    constexpr int clerks = 4;
+    std::atomic<int> moved = 0;
+    std::atomic<int> refused = 0;
+    const auto clerk = [&] {
+        try {
+            const auto connection = server_->SignedOn(QStringLiteral("DIRECTOR"), 1, 120'000);
+            QVariantList arguments{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
+                                       ToValue(DateTime(2025, 7, 15)), 5, 50, "R-1", QVariant(), 0},
+                QVariant()};
+            if (ToInteger(connection->AppServer().Invoke(QStringLiteral("Generic"), arguments)) == 0)
+                ++moved;
+            else
+                ++refused;
+            connection->SetConnected(false);
+        } catch (const std::exception &) {
+            ++refused;
+        }
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int number = 0; number < clerks; ++number)
+        threads.emplace_back(QThread::create(clerk));
+    for (auto &thread : threads)
+        thread->start();
+    for (auto &thread : threads)
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(refused, clerks - 1);
+    const auto rows = database_->Sql().Select(
+        QStringLiteral("SELECT FEC_DESD, FEC_HAST FROM NM_DIASN WHERE COD_EMPL = 10000000 ORDER BY FEC_DESD"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ToDateTime(rows[1].at(0)), DateTime(2025, 7, 16));
+    EXPECT_EQ(ToDateTime(rows[1].at(1)), DateTime(2025, 7, 20));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProcessForm, BothEngines(), EngineName);
+
+TEST(ProcessFormBeforePost, ARegisteredDatasetGetsTheHandlerItHadWhenItWasRegistered)
+{
+    UGnProce::TFrmFormaProcesos form;
+    EXPECT_TRUE(form.ListaBeforePost.empty());
+    TClientDataSet registered, other;
+    for (TClientDataSet *data : {&registered, &other})
+        data->CreateDataSet({FieldDef{QStringLiteral("COD"), FieldType::Integer}});
+    int own = 0;
+    registered.BeforePost = [&] { ++own; };
+    form.ListaBeforePost.push_back(UGnProce::TBeforePost::Crear(registered));
+    // The form's shared handler takes the dataset's place and calls the one kept for it.
+    for (TClientDataSet *data : {&registered, &other})
+        data->BeforePost = [&form](TDataSet &dataSet) { form.BeforePostMaestro(dataSet); };
+    for (TClientDataSet *data : {&registered, &other}) {
+        data->Append();
+        data->FieldByName(QStringLiteral("COD")).SetAsInteger(1);
+        data->Post();
+    }
+    EXPECT_EQ(own, 1);
+}
 
 } // namespace
 } // namespace tavrin

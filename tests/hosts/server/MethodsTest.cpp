@@ -145,10 +145,10 @@ TEST_P(MethodsTest, APostponementThatCannotBeReadIsRefusedWithItsReason)
         {{"AplazarVacaciones", 1001, "C1"}, "Faltan datos para aplazar las vacaciones: llegaron 2 de 10."},
         {{"AplazarVacaciones", 1001, "C1", "I", "ayer", "hoy", 5, 9, "R-1", QVariant(), 0},
             "Los datos del aplazamiento no son válidos"},
-        // The library answers for a company without payroll set-up, and the server passes its message on.
+        // An absence that meets no scheduled vacation is refused before the library is asked.
         {{"AplazarVacaciones", 1001, "C1", "I", ToValue(DateTime(2025, 7, 11)), ToValue(DateTime(2025, 7, 15)), 5, 9,
              "R-1", QVariant(), 0},
-            "La empresa 1 no tiene definido el concepto de vacaciones"},
+            "no caen dentro de la ausencia del 11/07/2025 al 15/07/2025"},
     };
     for (const auto &[request, message] : cases) {
         QVariantList arguments{request, QVariant()};
