@@ -322,6 +322,21 @@ void TfrmFormaReporte::BuildMenus()
                 ExportarCDS(2, file);
         });
     });
+    // The grid's colours; a screen that wants them attaches this menu to its grid.
+    PpMGrilla = new QMenu(this);
+    PpMGrilla->setObjectName(QStringLiteral("PpMGrilla"));
+    const struct { const char *name; const char16_t *caption; void (TfrmFormaReporte::*run)(); } colours[] = {
+        {"ColorFoco1", u"Color Foco", &TfrmFormaReporte::ColorFoco1Click},
+        {"DesactivarColores1", u"Desactivar Colores", &TfrmFormaReporte::DesactivarColores1Click},
+        {"ColoresDefault1", u"Colores Default", &TfrmFormaReporte::ColoresDefault1Click},
+        {"ColorFilaA1", u"Color Fila A", &TfrmFormaReporte::ColorFilaA1Click},
+        {"ColorFilaB1", u"Color Fila B", &TfrmFormaReporte::ColorFilaB1Click},
+    };
+    for (const auto &[name, caption, run] : colours) {
+        QAction *item = PpMGrilla->addAction(QString::fromUtf16(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, run = run] { Guarded([this, run] { (this->*run)(); }); });
+    }
     InfoBde = bar.addAction(QString());
     InfoBde->setObjectName(QStringLiteral("InfoBde"));
     InfoBde->setEnabled(false);
@@ -726,6 +741,18 @@ void TfrmFormaReporte::CustomColor(QChar kind, const QColor &chosen)
         colour = dialog.selectedColor();
     }
     DBGFrm->EstablecerColores(false, kind, colour);
+    gBoCambioGrilla = true;
+}
+
+void TfrmFormaReporte::ColoresDefault1Click()
+{
+    DBGFrm->EstablecerColores(false, u'G', QVariant());
+    gBoCambioGrilla = true;
+}
+
+void TfrmFormaReporte::DesactivarColores1Click()
+{
+    DBGFrm->EstablecerColores(true, u'G', QVariant());
     gBoCambioGrilla = true;
 }
 

@@ -82,6 +82,12 @@ public:
     [[nodiscard]] bool pGFiltrarCopia(const TField &field) const;
     /// The grid's colour entries, kind 'A', 'B' or 'F'; the colour dialog is asked unless one is given.
     void CustomColor(QChar kind, const QColor &chosen = {});
+    // The entries of the grid's colour menu `PpMGrilla`, which a screen attaches to its grid.
+    void ColorFoco1Click() { CustomColor(u'F'); }
+    void ColorFilaA1Click() { CustomColor(u'A'); }
+    void ColorFilaB1Click() { CustomColor(u'B'); }
+    void ColoresDefault1Click();
+    void DesactivarColores1Click();
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
@@ -126,6 +132,7 @@ public:
     QLabel *pnlMotor = nullptr;
     QMenu *MnArchivo = nullptr;
     QMenu *MnExportar = nullptr;
+    QMenu *PpMGrilla = nullptr;
     QAction *Texto1 = nullptr;
     QAction *InfoBde = nullptr;
     SDataSource *DtsFrm = nullptr;

@@ -1,6 +1,7 @@
 #include "ancestors/report/KDatasetLogList.h"
 #include "ancestors/report/UPARAREP.h"
 #include "components/buttons/KsFecha.h"
+#include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/KNavegador.h"
@@ -20,6 +21,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QMenu>
 #include <QTranslator>
 #include <QMenuBar>
 #include <QTest>
@@ -320,6 +322,31 @@ TEST(ReportFormTools, GridColoursGoToTheSettingsFileAndComeBack)
     second.EstablecerColoresGrilla();
     EXPECT_EQ(second.DBGFrm->ColorFilaA(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(second.DBGFrm->ColorFoco(), QColor(Qt::blue));
+}
+
+TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
+{
+    TfrmFormaReporte form;
+    const auto item = [&](const char *name) { return form.PpMGrilla->findChild<QAction *>(QString::fromLatin1(name)); };
+    QStringList captions;
+    for (const QAction *entry : form.PpMGrilla->actions())
+        captions.append(entry->text());
+    EXPECT_EQ(captions, (QStringList{"Color Foco", "Desactivar Colores", "Colores Default", "Color Fila A", "Color Fila B"}));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor(Qt::white));
+    item("DesactivarColores1")->trigger();
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFilaA(), QColor::fromRgb(SystemColor::InfoBk));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor::fromRgb(SystemColor::InfoBk));
+    form.gBoCambioGrilla = false;
+    item("ColoresDefault1")->trigger();
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFilaA(), QColor(Qt::white));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor::fromRgb(SystemColor::InfoBk));
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), QColor::fromRgb(SystemColor::Highlight));
+    form.gBoCambioGrilla = false;
+    ExpectDialog cancel(QStringLiteral("Cancel"));
+    item("ColorFilaA1")->trigger();
+    EXPECT_FALSE(form.gBoCambioGrilla);
 }
 
 TEST(ReportFormTools, TheColourDialogChangesTheGridOnlyWhenConfirmedAndClosingOffersToSave)
