@@ -178,7 +178,7 @@ bool ReportStartUp::LoadCompanies()
     }
     const QString format = Reply().dateFormat.value_or(QString());
     if (!format.isEmpty())
-        form_.SetQueryDateFormat(format);
+        form_.FormatoFechaQBE(format);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Library.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
@@ -543,6 +544,19 @@ int TfrmFormaReporte::ExecRemoteFunction(const QString &FunctionName, const QVar
                                          QString &pStError)
 {
     return ExecRemoteFunctionTS(*DCOMCnction, FunctionName, pDataIn, pDataOut, pStError);
+}
+
+void TfrmFormaReporte::FormatoFechaQBE(const QString &format)
+{
+    const FormatSettings previous = Formats();
+    Formats().shortDateFormat = format;
+    DBQbe1->SetFormatoFecha(format);
+    if (const std::optional<DateTime> date = ParseDateTime(session_.gStFechaCliente, previous))
+        session_.gStFechaCliente = DateTimeToText(*date);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (TKSDBQbe *search : window->findChildren<TKSDBQbe *>())
+            search->SetFormatoFecha(format);
+    }
 }
 
 void TfrmFormaReporte::CambiarAltura(int Alto)

@@ -70,6 +70,9 @@ public:
     /// Runs a server function on the form's connection.
     int ExecRemoteFunction(const QString &FunctionName, const QVariant &pDataIn, QVariant &pDataOut, QString &pStError);
 
+    /// The date format of the sign-on becomes the process's short date format and that of every search of the
+    /// application; the client's file date is written again in it.
+    void FormatoFechaQBE(const QString &format);
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
     void DibujarPanels(const QColor &colour);

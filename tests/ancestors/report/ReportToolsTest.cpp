@@ -7,6 +7,7 @@
 #include "components/navigation/KNavegador.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -322,6 +323,25 @@ TEST(ReportFormTools, GridColoursGoToTheSettingsFileAndComeBack)
     second.EstablecerColoresGrilla();
     EXPECT_EQ(second.DBGFrm->ColorFilaA(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(second.DBGFrm->ColorFoco(), QColor(Qt::blue));
+}
+
+TEST(ReportFormTools, TheSignOnsDateFormatBecomesTheProcesssAndEverySearchs)
+{
+    const FormatSettings before = Formats();
+    TfrmFormaReporte form;
+    QWidget other;
+    auto *search = new TKSDBQbe(&other);
+    Upararep::Session.gStFechaCliente = QStringLiteral("15/03/2024 08:30:00");
+    form.FormatoFechaQBE(QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(Formats().shortDateFormat, "yyyy/mm/dd");
+    EXPECT_EQ(form.DBQbe1->FormatoFecha(), "yyyy/mm/dd");
+    EXPECT_EQ(search->FormatoFecha(), "yyyy/mm/dd");
+    EXPECT_EQ(Upararep::Session.gStFechaCliente, "2024/03/15 08:30:00");
+    // A client date that does not read as a date stays as it was.
+    Upararep::Session.gStFechaCliente = QStringLiteral("sin fecha");
+    form.FormatoFechaQBE(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(Upararep::Session.gStFechaCliente, "sin fecha");
+    Formats() = before;
 }
 
 TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
