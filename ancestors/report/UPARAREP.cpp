@@ -461,11 +461,7 @@ void TfrmFormaReporte::SetupControlesFoma()
     QAction *tasks = MnExportar->addAction(QStringLiteral("Administrador de Tareas"));
     tasks->setObjectName(QStringLiteral("AdmonTareas1"));
     tasks->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
-    connect(tasks, &QAction::triggered, this, [this] {
-        // The menu's window comes forward when there is one; nothing else is of concern here.
-        if (session_.gHandleTareas != 0)
-            (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 7, WindowHandle(), 0);
-    });
+    connect(tasks, &QAction::triggered, this, &TfrmFormaReporte::MostrarAdmonTareas);
     QAction *qbe = MnExportar->addAction(QStringLiteral("QBE"));
     qbe->setObjectName(QStringLiteral("QBE1"));
     qbe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -473,6 +469,13 @@ void TfrmFormaReporte::SetupControlesFoma()
         if (DBQbe1->isEnabled())
             DBQbe1->animateClick();
     });
+}
+
+void TfrmFormaReporte::MostrarAdmonTareas()
+{
+    // The menu's window comes back from the task bar and takes the focus; without one nothing happens.
+    if (session_.gHandleTareas != 0)
+        (void)SendTaskMessage(session_.gHandleTareas, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void TfrmFormaReporte::AsignarIconos()

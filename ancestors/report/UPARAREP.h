@@ -94,6 +94,8 @@ public:
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
+    /// "Administrador de Tareas": brings the menu's task window forward.
+    void MostrarAdmonTareas();
     /// The toolbar pictures of the screen's own pickers, lookups, searches and notes, and the hover hints of the
     /// lookups, searches, notes and navigators; a navigator without hints gets the package's.
     void AsignarIconos();

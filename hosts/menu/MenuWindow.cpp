@@ -171,6 +171,13 @@ void MenuWindow::LaunchWaiting()
 
 qint64 MenuWindow::Receive(const TaskMessage &message)
 {
+    // A screen's "Administrador de Tareas" brings the menu back.
+    if (message.message == WM_SYSCOMMAND && message.wParam == SC_RESTORE) {
+        showNormal();
+        raise();
+        activateWindow();
+        return 1;
+    }
     if (message.message != MenuHandOver::ScreenStarted && message.message != MenuHandOver::ScreenStartedByLink)
         return 0;
     const auto found = std::find_if(started_.begin(), started_.end(),

@@ -12,6 +12,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/desktop/TaskWindow.h"
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -342,6 +343,23 @@ TEST(ReportFormTools, TheSignOnsDateFormatBecomesTheProcesssAndEverySearchs)
     form.FormatoFechaQBE(QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(Upararep::Session.gStFechaCliente, "sin fecha");
     Formats() = before;
+}
+
+TEST(ReportFormTools, TheTaskAdministratorAsksTheMenusWindowToComeBack)
+{
+    TfrmFormaReporte form;
+    TaskWindow menu(QStringLiteral("TFrmMenuPrueba"));
+    std::vector<std::pair<int, qint64>> heard;
+    menu.OnMessage = [&](const TaskMessage &message) {
+        heard.emplace_back(message.message, message.wParam);
+        return qint64(1);
+    };
+    Upararep::Session.gHandleTareas = 0;
+    form.MostrarAdmonTareas();
+    EXPECT_TRUE(heard.empty());
+    Upararep::Session.gHandleTareas = menu.Handle();
+    form.MostrarAdmonTareas();
+    EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{WM_SYSCOMMAND, SC_RESTORE}}));
 }
 
 TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
