@@ -119,17 +119,8 @@ void ReportStartUp::ApplyPermissions()
         throw Abort();
     }
     AsignarServidor();
-    form_.gBoTraza = Reply().trace.value_or(false);
-    SessionStartUp::ShowDatabaseInformation();
-    if (older_)
-        form_.gBoTraza = false;
-    if (form_.gBoTraza) {
-        QPalette engine = form_.pnlMotor->palette();
-        engine.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x06));
-        form_.pnlMotor->setPalette(engine);
-    }
-    if (!older_)
-        form_.InfoBde->setText(form_.InfoBde->text() + QStringLiteral("     Protocolo: ") + Session().gStProtocolo);
+    form_.gBoTraza = !older_ && Reply().trace.value_or(false);
+    form_.InformacionBDE(Reply().driver, Reply().database, Reply().server);
     Session().gStSvrVersion = Reply().serverVersion;
     Session().gStSvrDate = Reply().serverDate;
 }

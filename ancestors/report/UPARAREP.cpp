@@ -18,6 +18,7 @@
 #include "platform/core/Value.h"
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
+#include "platform/desktop/Machine.h"
 #include "platform/desktop/Programs.h"
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
@@ -305,14 +306,7 @@ void TfrmFormaReporte::BuildMenus()
     MnExportar->setObjectName(QStringLiteral("Exportar1"));
     Texto1 = MnExportar->addAction(QStringLiteral("Texto"));
     Texto1->setObjectName(QStringLiteral("Texto1"));
-    connect(Texto1, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                                             QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run();
-            if (!file.isEmpty())
-                ExportarCDS(1, file);
-        });
-    });
+    connect(Texto1, &QAction::triggered, this, [this] { Guarded([this] { Texto1Click(); }); });
     QAction *xml = MnExportar->addAction(QStringLiteral("XML"));
     xml->setObjectName(QStringLiteral("Xml1"));
     connect(xml, &QAction::triggered, this, [this] {
@@ -465,10 +459,7 @@ void TfrmFormaReporte::SetupControlesFoma()
     QAction *qbe = MnExportar->addAction(QStringLiteral("QBE"));
     qbe->setObjectName(QStringLiteral("QBE1"));
     qbe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(qbe, &QAction::triggered, this, [this] {
-        if (DBQbe1->isEnabled())
-            DBQbe1->animateClick();
-    });
+    connect(qbe, &QAction::triggered, this, &TfrmFormaReporte::ActivarQBE);
 }
 
 void TfrmFormaReporte::MostrarAdmonTareas()
@@ -584,13 +575,57 @@ void TfrmFormaReporte::DibujarPanels(const QColor &colour)
 
 bool TfrmFormaReporte::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Enter) {
-        if (auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            PnlHint->setText(control->toolTip());
-    } else if (event->type() == QEvent::Leave) {
-        PnlHint->setText(DefaultHint());
-    }
+    if (event->type() == QEvent::Enter)
+        MostrarHint(watched);
+    else if (event->type() == QEvent::Leave)
+        KillHint();
     return TFrmCliAncestro::eventFilter(watched, event);
+}
+
+void TfrmFormaReporte::MostrarHint(const QObject *control)
+{
+    if (auto *widget = qobject_cast<const QWidget *>(control); widget && !widget->toolTip().isEmpty())
+        PnlHint->setText(widget->toolTip());
+}
+
+void TfrmFormaReporte::KillHint()
+{
+    PnlHint->setText(DefaultHint());
+}
+
+void TfrmFormaReporte::InformacionBDE(const QString &driver, const QString &database, const QString &server)
+{
+    // The report screens write a blank after "Base :", unlike the master forms; the engine's colour is theirs.
+    QString caption = QStringLiteral("    Motor :") + driver;
+    if (driver == u"ORA")
+        caption += QStringLiteral("  Base :   Servidor : ") + database;
+    else
+        caption += QStringLiteral("  Base : ") + database + QStringLiteral("  Servidor : ") + server;
+    if (translates_)
+        caption += QStringLiteral("     Protocolo: ") + session_.gStProtocolo;
+    session_.gStSrvDB = server;
+    session_.gStNomDB = database;
+    ShowDatabaseInformation(caption,
+                            gBoTraza ? QColor(0xFF, 0xFF, 0x06) : DatabaseInformation::Of(driver, database, server).colour);
+}
+
+QStringList TfrmFormaReporte::GetLocalIP()
+{
+    return LocalIPv4Addresses();
+}
+
+void TfrmFormaReporte::QBE1Click()
+{
+    if (DBQbe1->isEnabled())
+        DBQbe1->animateClick();
+}
+
+void TfrmFormaReporte::Texto1Click()
+{
+    const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                                     QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run();
+    if (!file.isEmpty())
+        ExportarCDS(1, file);
 }
 
 bool TfrmFormaReporte::event(QEvent *event)

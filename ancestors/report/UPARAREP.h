@@ -73,6 +73,21 @@ public:
     /// The date format of the sign-on becomes the process's short date format and that of every search of the
     /// application; the client's file date is written again in it.
     void FormatoFechaQBE(const QString &format);
+    /// The database line of the menu bar and the engine's colour (yellow while tracing); the newer build names the
+    /// protocol too.
+    void InformacionBDE(const QString &driver, const QString &database, const QString &server);
+    /// Fills the company selector, each code with the name at its position.
+    void CargarEmpresa(const QStringList &codes, const QStringList &names) { LoadCompanies(codes, names); }
+    /// The IPv4 addresses of this computer, in the resolver's order.
+    [[nodiscard]] static QStringList GetLocalIP();
+    /// The selection and sorting dialog, as "Selección" opens it.
+    void QBE1Click();
+    void ActivarQBE() { QBE1Click(); }
+    /// The save dialog, then the text export.
+    void Texto1Click();
+    /// The status line tells what the control does, or the product's line when it is left.
+    void MostrarHint(const QObject *control);
+    void KillHint();
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
     void DibujarPanels(const QColor &colour);

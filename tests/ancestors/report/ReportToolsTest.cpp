@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QAction>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTranslator>
@@ -360,6 +361,25 @@ TEST(ReportFormTools, TheTaskAdministratorAsksTheMenusWindowToComeBack)
     Upararep::Session.gHandleTareas = menu.Handle();
     form.MostrarAdmonTareas();
     EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{WM_SYSCOMMAND, SC_RESTORE}}));
+}
+
+TEST(ReportFormTools, TheDatabaseLineNamesTheEngineAndTheProtocolAndTracingPaintsItYellow)
+{
+    TfrmFormaReporte form;
+    Upararep::Session.gStProtocolo = QStringLiteral("SOAP");
+    const struct { const char *driver; bool trace; const char *caption; QColor colour; } cases[] = {
+        {"PG", false, "    Motor :PG  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0x00, 0x80, 0x00)},
+        {"ORA", false, "    Motor :ORA  Base :   Servidor : nomina     Protocolo: SOAP", QColor(0xFF, 0x00, 0x00)},
+        {"MSSQL", true, "    Motor :MSSQL  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0xFF, 0xFF, 0x06)},
+    };
+    for (const auto &[driver, trace, caption, colour] : cases) {
+        form.gBoTraza = trace;
+        form.InformacionBDE(QString::fromLatin1(driver), QStringLiteral("nomina"), QStringLiteral("srvdatos"));
+        EXPECT_EQ(form.InfoBde->text(), QString::fromLatin1(caption)) << driver;
+        EXPECT_EQ(form.pnlMotor->palette().color(QPalette::Window), colour) << driver;
+        EXPECT_EQ(Upararep::Session.gStNomDB, "nomina");
+        EXPECT_EQ(Upararep::Session.gStSrvDB, "srvdatos");
+    }
 }
 
 TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
