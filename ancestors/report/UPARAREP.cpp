@@ -692,6 +692,12 @@ void TfrmFormaReporte::AppException(const std::exception &error)
 
 void TfrmFormaReporte::ImgTavrinClick()
 {
+    if (!translates_) {
+        // The older build names the screen by its caption, in the product's common about box.
+        ShowAboutBox(this, windowTitle(), session_.gStNombProg, session_.gStFechaCliente, session_.gStVersionCliente,
+                     session_.gStSvrDate, session_.gStSvrVersion);
+        return;
+    }
     AboutBoxOptions options;
     options.caption = QStringLiteral("Acerca de TAVRIN HCM");
     options.fileAsGiven = true;
