@@ -46,6 +46,13 @@ void ReportStartUp::ReadParameters()
         form_.ShowUser(Session().gStCodiUsuaSys + u':' + Session().gStCodiUsua);
 }
 
+void ReportStartUp::BindComponents()
+{
+    // The older build tells its components the connection before it connects; the newer one after the permissions.
+    if (older_)
+        AsignarServidor();
+}
+
 void ReportStartUp::Connect()
 {
     if (!older_)
@@ -71,8 +78,12 @@ void ReportStartUp::CheckSignOnResult(int code, const QString &message)
 
 void ReportStartUp::SetUpForm()
 {
-    if (older_)
+    if (older_) {
+        // The older build reads the company record once, right after the sign-on; the status line shows it.
+        form_.CdsGnEmpre->Close();
+        form_.CdsGnEmpre->Open();
         form_.SetupEventosForma();
+    }
     const QString name = qEnvironmentVariable("COMPUTERNAME");
     Session().gStMaquina = name.isEmpty() ? ComputerName() : name;
 }
@@ -118,7 +129,8 @@ void ReportStartUp::ApplyPermissions()
         // Nothing more is read for a user who may not be here.
         throw Abort();
     }
-    AsignarServidor();
+    if (!older_)
+        AsignarServidor();
     form_.gBoTraza = !older_ && Reply().trace.value_or(false);
     form_.InformacionBDE(Reply().driver, Reply().database, Reply().server);
     Session().gStSvrVersion = Reply().serverVersion;

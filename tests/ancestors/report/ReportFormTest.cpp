@@ -106,7 +106,9 @@ protected:
     MenuHandOver::Launcher launcher_;
     LanguageService languages_{QJsonObject{{QStringLiteral("2"), QJsonObject{{QStringLiteral("KBiRepem"), EnglishReport}}}}};
     Service behaviour_ = Service::Answers;
+    int requests_ = 0;
     HttpService service_{[this](const HttpRequest &request) {
+        ++requests_;
         switch (behaviour_) {
         case Service::Slow:
             return HttpAnswer{200, "text/xml", languages_.Answer(request).body, 3000};
@@ -245,6 +247,24 @@ TEST_F(ReportForm, ASessionWhoseTimeIsUsedUpGoesOnOnlyFromTheMenu)
         EXPECT_EQ(screen->cmbEmpresa->count(), starts ? 2 : 0) << row;
         EXPECT_FALSE(screen->Terminated()) << row;
     }
+}
+
+TEST_F(ReportForm, TheOlderBuildReadsTheCompanyRecordOnceAndDoesNotTranslate)
+{
+    Fill(Abernil::Upararep::Session, QStringLiteral("DIRECTOR"), QStringLiteral("2"));
+    launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
+    Abernil::TfrmFormaReporte screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_EQ(screen.cmbEmpresa->SelectedCode(), "2");
+    EXPECT_EQ(screen.dbtEmpresa->text(), "CANDINAS") << "the first company record, whatever the company";
+    EXPECT_EQ(screen.BitBtnPrelimin->text(), "&Preliminar") << "the older build speaks only Spanish";
+    screen.cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen.cmbEmpresa->activated(0);
+    QApplication::processEvents();
+    EXPECT_EQ(Abernil::Upararep::Session.gStCodiEmpr, "1");
+    EXPECT_EQ(screen.dbtEmpresa->text(), "CANDINAS");
+    EXPECT_EQ(requests_, 0) << "nor asks the translation service";
 }
 
 TEST(ReportAccess, DecidesByTheTypeLetterAndTheFifthLetterOnly)
