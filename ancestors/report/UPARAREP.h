@@ -5,6 +5,7 @@
 #include "ancestors/session/SessionVariables.h"
 #include "components/grid/TavrinDBgrid.h"
 #include "components/lists/KsCodigos.h"
+#include "components/navigation/KNavegador.h"
 #include "components/notes/KNotas.h"
 #include "components/query/KDBQbe.h"
 #include "framework/controls/SDataSource.h"
@@ -30,6 +31,14 @@ namespace Upararep {
 /// The session of the report screens: the host fills the launch parameters before it shows the screen.
 TAVRIN_API extern SessionVariables Session;
 } // namespace Upararep
+
+/// The navigator that report screens place, the package's own name for it.
+class TAVRIN_API THabKNavegador : public TKNavegador {
+    Q_OBJECT
+
+public:
+    using TKNavegador::TKNavegador;
+};
 
 /// The ancestor of the report-parameter screens. A screen places its parameter controls on `ScBFrm`'s area, binds
 /// its report dataset to `DtsFrm` and wires "Preliminar" and "Imprimir" to its report. When first shown the form signs

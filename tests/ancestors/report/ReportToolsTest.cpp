@@ -245,7 +245,7 @@ TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsT
     auto *bare = new TKNavegador(form.ScBFrm->widget());
     for (int button = 0; button < TDBNavigator::ButtonCount; ++button)
         bare->ButtonAt(TDBNavigator::Button(button)).setToolTip(QString());
-    auto *hinted = new TKNavegador(form.ScBFrm->widget());
+    auto *hinted = new THabKNavegador(form.ScBFrm->widget());
     hinted->ButtonAt(TDBNavigator::Button::First).setToolTip(QStringLiteral("Al principio"));
     const QString last = hinted->ButtonAt(TDBNavigator::Button::Last).toolTip();
     form.AsignarIconos();
