@@ -196,6 +196,7 @@ TEST(ReportFormTools, TheScreenIsDisabledWhileAModalWindowIsOpen)
         EXPECT_FALSE(form.DBGFrm->isEnabled());
         EXPECT_FALSE(form.BitBtnPrelimin->isEnabled());
         EXPECT_FALSE(form.menuBar()->isEnabled());
+        Screenshot(form, QStringLiteral("reporte-durante-dialogo"));
         // The dialog that the form owns still answers.
         Press(dialog, QStringLiteral("Sí"));
     });
