@@ -750,31 +750,30 @@ void TfrmFormaReporte::ExportarCDS(int kind, const QString &fileName)
         return;
     }
     QStringList lines;
-    // The lines gathered so far are written also when a record cannot be read; the error then reaches the caller.
-    struct Writer {
-        QStringList &lines;
-        const QString &file;
-        TDataSet &data;
-        int position;
-        ~Writer() noexcept(false)
-        {
-            data.EnableControls();
-            data.SetRecNo(position);
-            QByteArray bytes;
-            for (const QString &line : lines)
-                bytes += ToCodePage(line) + "\r\n";
-            ReplaceFile(file, bytes);
-        }
-    } writer{lines, fileName, *data, data->RecNo()};
+    const int position = data->RecNo();
+    std::exception_ptr failure;
     data->DisableControls();
-    for (data->First(); !data->Eof(); data->Next()) {
-        QStringList values;
-        for (const TField *field : data->Fields()) {
-            if (pGFiltrarCopia(*field))
-                values.append(field->AsString());
+    try {
+        for (data->First(); !data->Eof(); data->Next()) {
+            QStringList values;
+            for (const TField *field : data->Fields()) {
+                if (pGFiltrarCopia(*field))
+                    values.append(field->AsString());
+            }
+            lines.append(values.join(u'\t'));
         }
-        lines.append(values.join(u'\t'));
+    } catch (...) {
+        // The lines gathered so far are still written; the error then reaches the caller.
+        failure = std::current_exception();
     }
+    data->EnableControls();
+    data->SetRecNo(position);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += ToCodePage(line) + "\r\n";
+    ReplaceFile(fileName, bytes);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmFormaReporte::EstablecerColoresGrilla()

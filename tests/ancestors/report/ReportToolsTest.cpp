@@ -288,6 +288,12 @@ TEST(ReportFormTools, TheTextExportLeavesOutTheAuditColumnsOfAUserWhoIsNoAuditor
         EXPECT_EQ(data.RecNo(), 2) << "the record comes back";
     }
     Upararep::Session.gBoUsuaAudi = false;
+
+    // A file that cannot be written is an error for the caller; the dataset is left as it was.
+    EXPECT_THROW(form.ExportarCDS(1, ScratchPath(QStringLiteral("no-existe/exportado.txt"))), std::exception);
+    EXPECT_EQ(data.RecNo(), 2);
+    EXPECT_FALSE(data.ControlsDisabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(ReportFormTools, HelpSaysWhatIsMissing)
