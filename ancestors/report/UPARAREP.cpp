@@ -1,6 +1,7 @@
 #include "ancestors/report/UPARAREP.h"
 
 #include "ancestors/report/ReportStartUp.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
@@ -466,7 +467,7 @@ void TfrmFormaReporte::MostrarAdmonTareas()
 {
     // The menu's window comes back from the task bar and takes the focus; without one nothing happens.
     if (session_.gHandleTareas != 0)
-        (void)SendTaskMessage(session_.gHandleTareas, WM_SYSCOMMAND, SC_RESTORE, 0);
+        (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TfrmFormaReporte::AsignarIconos()

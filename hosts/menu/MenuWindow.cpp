@@ -171,9 +171,10 @@ void MenuWindow::LaunchWaiting()
 
 qint64 MenuWindow::Receive(const TaskMessage &message)
 {
-    // A screen's "Administrador de Tareas" brings the menu back.
-    if (message.message == WM_SYSCOMMAND && message.wParam == SC_RESTORE) {
-        showNormal();
+    if (message.message == MenuHandOver::SystemCommand && message.wParam == MenuHandOver::RestoreCommand) {
+        // A screen's "Administrador de Tareas": the menu comes forward with its tasks.
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
         raise();
         activateWindow();
         return 1;

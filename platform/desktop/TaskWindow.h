@@ -14,9 +14,6 @@ namespace tavrin {
 
 /// The first message number that programs define for themselves.
 inline constexpr int WM_USER = 0x0400;
-/// A system command, such as the restore that brings a window back from the task bar and gives it the focus.
-inline constexpr int WM_SYSCOMMAND = 0x0112;
-inline constexpr qint64 SC_RESTORE = 0xF120;
 
 /// One message that reached a task window.
 struct TaskMessage {

@@ -1,5 +1,6 @@
 #include "ancestors/report/KDatasetLogList.h"
 #include "ancestors/report/UPARAREP.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "components/buttons/KsFecha.h"
 #include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
@@ -367,7 +368,7 @@ TEST(ReportFormTools, TheTaskAdministratorAsksTheMenusWindowToComeBack)
     EXPECT_TRUE(heard.empty());
     Upararep::Session.gHandleTareas = menu.Handle();
     form.MostrarAdmonTareas();
-    EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{WM_SYSCOMMAND, SC_RESTORE}}));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand}}));
 }
 
 TEST(ReportFormTools, TheDatabaseLineNamesTheEngineAndTheProtocolAndTracingPaintsItYellow)
