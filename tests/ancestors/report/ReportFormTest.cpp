@@ -1,6 +1,7 @@
 #include "ancestors/report/Abernil.h"
 #include "ancestors/report/ReportStartUp.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "components/grid/DesktopColor.h"
 #include "companions/orvadel/LanguageService.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/ReporteEmpleados.h"
@@ -144,6 +145,19 @@ TEST_F(ReportForm, TheScreenChangesLanguageWithItsCompany)
 
     ChangeCompany(*screen, 1);
     EXPECT_EQ(Captions(*screen), english_);
+
+    // The status line tells whether the clerk works in the company that the menu gave.
+    const auto panels = [&] {
+        QList<QColor> colours;
+        for (const QLabel *panel : {screen->PnlHint, screen->pnlUsuario, screen->pnlPrograma, screen->pnlEmpresa})
+            colours.append(panel->palette().color(QPalette::Window));
+        return colours;
+    };
+    const QColor started = QColor::fromRgb(SystemColor::BtnFace), other = QColor::fromRgb(SystemColor::InfoBk);
+    EXPECT_EQ(panels(), (QList<QColor>{started, started, started, started}));
+    ChangeCompany(*screen, 0);
+    EXPECT_EQ(panels(), (QList<QColor>{other, other, other, other}));
+    ChangeCompany(*screen, 1);
 
     // Tab goes from the company to the parameters, the grid (empty until a search) and the buttons.
     EXPECT_EQ(TabStops(*screen->cmbEmpresa, 3), (QStringList{"cmbEmpresa", "EdtTitulo", "DBGFrm", "BitBtnPrelimin"}));
