@@ -230,35 +230,36 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
     EXPECT_TRUE(texts.contains(QStringLiteral("Confecciones Andinas S.A.S.")));
 }
 
-TEST_F(ReportForm, ASessionWhoseTimeIsUsedUpGoesOnOnlyFromTheMenu)
+TEST_F(ReportForm, TheSignOnsAnswerDecidesWhetherTheScreenGoesOn)
 {
-    // The server answers the sign-on of a user in state "V" with 2 and a whole reply.
-    const struct { const char *state; bool fromMenu; bool starts; } cases[] = {
-        {"V", true, true},
-        {"V", false, false},
-        {"A", false, true},
+    // The server answers the sign-on of a user in state "V" with 2 and a whole reply; a wrong password with 1.
+    const struct { const char *state; const char *password; bool fromMenu; const char *refusal; } cases[] = {
+        {"V", nullptr, true, nullptr},
+        {"V", nullptr, false,
+         "No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión ha sido superado."},
+        {"A", nullptr, false, nullptr},
+        {"A", "otra clave", true, "Error al iniciar sesión: Usuario o clave no válidos."},
     };
-    for (const auto &[state, fromMenu, starts] : cases) {
-        const std::string row = std::string(state) + (fromMenu ? " desde el menú" : " sin el menú");
+    for (const auto &[state, password, fromMenu, refusal] : cases) {
+        const std::string row = std::string(state) + (password ? " clave errada" : "") + (fromMenu ? " desde el menú" : " sin el menú");
         Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = :ESTADO WHERE COD_USUA = 'ANALISTA'"),
                 {QString::fromLatin1(state)});
         Fill(Upararep::Session, QStringLiteral("ANALISTA"), QStringLiteral("1"));
+        if (password)
+            Upararep::Session.gStParPas = QString::fromUtf8(password);
         if (fromMenu)
             launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
         auto screen = std::make_unique<TFrmRepEmpleados>();
         screen->show();
-        std::optional<ExpectDialog> refusal;
-        if (!starts)
-            refusal.emplace([&](QWidget &dialog) {
-                EXPECT_THAT(WindowText(dialog).toStdString(),
-                            HasSubstr("No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión "
-                                      "ha sido superado."))
-                    << row;
+        std::optional<ExpectDialog> refused;
+        if (refusal)
+            refused.emplace([&, refusal = refusal](QWidget &dialog) {
+                EXPECT_THAT(WindowText(dialog).toStdString(), HasSubstr(refusal)) << row;
                 dialog.close();
             });
-        EXPECT_EQ(screen->FormCreate(), starts) << row;
-        // Refused before the user check: no companies were read.
-        EXPECT_EQ(screen->cmbEmpresa->count(), starts ? 2 : 0) << row;
+        EXPECT_EQ(screen->FormCreate(), refusal == nullptr) << row;
+        // Refused before the user check: no companies were read, and the screen stays to show why.
+        EXPECT_EQ(screen->cmbEmpresa->count(), refusal ? 0 : 2) << row;
         EXPECT_FALSE(screen->Terminated()) << row;
     }
 }
