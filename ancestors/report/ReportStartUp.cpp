@@ -46,6 +46,13 @@ void ReportStartUp::ReadParameters()
         form_.ShowUser(Session().gStCodiUsuaSys + u':' + Session().gStCodiUsua);
 }
 
+void ReportStartUp::BindComponents()
+{
+    // The older build tells its components the connection before it connects; the newer one after the permissions.
+    if (older_)
+        AsignarServidor();
+}
+
 void ReportStartUp::Connect()
 {
     if (!older_)
@@ -71,8 +78,12 @@ void ReportStartUp::CheckSignOnResult(int code, const QString &message)
 
 void ReportStartUp::SetUpForm()
 {
-    if (older_)
+    if (older_) {
+        // The older build reads the company record once, right after the sign-on; the status line shows it.
+        form_.CdsGnEmpre->Close();
+        form_.CdsGnEmpre->Open();
         form_.SetupEventosForma();
+    }
     const QString name = qEnvironmentVariable("COMPUTERNAME");
     Session().gStMaquina = name.isEmpty() ? ComputerName() : name;
 }
@@ -118,18 +129,10 @@ void ReportStartUp::ApplyPermissions()
         // Nothing more is read for a user who may not be here.
         throw Abort();
     }
-    AsignarServidor();
-    form_.gBoTraza = Reply().trace.value_or(false);
-    SessionStartUp::ShowDatabaseInformation();
-    if (older_)
-        form_.gBoTraza = false;
-    if (form_.gBoTraza) {
-        QPalette engine = form_.pnlMotor->palette();
-        engine.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x06));
-        form_.pnlMotor->setPalette(engine);
-    }
     if (!older_)
-        form_.InfoBde->setText(form_.InfoBde->text() + QStringLiteral("     Protocolo: ") + Session().gStProtocolo);
+        AsignarServidor();
+    form_.gBoTraza = !older_ && Reply().trace.value_or(false);
+    form_.InformacionBDE(Reply().driver, Reply().database, Reply().server);
     Session().gStSvrVersion = Reply().serverVersion;
     Session().gStSvrDate = Reply().serverDate;
 }
@@ -178,7 +181,7 @@ bool ReportStartUp::LoadCompanies()
     }
     const QString format = Reply().dateFormat.value_or(QString());
     if (!format.isEmpty())
-        form_.SetQueryDateFormat(format);
+        form_.FormatoFechaQBE(format);
     return true;
 }
 

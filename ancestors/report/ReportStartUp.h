@@ -26,7 +26,7 @@ public:
 protected:
     void ReadParameters() override;
     void FindHyperlinkField() override {}
-    void BindComponents() override {}
+    void BindComponents() override;
     void Connect() override;
     [[nodiscard]] QVariantList SignOnParameters() const override;
     void CheckSignOnResult(int code, const QString &message) override;

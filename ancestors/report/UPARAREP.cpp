@@ -11,6 +11,7 @@
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Library.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Value.h"
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
+#include "platform/desktop/Machine.h"
 #include "platform/desktop/Programs.h"
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
@@ -305,14 +307,7 @@ void TfrmFormaReporte::BuildMenus()
     MnExportar->setObjectName(QStringLiteral("Exportar1"));
     Texto1 = MnExportar->addAction(QStringLiteral("Texto"));
     Texto1->setObjectName(QStringLiteral("Texto1"));
-    connect(Texto1, &QAction::triggered, this, [this] {
-        Guarded([this] {
-            const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                                             QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run();
-            if (!file.isEmpty())
-                ExportarCDS(1, file);
-        });
-    });
+    connect(Texto1, &QAction::triggered, this, [this] { Guarded([this] { Texto1Click(); }); });
     QAction *xml = MnExportar->addAction(QStringLiteral("XML"));
     xml->setObjectName(QStringLiteral("Xml1"));
     connect(xml, &QAction::triggered, this, [this] {
@@ -323,6 +318,21 @@ void TfrmFormaReporte::BuildMenus()
                 ExportarCDS(2, file);
         });
     });
+    // The grid's colours; a screen that wants them attaches this menu to its grid.
+    PpMGrilla = new QMenu(this);
+    PpMGrilla->setObjectName(QStringLiteral("PpMGrilla"));
+    const struct { const char *name; const char16_t *caption; void (TfrmFormaReporte::*run)(); } colours[] = {
+        {"ColorFoco1", u"Color Foco", &TfrmFormaReporte::ColorFoco1Click},
+        {"DesactivarColores1", u"Desactivar Colores", &TfrmFormaReporte::DesactivarColores1Click},
+        {"ColoresDefault1", u"Colores Default", &TfrmFormaReporte::ColoresDefault1Click},
+        {"ColorFilaA1", u"Color Fila A", &TfrmFormaReporte::ColorFilaA1Click},
+        {"ColorFilaB1", u"Color Fila B", &TfrmFormaReporte::ColorFilaB1Click},
+    };
+    for (const auto &[name, caption, run] : colours) {
+        QAction *item = PpMGrilla->addAction(QString::fromUtf16(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [this, run = run] { Guarded([this, run] { (this->*run)(); }); });
+    }
     InfoBde = bar.addAction(QString());
     InfoBde->setObjectName(QStringLiteral("InfoBde"));
     InfoBde->setEnabled(false);
@@ -446,18 +456,18 @@ void TfrmFormaReporte::SetupControlesFoma()
     QAction *tasks = MnExportar->addAction(QStringLiteral("Administrador de Tareas"));
     tasks->setObjectName(QStringLiteral("AdmonTareas1"));
     tasks->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
-    connect(tasks, &QAction::triggered, this, [this] {
-        // The menu's window comes forward when there is one; nothing else is of concern here.
-        if (session_.gHandleTareas != 0)
-            (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
-    });
+    connect(tasks, &QAction::triggered, this, &TfrmFormaReporte::MostrarAdmonTareas);
     QAction *qbe = MnExportar->addAction(QStringLiteral("QBE"));
     qbe->setObjectName(QStringLiteral("QBE1"));
     qbe->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(qbe, &QAction::triggered, this, [this] {
-        if (DBQbe1->isEnabled())
-            DBQbe1->animateClick();
-    });
+    connect(qbe, &QAction::triggered, this, &TfrmFormaReporte::ActivarQBE);
+}
+
+void TfrmFormaReporte::MostrarAdmonTareas()
+{
+    // The menu's window comes back from the task bar and takes the focus; without one nothing happens.
+    if (session_.gHandleTareas != 0)
+        (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TfrmFormaReporte::AsignarIconos()
@@ -531,6 +541,19 @@ int TfrmFormaReporte::ExecRemoteFunction(const QString &FunctionName, const QVar
     return ExecRemoteFunctionTS(*DCOMCnction, FunctionName, pDataIn, pDataOut, pStError);
 }
 
+void TfrmFormaReporte::FormatoFechaQBE(const QString &format)
+{
+    const FormatSettings previous = Formats();
+    Formats().shortDateFormat = format;
+    DBQbe1->SetFormatoFecha(format);
+    if (const std::optional<DateTime> date = ParseDateTime(session_.gStFechaCliente, previous))
+        session_.gStFechaCliente = DateTimeToText(*date);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (TKSDBQbe *search : window->findChildren<TKSDBQbe *>())
+            search->SetFormatoFecha(format);
+    }
+}
+
 void TfrmFormaReporte::CambiarAltura(int Alto)
 {
     setMaximumHeight(Alto - 18);
@@ -553,13 +576,57 @@ void TfrmFormaReporte::DibujarPanels(const QColor &colour)
 
 bool TfrmFormaReporte::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Enter) {
-        if (auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            PnlHint->setText(control->toolTip());
-    } else if (event->type() == QEvent::Leave) {
-        PnlHint->setText(DefaultHint());
-    }
+    if (event->type() == QEvent::Enter)
+        MostrarHint(watched);
+    else if (event->type() == QEvent::Leave)
+        KillHint();
     return TFrmCliAncestro::eventFilter(watched, event);
+}
+
+void TfrmFormaReporte::MostrarHint(const QObject *control)
+{
+    if (auto *widget = qobject_cast<const QWidget *>(control); widget && !widget->toolTip().isEmpty())
+        PnlHint->setText(widget->toolTip());
+}
+
+void TfrmFormaReporte::KillHint()
+{
+    PnlHint->setText(DefaultHint());
+}
+
+void TfrmFormaReporte::InformacionBDE(const QString &driver, const QString &database, const QString &server)
+{
+    // The report screens write a blank after "Base :", unlike the master forms; the engine's colour is theirs.
+    QString caption = QStringLiteral("    Motor :") + driver;
+    if (driver == u"ORA")
+        caption += QStringLiteral("  Base :   Servidor : ") + database;
+    else
+        caption += QStringLiteral("  Base : ") + database + QStringLiteral("  Servidor : ") + server;
+    if (translates_)
+        caption += QStringLiteral("     Protocolo: ") + session_.gStProtocolo;
+    session_.gStSrvDB = server;
+    session_.gStNomDB = database;
+    ShowDatabaseInformation(caption,
+                            gBoTraza ? QColor(0xFF, 0xFF, 0x06) : DatabaseInformation::Of(driver, database, server).colour);
+}
+
+QStringList TfrmFormaReporte::GetLocalIP()
+{
+    return LocalIPv4Addresses();
+}
+
+void TfrmFormaReporte::QBE1Click()
+{
+    if (DBQbe1->isEnabled())
+        DBQbe1->animateClick();
+}
+
+void TfrmFormaReporte::Texto1Click()
+{
+    const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                                     QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run();
+    if (!file.isEmpty())
+        ExportarCDS(1, file);
 }
 
 bool TfrmFormaReporte::event(QEvent *event)
@@ -626,6 +693,12 @@ void TfrmFormaReporte::AppException(const std::exception &error)
 
 void TfrmFormaReporte::ImgTavrinClick()
 {
+    if (!translates_) {
+        // The older build names the screen by its caption, in the product's common about box.
+        ShowAboutBox(this, windowTitle(), session_.gStNombProg, session_.gStFechaCliente, session_.gStVersionCliente,
+                     session_.gStSvrDate, session_.gStSvrVersion);
+        return;
+    }
     AboutBoxOptions options;
     options.caption = QStringLiteral("Acerca de TAVRIN HCM");
     options.fileAsGiven = true;
@@ -678,31 +751,30 @@ void TfrmFormaReporte::ExportarCDS(int kind, const QString &fileName)
         return;
     }
     QStringList lines;
-    // The lines gathered so far are written also when a record cannot be read; the error then reaches the caller.
-    struct Writer {
-        QStringList &lines;
-        const QString &file;
-        TDataSet &data;
-        int position;
-        ~Writer() noexcept(false)
-        {
-            data.EnableControls();
-            data.SetRecNo(position);
-            QByteArray bytes;
-            for (const QString &line : lines)
-                bytes += ToCodePage(line) + "\r\n";
-            ReplaceFile(file, bytes);
-        }
-    } writer{lines, fileName, *data, data->RecNo()};
+    const int position = data->RecNo();
+    std::exception_ptr failure;
     data->DisableControls();
-    for (data->First(); !data->Eof(); data->Next()) {
-        QStringList values;
-        for (const TField *field : data->Fields()) {
-            if (pGFiltrarCopia(*field))
-                values.append(field->AsString());
+    try {
+        for (data->First(); !data->Eof(); data->Next()) {
+            QStringList values;
+            for (const TField *field : data->Fields()) {
+                if (pGFiltrarCopia(*field))
+                    values.append(field->AsString());
+            }
+            lines.append(values.join(u'\t'));
         }
-        lines.append(values.join(u'\t'));
+    } catch (...) {
+        // The lines gathered so far are still written; the error then reaches the caller.
+        failure = std::current_exception();
     }
+    data->EnableControls();
+    data->SetRecNo(position);
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += ToCodePage(line) + "\r\n";
+    ReplaceFile(fileName, bytes);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmFormaReporte::EstablecerColoresGrilla()
@@ -727,6 +799,18 @@ void TfrmFormaReporte::CustomColor(QChar kind, const QColor &chosen)
         colour = dialog.selectedColor();
     }
     DBGFrm->EstablecerColores(false, kind, colour);
+    gBoCambioGrilla = true;
+}
+
+void TfrmFormaReporte::ColoresDefault1Click()
+{
+    DBGFrm->EstablecerColores(false, u'G', QVariant());
+    gBoCambioGrilla = true;
+}
+
+void TfrmFormaReporte::DesactivarColores1Click()
+{
+    DBGFrm->EstablecerColores(true, u'G', QVariant());
     gBoCambioGrilla = true;
 }
 

@@ -5,6 +5,7 @@
 #include "ancestors/session/SessionVariables.h"
 #include "components/grid/TavrinDBgrid.h"
 #include "components/lists/KsCodigos.h"
+#include "components/navigation/KNavegador.h"
 #include "components/notes/KNotas.h"
 #include "components/query/KDBQbe.h"
 #include "framework/controls/SDataSource.h"
@@ -30,6 +31,14 @@ namespace Upararep {
 /// The session of the report screens: the host fills the launch parameters before it shows the screen.
 TAVRIN_API extern SessionVariables Session;
 } // namespace Upararep
+
+/// The navigator that report screens place, the package's own name for it.
+class TAVRIN_API THabKNavegador : public TKNavegador {
+    Q_OBJECT
+
+public:
+    using TKNavegador::TKNavegador;
+};
 
 /// The ancestor of the report-parameter screens. A screen places its parameter controls on `ScBFrm`'s area, binds
 /// its report dataset to `DtsFrm` and wires "Preliminar" and "Imprimir" to its report. When first shown the form signs
@@ -70,6 +79,24 @@ public:
     /// Runs a server function on the form's connection.
     int ExecRemoteFunction(const QString &FunctionName, const QVariant &pDataIn, QVariant &pDataOut, QString &pStError);
 
+    /// The date format of the sign-on becomes the process's short date format and that of every search of the
+    /// application; the client's file date is written again in it.
+    void FormatoFechaQBE(const QString &format);
+    /// The database line of the menu bar and the engine's colour (yellow while tracing); the newer build names the
+    /// protocol too.
+    void InformacionBDE(const QString &driver, const QString &database, const QString &server);
+    /// Fills the company selector, each code with the name at its position.
+    void CargarEmpresa(const QStringList &codes, const QStringList &names) { LoadCompanies(codes, names); }
+    /// The IPv4 addresses of this computer, in the resolver's order.
+    [[nodiscard]] static QStringList GetLocalIP();
+    /// The selection and sorting dialog, as "Selección" opens it.
+    void QBE1Click();
+    void ActivarQBE() { QBE1Click(); }
+    /// The save dialog, then the text export.
+    void Texto1Click();
+    /// The status line tells what the control does, or the product's line when it is left.
+    void MostrarHint(const QObject *control);
+    void KillHint();
     void CambiarAltura(int Alto);
     void CambiarTamano(int Alto, int Ancho);
     void DibujarPanels(const QColor &colour);
@@ -82,9 +109,17 @@ public:
     [[nodiscard]] bool pGFiltrarCopia(const TField &field) const;
     /// The grid's colour entries, kind 'A', 'B' or 'F'; the colour dialog is asked unless one is given.
     void CustomColor(QChar kind, const QColor &chosen = {});
+    // The entries of the grid's colour menu `PpMGrilla`, which a screen attaches to its grid.
+    void ColorFoco1Click() { CustomColor(u'F'); }
+    void ColorFilaA1Click() { CustomColor(u'A'); }
+    void ColorFilaB1Click() { CustomColor(u'B'); }
+    void ColoresDefault1Click();
+    void DesactivarColores1Click();
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
+    /// "Administrador de Tareas": brings the menu's task window forward.
+    void MostrarAdmonTareas();
     /// The toolbar pictures of the screen's own pickers, lookups, searches and notes, and the hover hints of the
     /// lookups, searches, notes and navigators; a navigator without hints gets the package's.
     void AsignarIconos();
@@ -126,6 +161,7 @@ public:
     QLabel *pnlMotor = nullptr;
     QMenu *MnArchivo = nullptr;
     QMenu *MnExportar = nullptr;
+    QMenu *PpMGrilla = nullptr;
     QAction *Texto1 = nullptr;
     QAction *InfoBde = nullptr;
     SDataSource *DtsFrm = nullptr;

@@ -1,5 +1,6 @@
 // The walk over the employee report: started from the menu, it speaks the language of each company it is switched
-// to, previews the company's employees, and stays in Spanish when the translation service goes away.
+// to, previews the company's employees, stays in Spanish when the translation service goes away, and opens from the
+// menu also once the user's session time is used up.
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
@@ -135,6 +136,16 @@ TEST_P(ReportWalk, TheEmployeeReportSpeaksTheLanguageOfEachCompany)
     screen = ReportScreen(desktop, "Preliminar", "Servicios Integrales del Caribe Ltda.");
     ASSERT_TRUE(screen) << "a service that is gone must leave the screen in Spanish";
     desktop.Capture(*screen, QStringLiteral("reporte-sin-servicio"));
+    desktop.Close(*screen);
+    EXPECT_TRUE(desktop.WaitUntilGone(QStringLiteral("Tavrin - Reportes - Reporte de empleados"), 10'000));
+
+    // The director's session time is used up while the menu is open: a report that the menu starts still opens.
+    site.Database().Exec(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = 'V' WHERE COD_USUA = 'DIRECTOR'"));
+    ASSERT_TRUE(ClickOn(desktop, *screens, QStringLiteral("tree item"), QStringLiteral("Reporte de empleados")));
+    desktop.Keys({QStringLiteral("alt+a")});
+    screen = ReportScreen(desktop, "Preliminar", "Confecciones Andinas S.A.S.");
+    ASSERT_TRUE(screen) << "a report that the menu starts must open after the session time";
+    desktop.Capture(*screen, QStringLiteral("reporte-sesion-vencida"));
     desktop.Close(*screen);
 }
 

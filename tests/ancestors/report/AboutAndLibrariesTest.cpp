@@ -1,3 +1,4 @@
+#include "ancestors/report/Abernil.h"
 #include "ancestors/report/UDlgDependInfo.h"
 #include "ancestors/report/UPARAREP.h"
 #include "components/about/Gn_acerc.h"
@@ -38,6 +39,24 @@ TEST(ReportAboutBox, ShowsTheProgramAsGivenAndTheTitleOnlyWithIt)
         });
         form.ImgTavrinClick();
     }
+}
+
+TEST(ReportAboutBox, TheOlderBuildNamesTheScreenByItsCaption)
+{
+    Abernil::TfrmFormaReporte form;
+    form.setWindowTitle(QStringLiteral("NOMINA - Reportes - Acumulados"));
+    form.NotasTavrin->FTituloForma = QStringLiteral("otro título");
+    Abernil::Upararep::Session.gStNombProg = QStringLiteral("KNoAcumu");
+    Abernil::Upararep::Session.gStSvrVersion = QStringLiteral("2.1.0.0");
+    ExpectDialog look([&](QWidget &window) {
+        auto &box = static_cast<TAcerca &>(window);
+        EXPECT_EQ(box.windowTitle(), "Acerca de TAVRIN");
+        EXPECT_EQ(box.LblCaption->text(), "Acumulados");
+        EXPECT_EQ(box.lblArchivo->text(), "knoacumu") << "the common about box writes the file in lower case";
+        EXPECT_EQ(box.nVersionServidor->text(), "2.1.0.0");
+        Press(box, QStringLiteral("Cerrar"));
+    });
+    form.ImgTavrinClick();
 }
 
 TEST(LinkedLibraries, ListsThePackagesThatLoadWithTheirFolderAndVersion)

@@ -1,6 +1,7 @@
 #include "ancestors/report/UPARAREP.h"
 #include "companions/orvadel/LanguageService.h"
 #include "platform/core/Value.h"
+#include "platform/data/ClientDataSet.h"
 
 #include "tests/support/server/TestServer.h"
 
@@ -100,6 +101,43 @@ TEST_P(ClientBaseForm, AServerFunctionAnswersItsOutputOrItsError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ClientBaseForm, BothEngines(), EngineName);
+
+TEST(ClientBaseFormHelpers, TheRunTimeListFindsItsComponentsByNameAndDestroysThem)
+{
+    QPointer<QObject> language = new TKLngDefi;
+    language->setObjectName(QStringLiteral("KLngDefiTavrin"));
+    QPointer<QObject> plain = new QObject;
+    {
+        TKListComponents list;
+        EXPECT_EQ(list.Add(plain), 0);
+        EXPECT_EQ(list.Add(language), 1);
+        EXPECT_EQ(list.ItemByName(QStringLiteral("  klngdefitavrin ")), language.data());
+        EXPECT_EQ(list.ItemByName(QStringLiteral("Otro")), nullptr);
+        EXPECT_TRUE(list.ItemIs<TKLngDefi>(QStringLiteral("KLNGDEFITAVRIN")));
+        EXPECT_FALSE(list.ItemIs<TKLngDefi>(QString()));
+        // An item that is gone already is passed over.
+        delete plain.data();
+        EXPECT_EQ(list.ItemByName(QString()), nullptr);
+    }
+    EXPECT_TRUE(language.isNull());
+}
+
+TEST(ClientBaseFormHelpers, PendingChangesStopWhatFollows)
+{
+    TClientDataSet data;
+    RowSet rows({{.name = QStringLiteral("NOM_EMPL"), .type = FieldType::String, .size = 20}});
+    rows.AppendRow({QStringLiteral("LUCÍA")});
+    data.OpenRows(std::move(rows));
+    EXPECT_NO_THROW(TFrmCliAncestro::ValidarDtsState(data));
+    data.Edit();
+    try {
+        TFrmCliAncestro::ValidarDtsState(data);
+        ADD_FAILURE() << "an edit in progress was let through";
+    } catch (const TavrinException &error) {
+        EXPECT_EQ(error.Message(), "Hay cambios pendientes que deben ser aplicados y/o cancelados antes de continuar. "
+                                   "Valide por favor.");
+    }
+}
 
 TEST(ClientBaseFormHelpers, CutsTextBetweenMarkers)
 {

@@ -1,6 +1,7 @@
 #include "ancestors/report/Abernil.h"
 #include "ancestors/report/ReportStartUp.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "components/grid/DesktopColor.h"
 #include "companions/orvadel/LanguageService.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/ReporteEmpleados.h"
@@ -106,7 +107,9 @@ protected:
     MenuHandOver::Launcher launcher_;
     LanguageService languages_{QJsonObject{{QStringLiteral("2"), QJsonObject{{QStringLiteral("KBiRepem"), EnglishReport}}}}};
     Service behaviour_ = Service::Answers;
+    int requests_ = 0;
     HttpService service_{[this](const HttpRequest &request) {
+        ++requests_;
         switch (behaviour_) {
         case Service::Slow:
             return HttpAnswer{200, "text/xml", languages_.Answer(request).body, 3000};
@@ -142,6 +145,19 @@ TEST_F(ReportForm, TheScreenChangesLanguageWithItsCompany)
 
     ChangeCompany(*screen, 1);
     EXPECT_EQ(Captions(*screen), english_);
+
+    // The status line tells whether the clerk works in the company that the menu gave.
+    const auto panels = [&] {
+        QList<QColor> colours;
+        for (const QLabel *panel : {screen->PnlHint, screen->pnlUsuario, screen->pnlPrograma, screen->pnlEmpresa})
+            colours.append(panel->palette().color(QPalette::Window));
+        return colours;
+    };
+    const QColor started = QColor::fromRgb(SystemColor::BtnFace), other = QColor::fromRgb(SystemColor::InfoBk);
+    EXPECT_EQ(panels(), (QList<QColor>{started, started, started, started}));
+    ChangeCompany(*screen, 0);
+    EXPECT_EQ(panels(), (QList<QColor>{other, other, other, other}));
+    ChangeCompany(*screen, 1);
 
     // Tab goes from the company to the parameters, the grid (empty until a search) and the buttons.
     EXPECT_EQ(TabStops(*screen->cmbEmpresa, 3), (QStringList{"cmbEmpresa", "EdtTitulo", "DBGFrm", "BitBtnPrelimin"}));
@@ -214,37 +230,56 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
     EXPECT_TRUE(texts.contains(QStringLiteral("Confecciones Andinas S.A.S.")));
 }
 
-TEST_F(ReportForm, ASessionWhoseTimeIsUsedUpGoesOnOnlyFromTheMenu)
+TEST_F(ReportForm, TheSignOnsAnswerDecidesWhetherTheScreenGoesOn)
 {
-    // The server answers the sign-on of a user in state "V" with 2 and a whole reply.
-    const struct { const char *state; bool fromMenu; bool starts; } cases[] = {
-        {"V", true, true},
-        {"V", false, false},
-        {"A", false, true},
+    // The server answers the sign-on of a user in state "V" with 2 and a whole reply; a wrong password with 1.
+    const struct { const char *state; const char *password; bool fromMenu; const char *refusal; } cases[] = {
+        {"V", nullptr, true, nullptr},
+        {"V", nullptr, false,
+         "No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión ha sido superado."},
+        {"A", nullptr, false, nullptr},
+        {"A", "otra clave", true, "Error al iniciar sesión: Usuario o clave no válidos."},
     };
-    for (const auto &[state, fromMenu, starts] : cases) {
-        const std::string row = std::string(state) + (fromMenu ? " desde el menú" : " sin el menú");
+    for (const auto &[state, password, fromMenu, refusal] : cases) {
+        const std::string row = std::string(state) + (password ? " clave errada" : "") + (fromMenu ? " desde el menú" : " sin el menú");
         Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = :ESTADO WHERE COD_USUA = 'ANALISTA'"),
                 {QString::fromLatin1(state)});
         Fill(Upararep::Session, QStringLiteral("ANALISTA"), QStringLiteral("1"));
+        if (password)
+            Upararep::Session.gStParPas = QString::fromUtf8(password);
         if (fromMenu)
             launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
         auto screen = std::make_unique<TFrmRepEmpleados>();
         screen->show();
-        std::optional<ExpectDialog> refusal;
-        if (!starts)
-            refusal.emplace([&](QWidget &dialog) {
-                EXPECT_THAT(WindowText(dialog).toStdString(),
-                            HasSubstr("No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión "
-                                      "ha sido superado."))
-                    << row;
+        std::optional<ExpectDialog> refused;
+        if (refusal)
+            refused.emplace([&, refusal = refusal](QWidget &dialog) {
+                EXPECT_THAT(WindowText(dialog).toStdString(), HasSubstr(refusal)) << row;
                 dialog.close();
             });
-        EXPECT_EQ(screen->FormCreate(), starts) << row;
-        // Refused before the user check: no companies were read.
-        EXPECT_EQ(screen->cmbEmpresa->count(), starts ? 2 : 0) << row;
+        EXPECT_EQ(screen->FormCreate(), refusal == nullptr) << row;
+        // Refused before the user check: no companies were read, and the screen stays to show why.
+        EXPECT_EQ(screen->cmbEmpresa->count(), refusal ? 0 : 2) << row;
         EXPECT_FALSE(screen->Terminated()) << row;
     }
+}
+
+TEST_F(ReportForm, TheOlderBuildReadsTheCompanyRecordOnceAndDoesNotTranslate)
+{
+    Fill(Abernil::Upararep::Session, QStringLiteral("DIRECTOR"), QStringLiteral("2"));
+    launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
+    Abernil::TfrmFormaReporte screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_EQ(screen.cmbEmpresa->SelectedCode(), "2");
+    EXPECT_EQ(screen.dbtEmpresa->text(), "CANDINAS") << "the first company record, whatever the company";
+    EXPECT_EQ(screen.BitBtnPrelimin->text(), "&Preliminar") << "the older build speaks only Spanish";
+    screen.cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen.cmbEmpresa->activated(0);
+    QApplication::processEvents();
+    EXPECT_EQ(Abernil::Upararep::Session.gStCodiEmpr, "1");
+    EXPECT_EQ(screen.dbtEmpresa->text(), "CANDINAS");
+    EXPECT_EQ(requests_, 0) << "nor asks the translation service";
 }
 
 TEST(ReportAccess, DecidesByTheTypeLetterAndTheFifthLetterOnly)

@@ -1,15 +1,19 @@
 #include "ancestors/report/KDatasetLogList.h"
 #include "ancestors/report/UPARAREP.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "components/buttons/KsFecha.h"
+#include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/KNavegador.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/desktop/TaskWindow.h"
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -19,7 +23,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QAction>
 #include <QLibraryInfo>
+#include <QMenu>
 #include <QTranslator>
 #include <QMenuBar>
 #include <QTest>
@@ -191,6 +197,7 @@ TEST(ReportFormTools, TheScreenIsDisabledWhileAModalWindowIsOpen)
         EXPECT_FALSE(form.DBGFrm->isEnabled());
         EXPECT_FALSE(form.BitBtnPrelimin->isEnabled());
         EXPECT_FALSE(form.menuBar()->isEnabled());
+        Screenshot(form, QStringLiteral("reporte-durante-dialogo"));
         // The dialog that the form owns still answers.
         Press(dialog, QStringLiteral("Sí"));
     });
@@ -240,7 +247,7 @@ TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsT
     auto *bare = new TKNavegador(form.ScBFrm->widget());
     for (int button = 0; button < TDBNavigator::ButtonCount; ++button)
         bare->ButtonAt(TDBNavigator::Button(button)).setToolTip(QString());
-    auto *hinted = new TKNavegador(form.ScBFrm->widget());
+    auto *hinted = new THabKNavegador(form.ScBFrm->widget());
     hinted->ButtonAt(TDBNavigator::Button::First).setToolTip(QStringLiteral("Al principio"));
     const QString last = hinted->ButtonAt(TDBNavigator::Button::Last).toolTip();
     form.AsignarIconos();
@@ -282,6 +289,12 @@ TEST(ReportFormTools, TheTextExportLeavesOutTheAuditColumnsOfAUserWhoIsNoAuditor
         EXPECT_EQ(data.RecNo(), 2) << "the record comes back";
     }
     Upararep::Session.gBoUsuaAudi = false;
+
+    // A file that cannot be written is an error for the caller; the dataset is left as it was.
+    EXPECT_THROW(form.ExportarCDS(1, ScratchPath(QStringLiteral("no-existe/exportado.txt"))), std::exception);
+    EXPECT_EQ(data.RecNo(), 2);
+    EXPECT_FALSE(data.ControlsDisabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(ReportFormTools, HelpSaysWhatIsMissing)
@@ -320,6 +333,86 @@ TEST(ReportFormTools, GridColoursGoToTheSettingsFileAndComeBack)
     second.EstablecerColoresGrilla();
     EXPECT_EQ(second.DBGFrm->ColorFilaA(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(second.DBGFrm->ColorFoco(), QColor(Qt::blue));
+}
+
+TEST(ReportFormTools, TheSignOnsDateFormatBecomesTheProcesssAndEverySearchs)
+{
+    const FormatSettings before = Formats();
+    TfrmFormaReporte form;
+    QWidget other;
+    auto *search = new TKSDBQbe(&other);
+    Upararep::Session.gStFechaCliente = QStringLiteral("15/03/2024 08:30:00");
+    form.FormatoFechaQBE(QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(Formats().shortDateFormat, "yyyy/mm/dd");
+    EXPECT_EQ(form.DBQbe1->FormatoFecha(), "yyyy/mm/dd");
+    EXPECT_EQ(search->FormatoFecha(), "yyyy/mm/dd");
+    EXPECT_EQ(Upararep::Session.gStFechaCliente, "2024/03/15 08:30:00");
+    // A client date that does not read as a date stays as it was.
+    Upararep::Session.gStFechaCliente = QStringLiteral("sin fecha");
+    form.FormatoFechaQBE(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(Upararep::Session.gStFechaCliente, "sin fecha");
+    Formats() = before;
+}
+
+TEST(ReportFormTools, TheTaskAdministratorAsksTheMenusWindowToComeBack)
+{
+    TfrmFormaReporte form;
+    TaskWindow menu(QStringLiteral("TFrmMenuPrueba"));
+    std::vector<std::pair<int, qint64>> heard;
+    menu.OnMessage = [&](const TaskMessage &message) {
+        heard.emplace_back(message.message, message.wParam);
+        return qint64(1);
+    };
+    Upararep::Session.gHandleTareas = 0;
+    form.MostrarAdmonTareas();
+    EXPECT_TRUE(heard.empty());
+    Upararep::Session.gHandleTareas = menu.Handle();
+    form.MostrarAdmonTareas();
+    EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand}}));
+}
+
+TEST(ReportFormTools, TheDatabaseLineNamesTheEngineAndTheProtocolAndTracingPaintsItYellow)
+{
+    TfrmFormaReporte form;
+    Upararep::Session.gStProtocolo = QStringLiteral("SOAP");
+    const struct { const char *driver; bool trace; const char *caption; QColor colour; } cases[] = {
+        {"PG", false, "    Motor :PG  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0x00, 0x80, 0x00)},
+        {"ORA", false, "    Motor :ORA  Base :   Servidor : nomina     Protocolo: SOAP", QColor(0xFF, 0x00, 0x00)},
+        {"MSSQL", true, "    Motor :MSSQL  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0xFF, 0xFF, 0x06)},
+    };
+    for (const auto &[driver, trace, caption, colour] : cases) {
+        form.gBoTraza = trace;
+        form.InformacionBDE(QString::fromLatin1(driver), QStringLiteral("nomina"), QStringLiteral("srvdatos"));
+        EXPECT_EQ(form.InfoBde->text(), QString::fromLatin1(caption)) << driver;
+        EXPECT_EQ(form.pnlMotor->palette().color(QPalette::Window), colour) << driver;
+        EXPECT_EQ(Upararep::Session.gStNomDB, "nomina");
+        EXPECT_EQ(Upararep::Session.gStSrvDB, "srvdatos");
+    }
+}
+
+TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
+{
+    TfrmFormaReporte form;
+    const auto item = [&](const char *name) { return form.PpMGrilla->findChild<QAction *>(QString::fromLatin1(name)); };
+    QStringList captions;
+    for (const QAction *entry : form.PpMGrilla->actions())
+        captions.append(entry->text());
+    EXPECT_EQ(captions, (QStringList{"Color Foco", "Desactivar Colores", "Colores Default", "Color Fila A", "Color Fila B"}));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor(Qt::white));
+    item("DesactivarColores1")->trigger();
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFilaA(), QColor::fromRgb(SystemColor::InfoBk));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor::fromRgb(SystemColor::InfoBk));
+    form.gBoCambioGrilla = false;
+    item("ColoresDefault1")->trigger();
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFilaA(), QColor(Qt::white));
+    EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor::fromRgb(SystemColor::InfoBk));
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), QColor::fromRgb(SystemColor::Highlight));
+    form.gBoCambioGrilla = false;
+    ExpectDialog cancel(QStringLiteral("Cancel"));
+    item("ColorFilaA1")->trigger();
+    EXPECT_FALSE(form.gBoCambioGrilla);
 }
 
 TEST(ReportFormTools, TheColourDialogChangesTheGridOnlyWhenConfirmedAndClosingOffersToSave)
