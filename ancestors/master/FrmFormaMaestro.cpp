@@ -938,13 +938,18 @@ void TfrmFormaMaestro::SetupEventosForma()
 {
     previousHandler_ = SetErrorHandler([this](const std::exception &error) { AppException(error); });
     handlerSet_ = true;
-    KNvgdrFrm->SetConfirmDelete(false);
+    // The form asks before each delete itself; without its question the navigator keeps its own, so that no record
+    // goes without one.
+    if (options_.confirmDeletes)
+        KNvgdrFrm->SetConfirmDelete(false);
     gBoActivarSound_ = false;
     hooks_.push_back(dtsFrm->OnDataChange.Hook([this](TField *) { DtsFrmDataChange(); }));
     if (TDataSet *query = DBQbe1->Dataset()) {
         hooks_.push_back(query->AfterOpen.Wrap([this](const auto &earlier, TDataSet &set) {
             AfterOpenMaestro(set);
             earlier(set);
+            if (!options_.soundAfterOpen)
+                return;
             if (gBoActivarSound_)
                 GenerarSonido(this, 6);
             else

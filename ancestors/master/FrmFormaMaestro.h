@@ -69,6 +69,8 @@ struct MasterOptions {
     bool helpPerModule = false;
     /// The grid's popup offers the colour entries.
     bool gridColourMenu = true;
+    /// Every opening of the query but the first plays the open sound.
+    bool soundAfterOpen = true;
     /// "&Insertar" of the reports, cubes and mail merges carries Alt+R, Alt+G and Alt+W.
     bool catalogueShortcuts = false;
 };

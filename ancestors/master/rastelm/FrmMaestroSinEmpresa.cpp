@@ -31,6 +31,7 @@ MasterOptions WithoutCompany()
     options.helpPerModule = true;
     options.gridColourMenu = false;
     options.catalogueShortcuts = true;
+    options.soundAfterOpen = false;
     return options;
 }
 

@@ -74,6 +74,22 @@ TEST_F(WithoutCompany, AdmitsTheServersPermissionTextAndAppliesIt)
     screen->close();
 }
 
+TEST_F(WithoutCompany, TheNavigatorStillAsksBeforeADelete)
+{
+    // The form asks nothing of its own here, so the navigator's question is the one that stands.
+    const auto screen = Start(QStringLiteral("2DSSSSSSSSS"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_EQ(screen->CdsEmpresas->RecordCount(), 2);
+    {
+        ExpectDialog question("No");
+        screen->KNvgdrFrm->ButtonAt(TDBNavigator::Button::Delete).click();
+        EXPECT_THAT(question.Text().toStdString(), testing::HasSubstr("¿Borrar el registro?"));
+    }
+    EXPECT_EQ(screen->CdsEmpresas->RecordCount(), 2);
+    screen->close();
+}
+
 TEST_F(WithoutCompany, ReadsTheTaskNumberFromTheProgramsThirdArgument)
 {
     TaskWindow menu(QStringLiteral("TFrmAdmon"));
