@@ -11,6 +11,7 @@
 #include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/GlyphIcon.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
@@ -176,33 +177,12 @@ protected:
     }
 
     /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
-    /// them; those that the status bar explains show their hint there.
+    /// them; those that the status bar explains show their hint there. The form's own search and notes buttons keep
+    /// theirs; the notes button's tells whether there are notes.
     void AssignPictures()
     {
-        const struct {
-            const QMetaObject *kind;
-            const char *picture;
-            bool hinted;
-        } pictures[] = {
-            {&TKPField::staticMetaObject, "KPFIELD", true}, {&TKsFecha::staticMetaObject, "FECHA", false},
-            {&TKPQuery::staticMetaObject, "KPQUERY", true}, {&TKsDivPol::staticMetaObject, "KsDivPol", false},
-            {&TKsHora::staticMetaObject, "KSHORA", false},  {&TKNivel::staticMetaObject, "KNivel", false},
-            {&TKSDBQbe::staticMetaObject, "QBE", true},     {&TKNotas::staticMetaObject, "NOTAS", true},
-        };
-        // The form's own search and notes buttons keep theirs; the notes button's tells whether there are notes.
-        for (QToolButton *button : form_.findChildren<QToolButton *>()) {
-            if (button == form_.DBQbe1 || button == form_.NotasTavrin)
-                continue;
-            for (const auto &[kind, picture, hinted] : pictures) {
-                if (!button->metaObject()->inherits(kind))
-                    continue;
-                button->setFixedSize(28, 28);
-                button->setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
-                if (hinted)
-                    form_.WatchHints(*button);
-                break;
-            }
-        }
+        AssignComponentPictures(form_, {form_.DBQbe1, form_.NotasTavrin},
+                                [this](QToolButton &button) { form_.WatchHints(button); });
     }
 
 private:
@@ -752,7 +732,9 @@ bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TfrmFormaMaestro::WindowHandle() const
 {
-    return qint64(const_cast<TfrmFormaMaestro *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TfrmFormaMaestro::ApplicationTitle() const
@@ -1168,25 +1150,12 @@ void TfrmFormaMaestro::DibujarPanels(const QColor &colour)
 
 void TfrmFormaMaestro::EstablecerColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    if (!QFileInfo::exists(path))
-        return;
-    const Profile textos(path);
-    if (textos.ReadSection(u"GRILLA").isEmpty())
-        return;
-    DBGFrm->EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
-    DBGFrm->EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
-    DBGFrm->EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+    DBGFrm->LeerColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::GuardarColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Profile textos(path);
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(DBGFrm->ColorFilaA()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(DBGFrm->ColorFilaB()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(DBGFrm->ColorFoco()));
+    DBGFrm->GuardarColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::CustomColor(QChar kind, const QColor &chosen)

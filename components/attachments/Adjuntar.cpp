@@ -120,6 +120,8 @@ TFrmAdjuntar::TFrmAdjuntar(QWidget *owner, TRemoteServer *server) : QDialog(owne
     DbgDetalle = new TDBGrid(group);
     DbgDetalle->setObjectName(QStringLiteral("DbgDetalle"));
     DbgDetalle->SetDataSource(DtsGnAdjun);
+    // The arrows move in the list; Tab goes on to the buttons.
+    DbgDetalle->setTabKeyNavigation(false);
     DbgDetalle->SetColumns({{QStringLiteral("ADJ_CONT"), QStringLiteral("Adjunto"), {}, 70},
         {QStringLiteral("ADJ_NOMB"), QStringLiteral("Nombre Adjunto"), {}, 480}});
     auto button = [&](const char *name, const char *caption, void (TFrmAdjuntar::*click)()) {

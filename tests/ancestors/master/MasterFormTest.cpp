@@ -376,9 +376,9 @@ TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
     QTest::keyClick(screen.get(), Qt::Key_F4);
     ASSERT_TRUE(screen->RecordViewShown());
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "COD_EMPL");
-    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 11),
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 12),
               QStringList({"cmbEmpresa", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL",
-                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "cmbEmpresa"}));
+                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "KsDivPolResidencia", "cmbEmpresa"}));
 }
 
 TEST_F(MasterForm, GridColoursComeFromTheSettingsAndAreSavedOnRequest)

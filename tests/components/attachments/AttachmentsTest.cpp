@@ -7,6 +7,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/DBGrid.h"
 
 #include "tests/components/ServerScreen.h"
 #include "tests/support/core/Sandbox.h"
@@ -217,6 +218,9 @@ TEST_P(Attachments, OpensInAPrivateFolderAndDeletesWithTheContent)
     Stored({QStringLiteral("../informe.pdf"), QStringLiteral("acta.pdf")});
     const ProgramRecorder opener(QStringLiteral("xdg-open"));
     const auto form = Form();
+    form->activateWindow();
+    EXPECT_EQ(TabStops(*form->DbgDetalle, 7), (QStringList{"DbgDetalle", "btnAdicionar", "btnDescargar", "btnDescargarTodo",
+        "btnAbrir", "btnEliminar", "BtnCerrar", "DbgDetalle"}));
     form->btnAbrir->click();
     const QStringList opened = opener.Arguments();
     ASSERT_EQ(opened.size(), 1);
@@ -294,6 +298,91 @@ TEST_P(Attachments, TheButtonNamesTheRecordByItsKeyAndShowsWhetherItHasAttachmen
     EXPECT_EQ(ownDeletes, 0);
     screen.Close();
     EXPECT_FALSE(button.ShowsAttachments());
+}
+
+TEST_P(Attachments, RefusesWhatTheListCannotDoWithItsOwnMessages)
+{
+    {
+        // Nothing to act on yet.
+        const auto form = Form();
+        ReportedErrors errors;
+        for (QPushButton *button : {form->btnDescargar, form->btnAbrir, form->btnEliminar, form->btnDescargarTodo})
+            button->click();
+        EXPECT_EQ(errors.messages, (QStringList{"Debe seleccionar un Archivo.", "Debe seleccionar un Archivo.",
+            "Debe seleccionar un Archivo.", "No existen Archivos para descargar."}));
+    }
+    Stored({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    const auto form = Form();
+    // At the limit the warning is all: no file dialog opens.
+    form->FMaximoArchivos = 2;
+    {
+        const ExpectDialog limit([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Máximo número de archivos permitidos: 2"));
+            Press(box, QStringLiteral("Aceptar"));
+        });
+        form->btnAdicionar->click();
+    }
+    // Cancelling the folder downloads nothing.
+    const QStringList before = FilesUnder(ScratchPath());
+    {
+        const ExpectDialog folder("Cancelar");
+        form->btnDescargarTodo->click();
+    }
+    EXPECT_EQ(FilesUnder(ScratchPath()), before);
+    // An auditor is refused even where the buttons are not in the way.
+    form->FMaximoArchivos = 0;
+    form->TipoUsuario = QStringLiteral("A");
+    EXPECT_EQ(ErrorOf<Error>([&] { form->btnAdicionarClick(); return 0; }),
+        "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
+    {
+        const ExpectDialog sure("Sí");
+        EXPECT_EQ(ErrorOf<Error>([&] { form->btnEliminarClick(); return 0; }),
+            "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN"), 2);
+
+    // Deleting everything of the record takes the header, the attachments and their content.
+    form->BorrarTodo();
+    for (const char *table : {"GN_RADJU", "GN_ADJUN", "GN_ADJFI"})
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+}
+
+TEST_P(Attachments, AUrlIsEditedInPlaceOpensNothingAndIsDeletedOnItsOwnQuestion)
+{
+    Stored({QStringLiteral("acta.pdf")});
+    Sql().Execute("INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB, ADJ_TIPO, ACT_ESTA) VALUES (1, 1, 2, "
+                  "'https://intranet/contrato', 'U', 'A')");
+    const ProgramRecorder opener(QStringLiteral("xdg-open"));
+    const auto form = Form();
+    ASSERT_EQ(form->QryGnAdjun->RecordCount(), 2);
+    EXPECT_TRUE(form->btnDescargar->isEnabled());
+    EXPECT_EQ(form->DbgDetalle->editTriggers(), QAbstractItemView::NoEditTriggers) << "a file is only listed";
+    form->QryGnAdjun->Last();
+    EXPECT_FALSE(form->btnDescargar->isEnabled());
+    EXPECT_FALSE(form->btnDescargarTodo->isEnabled());
+    EXPECT_NE(form->DbgDetalle->editTriggers(), QAbstractItemView::NoEditTriggers);
+    form->btnAbrir->click();
+    EXPECT_FALSE(opener.WaitForRuns(1, 500)) << "a URL opens nothing";
+
+    SClientDataSet &list = *form->QryGnAdjun;
+    list.Edit();
+    list[QStringLiteral("ADJ_NOMB")].SetAsString(QString());
+    EXPECT_EQ(ErrorOf<Error>([&] { list.Post(); return 0; }), "Debe digitar una URL");
+    list[QStringLiteral("ADJ_NOMB")].SetAsString(QStringLiteral("https://intranet/contrato-2024"));
+    list.Post();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN WHERE ADJ_CONT = 2 AND ADJ_NOMB = 'https://intranet/contrato-2024' AND "
+                    "ACT_ESTA = 'M' AND ACT_USUA = 'CLERK'"),
+        1);
+    {
+        const ExpectDialog sure([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(),
+                testing::HasSubstr("Esta seguro de borrar la URL \"https://intranet/contrato-2024\"?"));
+            Press(box, QStringLiteral("Sí"));
+        });
+        form->btnEliminar->click();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJFI"), 1) << "the file keeps its content";
 }
 
 TEST(AttachmentNames, KeepOnlyTheBaseName)

@@ -1,11 +1,13 @@
 #include "components/audit/KLogCampo.h"
 #include "framework/controls/SClientDataSet.h"
 #include "platform/core/Errors.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/core/Value.h"
 #include "platform/data/Field.h"
 #include "platform/desktop/Machine.h"
 
 #include "tests/components/ServerScreen.h"
+#include "tests/support/core/Printers.h"
 
 #include <gmock/gmock.h>
 
@@ -164,6 +166,49 @@ TEST_P(FieldLog, AFailingCheckRefusesTheUsersOperationAndWritesNothing)
     EXPECT_EQ(ownHandler, 3) << "the dataset's own handler runs first";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM BI_EMPLE"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_LOGCA"), 0);
+}
+
+TEST_P(FieldLog, RefusesDatasetsItCannotWatch)
+{
+    TClientDataSet plain;
+    plain.AddField(QStringLiteral("COD_EMPL"), FieldType::Integer);
+    plain.CreateDataSet();
+    plain.Append();
+    plain.FieldByName(QStringLiteral("COD_EMPL")).SetAsInteger(1);
+    plain.Post();
+    SClientDataSet unconnected;
+    unconnected.AddField(QStringLiteral("COD_EMPL"), FieldType::Integer);
+    unconnected.CreateDataSet();
+    unconnected.Append();
+    unconnected.Post();
+    trail_.SetEnabled(false);
+    const struct { const char *name; TDataSet *dataSet; QString message; } cases[] = {
+        {"a plain dataset", &plain, "El componente TClientDataSet no tiene programación"},
+        {"no connection of its own", &unconnected, "El DataSet no tiene asignada la propiedad RemoteServer"},
+    };
+    for (const auto &[name, dataSet, message] : cases) {
+        TKLogCampo trail;
+        trail.SetRemoteServer(&Connection());
+        trail.Usuario = QStringLiteral("CLERK");
+        trail.SetDataSet(dataSet);
+        dataSet->First();
+        EXPECT_EQ(ErrorOf<Error>([&] { dataSet->Delete(); return 0; }), message) << name;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_LOGCA"), 0);
+}
+
+TEST_P(FieldLog, ATrailThatCannotBeWrittenRefusesTheSaveButNotTheDelete)
+{
+    Sql().Execute("DROP TABLE GN_LOGCA");
+    screen_.Edit();
+    screen_.FieldByName(QStringLiteral("APE_EMPL")).SetAsString(QStringLiteral("OTRO"));
+    EXPECT_THROW(screen_.Post(), Error);
+    screen_.Cancel();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BI_EMPLE WHERE APE_EMPL = 'OTRO'"), 0) << "the save was refused";
+    screen_.Last();
+    screen_.Delete();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL = 502"), 0) << "the delete went on without its trail";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_NOTAS WHERE CON_CAMP = 'Borrado'"), 2) << "and with its alerts";
 }
 
 TEST(FieldLogNames, TakesTheTableAfterTheFirstFromAndTheFormKeyFromTheProgram)

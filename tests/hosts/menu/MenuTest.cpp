@@ -78,10 +78,12 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     window.show();
     QApplication::setActiveWindow(&window);
     QTreeWidget &screens = window.Screens();
-    ASSERT_EQ(screens.topLevelItemCount(), 4);
+    ASSERT_EQ(screens.topLevelItemCount(), 6);
     EXPECT_EQ(screens.topLevelItem(0)->text(0), "KBiEmple");
+    EXPECT_EQ(screens.topLevelItem(1)->text(0), "KBiRepem");
+    EXPECT_EQ(screens.topLevelItem(3)->text(0), "KNmAplVa");
     EXPECT_FALSE(screens.topLevelItem(0)->isDisabled());
-    for (int row = 1; row < 4; ++row)
+    for (int row = 1; row < 6; ++row)
         EXPECT_TRUE(screens.topLevelItem(row)->isDisabled()) << "no program installed for it";
 
     // Enter on the first screen starts it.
