@@ -47,10 +47,10 @@ protected:
         launcher_.Prepare(session.gStNombProg, TaskNumber, taskWindow, DemoPassword);
     }
 
-    std::unique_ptr<TFrmEmpresas> Start(const QString &permissions, qint64 taskWindow = 0)
+    std::unique_ptr<TFrmGnEmpre> Start(const QString &permissions, qint64 taskWindow = 0)
     {
         Prepare(permissions, taskWindow);
-        auto screen = std::make_unique<TFrmEmpresas>();
+        auto screen = std::make_unique<TFrmGnEmpre>();
         screen->show();
         EXPECT_TRUE(screen->FormCreate()) << permissions.toStdString();
         return screen;
