@@ -605,7 +605,8 @@ void TfrmFormaMaestro::BuildMenus()
         if (DBQbe1->isEnabled())
             DBQbe1->animateClick();
     });
-    connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    if (options_.tableMenuSwitchesView)
+        connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
 
     QMenu *exportar = bar.addMenu(QStringLiteral("E&xportar"));
     ExportarTexto1 = exportar->addAction(QStringLiteral("Texto"));
@@ -1005,6 +1006,8 @@ void TfrmFormaMaestro::DBQbe1Click()
         Guarded([this] { AsignarCombinacionWord(); });
     }
     bandera_ = false;
+    if (!options_.qbeShowsGrid)
+        return;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();
     OnClick();

@@ -32,6 +32,8 @@ MasterOptions WithoutCompany()
     options.gridColourMenu = false;
     options.catalogueShortcuts = true;
     options.soundAfterOpen = false;
+    options.qbeShowsGrid = false;
+    options.tableMenuSwitchesView = false;
     return options;
 }
 

@@ -90,6 +90,22 @@ TEST_F(WithoutCompany, TheNavigatorStillAsksBeforeADelete)
     screen->close();
 }
 
+TEST_F(WithoutCompany, OnlyTheToolbarAndTheOfferedHandlerSwitchTheView)
+{
+    const auto screen = Start(QStringLiteral("2DSSSSSSSSS"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBGFrm->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_F4);
+    EXPECT_FALSE(screen->RecordViewShown()) << "\"Tabla\" does nothing here";
+    screen->MenuItem12Click();
+    EXPECT_TRUE(screen->RecordViewShown());
+    Q_EMIT screen->DBQbe1->pressed();
+    EXPECT_TRUE(screen->RecordViewShown()) << "the query button leaves the view as it is";
+    screen->SpeedButton1->click();
+    EXPECT_FALSE(screen->RecordViewShown());
+    screen->close();
+}
+
 TEST_F(WithoutCompany, ReadsTheTaskNumberFromTheProgramsThirdArgument)
 {
     TaskWindow menu(QStringLiteral("TFrmAdmon"));
