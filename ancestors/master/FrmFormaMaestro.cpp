@@ -712,8 +712,12 @@ void TfrmFormaMaestro::KillHint()
 bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
-        if (auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            ShowHint(control->toolTip());
+        // A control whose hint shows only in the status panel carries it as its status tip.
+        if (auto *control = qobject_cast<QWidget *>(watched)) {
+            const QString hint = control->statusTip().isEmpty() ? control->toolTip() : control->statusTip();
+            if (!hint.isEmpty())
+                ShowHint(hint);
+        }
     } else if (event->type() == QEvent::Leave) {
         if (qobject_cast<QAbstractButton *>(watched))
             KillHint();

@@ -264,6 +264,8 @@ TEST_P(MasterTools, AGroupUpdateByRecordPostsEveryRecordThroughTheAuditTrail)
 
 TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
 {
+    // The other form's session starts empty too, so that whatever fills it comes from this screen.
+    Ugnnorma::Session = SessionVariables();
     SessionVariables &session = UGNNRMSE::Session;
     session = SessionVariables();
     session.gStNombProg = QStringLiteral("KGnEmpre");

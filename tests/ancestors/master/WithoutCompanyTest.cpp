@@ -214,6 +214,10 @@ TEST_F(WithoutCompany, CatalogueInsertsHaveTheirKeysAndTheGridHasNoColourMenu)
     QApplication::processEvents();
     EXPECT_FALSE(screen->PpMGrilla->isVisible());
     EXPECT_EQ(screen->PpMGrilla->actions().size(), 5) << "the five colour entries are kept, without the column list";
+    EXPECT_TRUE(screen->SpExportaExcel->toolTip().isEmpty());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(screen->SpExportaExcel, &enter);
+    EXPECT_EQ(screen->PD->text(), "Exportar Excel") << "its hint shows in the status panel only";
     EXPECT_TRUE(screen->DBNFrm->isHidden());
     EXPECT_EQ(screen->DBNFrm->ButtonAt(TDBNavigator::Button::Post).toolTip(), "Aplicar");
     EXPECT_EQ(screen->KNvgdrFrm->ButtonAt(TDBNavigator::Button::Post).toolTip(), "Aplicar");
