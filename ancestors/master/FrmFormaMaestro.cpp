@@ -605,7 +605,8 @@ void TfrmFormaMaestro::BuildMenus()
         if (DBQbe1->isEnabled())
             DBQbe1->animateClick();
     });
-    connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    if (options_.tableMenuSwitchesView)
+        connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
 
     QMenu *exportar = bar.addMenu(QStringLiteral("E&xportar"));
     ExportarTexto1 = exportar->addAction(QStringLiteral("Texto"));
@@ -711,8 +712,12 @@ void TfrmFormaMaestro::KillHint()
 bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
-        if (auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            ShowHint(control->toolTip());
+        // A control whose hint shows only in the status panel carries it as its status tip.
+        if (auto *control = qobject_cast<QWidget *>(watched)) {
+            const QString hint = control->statusTip().isEmpty() ? control->toolTip() : control->statusTip();
+            if (!hint.isEmpty())
+                ShowHint(hint);
+        }
     } else if (event->type() == QEvent::Leave) {
         if (qobject_cast<QAbstractButton *>(watched))
             KillHint();
@@ -920,13 +925,18 @@ void TfrmFormaMaestro::SetupEventosForma()
 {
     previousHandler_ = SetErrorHandler([this](const std::exception &error) { AppException(error); });
     handlerSet_ = true;
-    KNvgdrFrm->SetConfirmDelete(false);
+    // The form asks before each delete itself; without its question the navigator keeps its own, so that no record
+    // goes without one.
+    if (options_.confirmDeletes)
+        KNvgdrFrm->SetConfirmDelete(false);
     gBoActivarSound_ = false;
     hooks_.push_back(dtsFrm->OnDataChange.Hook([this](TField *) { DtsFrmDataChange(); }));
     if (TDataSet *query = DBQbe1->Dataset()) {
         hooks_.push_back(query->AfterOpen.Wrap([this](const auto &earlier, TDataSet &set) {
             AfterOpenMaestro(set);
             earlier(set);
+            if (!options_.soundAfterOpen)
+                return;
             if (gBoActivarSound_)
                 GenerarSonido(this, 6);
             else
@@ -1000,6 +1010,8 @@ void TfrmFormaMaestro::DBQbe1Click()
         Guarded([this] { AsignarCombinacionWord(); });
     }
     bandera_ = false;
+    if (!options_.qbeShowsGrid)
+        return;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();
     OnClick();

@@ -69,6 +69,12 @@ struct MasterOptions {
     bool helpPerModule = false;
     /// The grid's popup offers the colour entries.
     bool gridColourMenu = true;
+    /// A click of the query-by-example button brings the grid forward and runs the form's `OnClick`.
+    bool qbeShowsGrid = true;
+    /// The Edit menu's "Tabla" (F4) switches between the grid and the record view.
+    bool tableMenuSwitchesView = true;
+    /// Every opening of the query but the first plays the open sound.
+    bool soundAfterOpen = true;
     /// "&Insertar" of the reports, cubes and mail merges carries Alt+R, Alt+G and Alt+W.
     bool catalogueShortcuts = false;
 };

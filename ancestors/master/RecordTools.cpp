@@ -12,6 +12,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/KeepAlive.h"
 #include "platform/core/Text.h"
 #include "platform/core/Value.h"
 #include "platform/core/WideString.h"
@@ -184,7 +185,9 @@ void TfrmFormaMaestro::LogRegistro1Click()
     TDataSet &main = *dtsFrm->DataSet();
     // The question was about the whole selection, so the walk starts at its first record.
     main.First();
+    KeepAlive alive;
     while (!main.Eof() && !main.IsEmpty()) {
+        alive.Tick();
         const int before = main.RecordCount();
         try {
             main.Delete();
@@ -221,7 +224,9 @@ int TfrmFormaMaestro::ActualizarRegistros(const QString &cambios)
     int posted = 0;
     {
         const QuietControls quiet(main);
+        KeepAlive alive;
         for (main.First(); !main.Eof(); main.Next()) {
+            alive.Tick();
             main.Edit();
             for (const HarrowinCambio &item : items)
                 main.FieldByName(item.campo).SetAsString(item.valor);

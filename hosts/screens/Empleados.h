@@ -32,7 +32,6 @@ public:
     TKsDivPol *KsDivPolResidencia = nullptr;
 
 private:
-    EventHook bindOnOpen_;
     EventHook offerOnState_;
     EventHook offerOnData_;
 };

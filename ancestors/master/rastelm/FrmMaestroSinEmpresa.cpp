@@ -31,6 +31,9 @@ MasterOptions WithoutCompany()
     options.helpPerModule = true;
     options.gridColourMenu = false;
     options.catalogueShortcuts = true;
+    options.soundAfterOpen = false;
+    options.qbeShowsGrid = false;
+    options.tableMenuSwitchesView = false;
     return options;
 }
 
@@ -41,6 +44,9 @@ TfrmMaestroSinEmpresa::TfrmMaestroSinEmpresa(QWidget *parent) : TfrmFormaMaestro
     setObjectName(QStringLiteral("frmMaestroSinEmpresa"));
     SpdBttnGraph->setToolTip(QStringLiteral("Cubos/Graficas"));
     SpBAyuda->setToolTip(QStringLiteral("Combinación Word"));
+    // The spreadsheet export tells what it does in the status panel only, not in a hint over the button.
+    SpExportaExcel->setStatusTip(SpExportaExcel->toolTip());
+    SpExportaExcel->setToolTip(QString());
     DBGFrm->SetColorFoco(QColor(0x00, 0x80, 0xC0));
     Ayuda1->setShortcut(QKeySequence(Qt::Key_F1));
     AcercaDe1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));

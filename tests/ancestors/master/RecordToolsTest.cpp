@@ -264,6 +264,8 @@ TEST_P(MasterTools, AGroupUpdateByRecordPostsEveryRecordThroughTheAuditTrail)
 
 TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
 {
+    // The other form's session starts empty too, so that whatever fills it comes from this screen.
+    Ugnnorma::Session = SessionVariables();
     SessionVariables &session = UGNNRMSE::Session;
     session = SessionVariables();
     session.gStNombProg = QStringLiteral("KGnEmpre");
@@ -299,7 +301,7 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
 
     // The Edit menu copies what is selected in the focused field, not the record.
     screen.DBGFrm->setFocus();
-    QTest::keyClick(&screen, Qt::Key_F4);
+    screen.SpeedButton1->click();
     auto *name = screen.RecordView()->findChild<QLineEdit *>(QStringLiteral("NOM_EMPR"));
     ASSERT_NE(name, nullptr);
     name->setFocus();
@@ -307,7 +309,7 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     screen.CopiarRegistro1->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), name->text().left(3));
     EXPECT_TRUE(screen.ArrCopia().isEmpty());
-    QTest::keyClick(&screen, Qt::Key_F4);
+    screen.SpeedButton1->click();
     QTest::qWait(50);
     Screenshot(screen, QStringLiteral("maestro-sin-empresa"));
     screen.close();

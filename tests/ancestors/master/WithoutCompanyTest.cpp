@@ -74,6 +74,38 @@ TEST_F(WithoutCompany, AdmitsTheServersPermissionTextAndAppliesIt)
     screen->close();
 }
 
+TEST_F(WithoutCompany, TheNavigatorStillAsksBeforeADelete)
+{
+    // The form asks nothing of its own here, so the navigator's question is the one that stands.
+    const auto screen = Start(QStringLiteral("2DSSSSSSSSS"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_EQ(screen->CdsEmpresas->RecordCount(), 2);
+    {
+        ExpectDialog question("No");
+        screen->KNvgdrFrm->ButtonAt(TDBNavigator::Button::Delete).click();
+        EXPECT_THAT(question.Text().toStdString(), testing::HasSubstr("¿Borrar el registro?"));
+    }
+    EXPECT_EQ(screen->CdsEmpresas->RecordCount(), 2);
+    screen->close();
+}
+
+TEST_F(WithoutCompany, OnlyTheToolbarAndTheOfferedHandlerSwitchTheView)
+{
+    const auto screen = Start(QStringLiteral("2DSSSSSSSSS"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBGFrm->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_F4);
+    EXPECT_FALSE(screen->RecordViewShown()) << "\"Tabla\" does nothing here";
+    screen->MenuItem12Click();
+    EXPECT_TRUE(screen->RecordViewShown());
+    Q_EMIT screen->DBQbe1->pressed();
+    EXPECT_TRUE(screen->RecordViewShown()) << "the query button leaves the view as it is";
+    screen->SpeedButton1->click();
+    EXPECT_FALSE(screen->RecordViewShown());
+    screen->close();
+}
+
 TEST_F(WithoutCompany, ReadsTheTaskNumberFromTheProgramsThirdArgument)
 {
     TaskWindow menu(QStringLiteral("TFrmAdmon"));
@@ -182,6 +214,10 @@ TEST_F(WithoutCompany, CatalogueInsertsHaveTheirKeysAndTheGridHasNoColourMenu)
     QApplication::processEvents();
     EXPECT_FALSE(screen->PpMGrilla->isVisible());
     EXPECT_EQ(screen->PpMGrilla->actions().size(), 5) << "the five colour entries are kept, without the column list";
+    EXPECT_TRUE(screen->SpExportaExcel->toolTip().isEmpty());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(screen->SpExportaExcel, &enter);
+    EXPECT_EQ(screen->PD->text(), "Exportar Excel") << "its hint shows in the status panel only";
     EXPECT_TRUE(screen->DBNFrm->isHidden());
     EXPECT_EQ(screen->DBNFrm->ButtonAt(TDBNavigator::Button::Post).toolTip(), "Aplicar");
     EXPECT_EQ(screen->KNvgdrFrm->ButtonAt(TDBNavigator::Button::Post).toolTip(), "Aplicar");
