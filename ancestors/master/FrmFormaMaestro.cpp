@@ -1107,25 +1107,12 @@ void TfrmFormaMaestro::DibujarPanels(const QColor &colour)
 
 void TfrmFormaMaestro::EstablecerColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    if (!QFileInfo::exists(path))
-        return;
-    const Profile textos(path);
-    if (textos.ReadSection(u"GRILLA").isEmpty())
-        return;
-    DBGFrm->EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
-    DBGFrm->EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
-    DBGFrm->EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+    DBGFrm->LeerColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::GuardarColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Profile textos(path);
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(DBGFrm->ColorFilaA()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(DBGFrm->ColorFilaB()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(DBGFrm->ColorFoco()));
+    DBGFrm->GuardarColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::CustomColor(QChar kind, const QColor &chosen)

@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-TFrmEmpresas::TFrmEmpresas(QWidget *parent) : TfrmMaestroSinEmpresa(parent)
+TFrmGnEmpre::TFrmGnEmpre(QWidget *parent) : TfrmMaestroSinEmpresa(parent)
 {
     setObjectName(QStringLiteral("FrmEmpresas"));
     setWindowTitle(QStringLiteral("Empresas"));

@@ -5,11 +5,11 @@
 namespace tavrin {
 
 /// The companies: a master screen over GN_EMPRE, which is not kept per company and so has no company selector.
-class TAVRIN_API TFrmEmpresas : public TfrmMaestroSinEmpresa {
+class TAVRIN_API TFrmGnEmpre : public TfrmMaestroSinEmpresa {
     Q_OBJECT
 
 public:
-    explicit TFrmEmpresas(QWidget *parent = nullptr);
+    explicit TFrmGnEmpre(QWidget *parent = nullptr);
 
     SClientDataSet *CdsEmpresas = nullptr;
 };

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
     session.applicationTag = tavrin::PermissionText::Parse(arguments.permissionText).companyCode.toInt();
 
-    tavrin::TFrmEmpresas screen;
+    tavrin::TFrmGnEmpre screen;
     screen.show();
     return QApplication::exec();
 }

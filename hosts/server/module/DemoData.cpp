@@ -49,14 +49,19 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
     const QString system = QStringLiteral("SISTEMA");
     ServerTransaction transaction(database);
 
+    Insert(database, "GN_MONED", {"COD_MONE", "NOM_MONE", "INI_MONE", "SIM_MONE", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+        {1, QStringLiteral("Peso colombiano"), "COP", "$", system, now, "A"});
+    // The second company keeps its reports in English (language 2); the first in Spanish, the screens' own.
     const QStringList empre{"COD_EMPR", "NOM_EMPR", "INI_EMPR", "DIR_EMPR", "NIT_EMPR", "PAI_EMPR", "EMP_DEFA",
-        "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+        "COD_LANG", "COD_MONE", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
     Insert(database, "GN_EMPRE", empre,
         {1, QStringLiteral("Confecciones Andinas S.A.S."), "CANDINAS", QStringLiteral("Calle 26 # 68-35, Bogotá"),
-            900123456.0, 1, "S", system, now, "A"});
+            900123456.0, 1, "S", 0, 1, system, now, "A"});
     Insert(database, "GN_EMPRE", empre,
         {2, QStringLiteral("Servicios Integrales del Caribe Ltda."), "SICARIBE",
-            QStringLiteral("Carrera 54 # 72-80, Barranquilla"), 800654321.0, 1, "N", system, now, "A"});
+            QStringLiteral("Carrera 54 # 72-80, Barranquilla"), 800654321.0, 1, "N", 2, 1, system, now, "A"});
+    Insert(database, "GN_WEBSE", {"TIP_SERV", "NUM_SERV", "WES_URLU", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+        {"EML", 1, options.translationService, system, now, "A"});
 
     Insert(database, "GN_PAISE", {"COD_PAIS", "NOM_PAIS"}, {1, "COLOMBIA"});
     const struct { int department, municipality; const char16_t *name; } divisions[] = {
@@ -67,7 +72,7 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
             {1, department, municipality, 0, QString::fromUtf16(name)});
 
     const struct { const char16_t *code, *name; } programs[] = {{u"KBiEmple", u"Empleados"},
-        {u"KNmContr", u"Contratos"}, {u"KGnEmpre", u"Empresas"}, {u"KNmNoved", u"Novedades de nómina"}};
+        {u"KNmContr", u"Contratos"}, {u"KGnEmpre", u"Empresas"}, {u"KNmNoved", u"Novedades de nómina"}, {u"KBiRepem", u"Reporte de empleados"}};
     for (const auto &[code, name] : programs)
         Insert(database, "GN_PROGR", {"COD_PROG", "NOM_PROG", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
             {QString::fromUtf16(code), QString::fromUtf16(name), system, now, "A"});

@@ -276,7 +276,7 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
     session.applicationTag = 2;
     launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
-    TFrmEmpresas screen;
+    TFrmGnEmpre screen;
     screen.show();
     ASSERT_TRUE(screen.FormCreate());
     EXPECT_FALSE(screen.cmbEmpresa->isVisible());

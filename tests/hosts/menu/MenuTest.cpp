@@ -77,10 +77,11 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     window.show();
     QApplication::setActiveWindow(&window);
     QTreeWidget &screens = window.Screens();
-    ASSERT_EQ(screens.topLevelItemCount(), 4);
+    ASSERT_EQ(screens.topLevelItemCount(), 5);
     EXPECT_EQ(screens.topLevelItem(0)->text(0), "KBiEmple");
+    EXPECT_EQ(screens.topLevelItem(1)->text(0), "KBiRepem");
     EXPECT_FALSE(screens.topLevelItem(0)->isDisabled());
-    for (int row = 1; row < 4; ++row)
+    for (int row = 1; row < 5; ++row)
         EXPECT_TRUE(screens.topLevelItem(row)->isDisabled()) << "no program installed for it";
 
     // Enter on the first screen starts it.
