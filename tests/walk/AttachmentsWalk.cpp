@@ -117,13 +117,13 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(source + QStringLiteral("/no existe.pdf"));
     desktop.Keys({QStringLiteral("Return")});
-    if (const std::optional<Window> missing = desktop.WaitFor(
-            [](const Window &window) { return window.program == Program && window.role == u"alert message"; }, 3000)) {
-        desktop.Capture(*missing, QStringLiteral("adjuntos-archivo-no-encontrado"));
-        EXPECT_THAT(missing->Text().toStdString(), HasSubstr("No se encontró el archivo."));
-        EXPECT_THAT(missing->Text().toStdString(), testing::Not(HasSubstr("not found")));
-        ClickOn(desktop, *missing, QStringLiteral("push button"), QStringLiteral("Aceptar"));
-    }
+    const std::optional<Window> missing = desktop.WaitFor(
+        [](const Window &window) { return window.program == Program && window.role == u"alert message"; }, 10'000);
+    ASSERT_TRUE(missing) << "nothing said that the file is not there";
+    desktop.Capture(*missing, QStringLiteral("adjuntos-archivo-no-encontrado"));
+    EXPECT_THAT(missing->Text().toStdString(), HasSubstr("No se encontró el archivo."));
+    EXPECT_THAT(missing->Text().toStdString(), testing::Not(HasSubstr("not found")));
+    ASSERT_TRUE(ClickOn(desktop, *missing, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     open = DialogOf(desktop, QStringLiteral("Abrir"), 5000);
     ASSERT_TRUE(open) << "the file dialog closed on a name that is not there";
     desktop.Focus(*open);
