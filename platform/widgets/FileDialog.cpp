@@ -6,9 +6,9 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QHeaderView>
 #include <QTreeView>
 
 #include <algorithm>
@@ -58,8 +58,10 @@ public:
 void Spanish(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    static SpanishKinds kinds;
-    dialog.setIconProvider(&kinds);
+    // The list's loader asks for pictures from a thread of its own, also while a dialog closes: one provider lives as
+    // long as the process.
+    static auto *const kinds = new SpanishKinds;
+    dialog.setIconProvider(kinds);
     if (!dialog.proxyModel())
         dialog.setProxyModel(new SpanishMoments(&dialog));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
