@@ -167,7 +167,8 @@ QString TFileDialog::Run()
 QString ChooseFolder(QWidget *parent, const QString &folder, const QString &title)
 {
     TFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Seleccionar carpeta") : title, QFileDialog::AcceptOpen);
-    dialog.setDirectory(folder);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     Spanish(dialog);

@@ -153,6 +153,37 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
         QThread::msleep(100);
     EXPECT_EQ(ReadFile(downloaded).toHex(), content.toHex()) << "the download is not the file that was added";
 
+    // All of them into the same folder: the file there is replaced only when the person says so.
+    form = DialogOf(desktop, AttachmentsTitle);
+    ASSERT_TRUE(form);
+    ReplaceFile(downloaded, "cambiado");
+    ASSERT_TRUE(ClickOn(desktop, *form, QStringLiteral("push button"), QStringLiteral("Descargar todo")));
+    const std::optional<Window> folder = DialogOf(desktop, QStringLiteral("Seleccione directorio destino"));
+    ASSERT_TRUE(folder) << "no folder dialog";
+    desktop.Capture(*folder, QStringLiteral("adjuntos-carpeta"));
+    EXPECT_THAT(folder->Text().toStdString(), testing::AllOf(HasSubstr("Elegir"), HasSubstr("Cancelar")));
+    desktop.Focus(*folder);
+    desktop.Keys({QStringLiteral("ctrl+a")});
+    desktop.Type(target);
+    desktop.Keys({QStringLiteral("Return")});
+    const auto message = [&] {
+        return desktop.WaitFor([](const Window &window) { return window.program == Program && window.role == u"alert message"; });
+    };
+    std::optional<Window> replace = message();
+    ASSERT_TRUE(replace) << "no question before replacing the file";
+    desktop.Capture(*replace, QStringLiteral("adjuntos-reemplazar"));
+    EXPECT_THAT(replace->Text().toStdString(),
+        HasSubstr(("Ya existe un Archivo con el nombre \"" + downloaded + "\". ¿Desea reemplazar el archivo existente?").toStdString()));
+    ASSERT_TRUE(ClickOn(desktop, *replace, QStringLiteral("push button"), QStringLiteral("Sí")));
+    const std::optional<Window> done = desktop.WaitFor([](const Window &window) {
+        return window.program == Program && window.role == u"alert message"
+            && window.Text().contains(QStringLiteral("La descarga de los archivos terminó correctamente."));
+    });
+    ASSERT_TRUE(done) << "the download of all files did not end with its message";
+    desktop.Capture(*done, QStringLiteral("adjuntos-descarga-terminada"));
+    ASSERT_TRUE(ClickOn(desktop, *done, QStringLiteral("push button"), QStringLiteral("Aceptar")));
+    EXPECT_EQ(ReadFile(downloaded).toHex(), content.toHex()) << "the file was not replaced";
+
     form = DialogOf(desktop, AttachmentsTitle);
     ASSERT_TRUE(form);
     ASSERT_TRUE(ClickOn(desktop, *form, QStringLiteral("push button"), QStringLiteral("Cerrar")));
