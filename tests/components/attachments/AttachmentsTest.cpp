@@ -409,6 +409,35 @@ TEST_P(Attachments, TheButtonRefusesAClickWithoutItsSettingsOrARecord)
     }
 }
 
+TEST_P(Attachments, TheDocumentsButtonNamesTheFirstMissingSettingAndThenRunsTheScreensClick)
+{
+    SClientDataSet screen;
+    TDataSource source;
+    source.SetDataSet(&screen);
+    TAdjPakac documents;
+    int ownClicks = 0;
+    documents.OnClick = [&] { ++ownClicks; };
+    // Each setting in turn, in the order in which they are asked for.
+    const std::function<void()> settings[] = {
+        [&] { documents.SetServidor(&Connection()); },
+        [&] { documents.SetDataSource(&source); },
+        [&] { documents.CampoCodEmpl = QStringLiteral("COD_EMPL"); },
+        [&] { documents.CampoSecRegistro = QStringLiteral("RMT_REGI"); },
+        [&] { documents.CodigoEmpresa = 0; },
+        [&] { documents.CodigoPrograma = QStringLiteral(" KBiEmple "); },
+    };
+    const char *missing[] = {"RemoteServer", "DataSource", "CampoCodEmpl", "CampoSecRegistro", "CodigoEmpresa", "CodigoPrograma"};
+    documents.CampoCodEmpl = QStringLiteral("  ");
+    for (int step = 0; step < int(std::size(settings)); ++step) {
+        EXPECT_EQ(ErrorOf<Error>([&] { documents.Click(); return 0; }),
+            QStringLiteral("Debe asignar la propiedad: ") + QString::fromLatin1(missing[step]));
+        settings[step]();
+    }
+    EXPECT_EQ(ownClicks, 0);
+    documents.Click();
+    EXPECT_EQ(ownClicks, 1);
+}
+
 TEST(AttachmentNames, KeepOnlyTheBaseName)
 {
     const struct { const char *stored, *written; } cases[] = {
