@@ -2,12 +2,14 @@
 
 #include "platform/widgets/MessageBox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLocale>
 #include <QTreeView>
 
@@ -66,8 +68,12 @@ void Spanish(QFileDialog &dialog)
         dialog.setProxyModel(new SpanishMoments(&dialog));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("&Nombre:"));
-    // The type's label is no buddy of its box, so a mark would show as it stands.
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    // The type's label is no buddy of its box by itself, and without one its mark would show as it stands.
+    auto *typeLabel = dialog.findChild<QLabel *>(QStringLiteral("fileTypeLabel"));
+    auto *typeBox = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (typeLabel && typeBox)
+        typeLabel->setBuddy(typeBox);
+    dialog.setLabelText(QFileDialog::FileType, typeLabel && typeBox ? QStringLiteral("&Tipo:") : QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setLabelText(QFileDialog::Accept,
                         dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("&Guardar")
