@@ -32,20 +32,6 @@ QMenu *Submenu(QMenu &tools, const QString &caption)
 const QString CubesCaption = QStringLiteral("&Graficas");
 const QString MergeCaption = QStringLiteral("Combinacion con &Word");
 
-/// The number that a catalogue item's caption carries before its name: "&12 Ventas" is 12.
-int NumberOf(const QString &caption)
-{
-    QString number = Trim(QStringView(caption).left(caption.indexOf(u' ') < 0 ? caption.size() : caption.indexOf(u' ')));
-    const qsizetype mark = number.indexOf(u'&');
-    if (mark >= 0)
-        number = Trim(number.left(mark)) + Trim(number.mid(mark + 1));
-    bool ok = false;
-    const int value = number.toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' no es un valor entero válido").arg(number));
-    return value;
-}
-
 struct Texts {
     WideText program;
     WideText user;
@@ -134,7 +120,9 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
     if (menu == nullptr)
         return;
     menu->clear();
-    menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
+    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
+    if (Options().catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
     menu->addAction(QStringLiteral("&Eliminar"), this, [this] {
         Guarded([this] {
             const Texts texts(Session());
@@ -164,7 +152,7 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
                 const Texts texts(Session());
-                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(NumberOf(item->text())), texts.program.Get(),
+                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(BuscarRmtHerramienta(item->text())), texts.program.Get(),
                                       qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
@@ -191,7 +179,9 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
             });
         };
     };
-    menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
+    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
+    if (Options().catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     menu->addAction(QStringLiteral("&Eliminar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
                         bool deleted = false;
@@ -224,7 +214,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
                 QStringList empty;
                 AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                      texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
-                                     NumberOf(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
+                                     BuscarRmtHerramienta(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
     }

@@ -1,13 +1,17 @@
 #include "ancestors/master/FrmFormaMaestro.h"
 
+#include "ancestors/session/PermissionText.h"
 #include "ancestors/session/SessionStartUp.h"
 #include "companions/harrowin/Harrowin.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/attachments/AdjButton.h"
+#include "components/audit/KLogCampo.h"
 #include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/GlyphIcon.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
@@ -74,6 +78,24 @@ protected:
             notes->FUsuario = Session().gStCodiUsua;
             notes->FForma = form_.objectName();
         }
+        // The attachments and the field trail of the screen's records: of the main dataset and its table unless the
+        // screen named others. The company follows every change of it.
+        TDataSet *main = form_.dtsFrm->DataSet();
+        const auto *client = qobject_cast<const SClientDataSet *>(main);
+        const QString mainTable = client ? TKLogCampo::MainTableOf(client->CommandText()) : QString();
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>()) {
+            button->Bind(form_.DCOMCnction, button->Dataset() ? button->Dataset() : main,
+                button->Table.isEmpty() ? mainTable : button->Table, Session().gStNombProg, Session().gStCodiUsua,
+                Session().gStTipoUsuario, Session().applicationTag);
+        }
+        for (TKLogCampo *trail : form_.findChildren<TKLogCampo *>()) {
+            if (!trail->RemoteServer())
+                trail->SetRemoteServer(form_.DCOMCnction);
+            if (!trail->DataSet())
+                trail->SetDataSet(main);
+            trail->Usuario = Session().gStCodiUsua;
+            trail->Programa = Session().gStNombProg;
+        }
     }
 
     void SetUpForm() override
@@ -82,6 +104,31 @@ protected:
         SessionStartUp::SetUpForm();
         form_.pnlPrograma->setText(Session().gStNombProg);
         form_.SetupEventosForma();
+    }
+
+    [[nodiscard]] QString TaskNumber() const override
+    {
+        if (!form_.options_.taskNumberFromCommandLine)
+            return SessionStartUp::TaskNumber();
+        return PermissionText::TaskNumber(QCoreApplication::arguments().value(3), Session().gSmPosTipUs);
+    }
+
+    void ApplyPermissions() override
+    {
+        if (form_.options_.wholePermissionsOnly) {
+            SessionVariables &session = Session();
+            session.gBoUsuaAudi = false;
+            const QString &text = Reply().permissionText;
+            if (!Permissions::AcceptedWithoutCompany(text, session.gSmPosTipUs, !session.gStCodiUsua.isEmpty())) {
+                // The rest of the start-up would run with no permissions applied, which the form reads as all of
+                // them; the screen stops here and the program ends.
+                ShowMessageBox(QStringLiteral("El usuario no tiene permiso para acceder al programa"),
+                    MessageKind::Information, unsigned(MessageButton::Ok), {}, &form_);
+                form_.Terminate();
+                throw Abort();
+            }
+        }
+        SessionStartUp::ApplyPermissions();
     }
 
     bool LoadCompanies() override
@@ -100,6 +147,9 @@ protected:
             return;
         }
         form_.DBQbe1->FCodEmpr = form_.cmbEmpresa->SelectedCode();
+        // A screen started by a link keeps the company of the sign-on, which no company change announces.
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
         SessionStartUp::SetUpQuery();
         form_.SetupQueryForm();
     }
@@ -113,41 +163,26 @@ protected:
             form_.KDtstLgFrm->SetEnabled(true);
             form_.KDtstLgFrm->Usuario = Session().gStCodiUsua;
         }
-        form_.GenerarListaCamposGrilla();
+        if (form_.options_.gridColourMenu)
+            form_.GenerarListaCamposGrilla();
         PLsGn_GenerarEstructura(qobject_cast<SClientDataSet *>(form_.dtsFrm->DataSet()), form_.lista_.get(),
             form_.DBQbe1->SQLUpperCase());
     }
 
-    void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
+    void CompanyChanged(const QString &code) override
+    {
+        form_.CompanyChanged(code);
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
+    }
 
     /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
-    /// them; those that the status bar explains show their hint there.
+    /// them; those that the status bar explains show their hint there. The form's own search and notes buttons keep
+    /// theirs; the notes button's tells whether there are notes.
     void AssignPictures()
     {
-        const struct {
-            const QMetaObject *kind;
-            const char *picture;
-            bool hinted;
-        } pictures[] = {
-            {&TKPField::staticMetaObject, "KPFIELD", true}, {&TKsFecha::staticMetaObject, "FECHA", false},
-            {&TKPQuery::staticMetaObject, "KPQUERY", true}, {&TKsDivPol::staticMetaObject, "KsDivPol", false},
-            {&TKsHora::staticMetaObject, "KSHORA", false},  {&TKNivel::staticMetaObject, "KNivel", false},
-            {&TKSDBQbe::staticMetaObject, "QBE", true},     {&TKNotas::staticMetaObject, "NOTAS", true},
-        };
-        // The form's own search and notes buttons keep theirs; the notes button's tells whether there are notes.
-        for (QToolButton *button : form_.findChildren<QToolButton *>()) {
-            if (button == form_.DBQbe1 || button == form_.NotasTavrin)
-                continue;
-            for (const auto &[kind, picture, hinted] : pictures) {
-                if (!button->metaObject()->inherits(kind))
-                    continue;
-                button->setFixedSize(28, 28);
-                button->setIcon(GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
-                if (hinted)
-                    form_.WatchHints(*button);
-                break;
-            }
-        }
+        AssignComponentPictures(form_, {form_.DBQbe1, form_.NotasTavrin},
+                                [this](QToolButton &button) { form_.WatchHints(button); });
     }
 
 private:
@@ -380,8 +415,9 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options
     BuildMenus();
     BuildShortcuts();
 
-    connect(DBGFrm, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PpMGrilla->popup(DBGFrm->viewport()->mapToGlobal(at)); });
+    if (options_.gridColourMenu)
+        connect(DBGFrm, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &at) { PpMGrilla->popup(DBGFrm->viewport()->mapToGlobal(at)); });
     connect(DBGFrm, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
     connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { CmbEmpresaChange(); }); });
 
@@ -696,7 +732,9 @@ bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TfrmFormaMaestro::WindowHandle() const
 {
-    return qint64(const_cast<TfrmFormaMaestro *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TfrmFormaMaestro::ApplicationTitle() const
@@ -1194,6 +1232,8 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
 {
     MnuReportes->clear();
     QAction *insert = MnuReportes->addAction(QStringLiteral("&Insertar"));
+    if (options_.catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
     QAction *remove = MnuReportes->addAction(QStringLiteral("&Eliminar"));
     QAction *edit = MnuReportes->addAction(QStringLiteral("E&ditar"));
     connect(insert, &QAction::triggered, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
@@ -1272,6 +1312,10 @@ void TfrmFormaMaestro::GenerarReportes1Click()
 
 void TfrmFormaMaestro::Ayuda1Click()
 {
+    if (options_.helpPerModule) {
+        AyudaModulo();
+        return;
+    }
     const Profile help(LocalPath(QStringLiteral("c:\\Tavrin\\Version\\help.ini")));
     const QString server = help.ReadString(u"AYUDAS", u"ServidorWeb", QStringLiteral("ERROR"));
     const QString base = server == u"ERROR" || server.isEmpty() ? QStringLiteral("C:\\Tavrin\\Ayuda")
@@ -1302,6 +1346,31 @@ void TfrmFormaMaestro::Ayuda1Click()
     ReplaceFile(page, html);
     ShowMessageBox(QStringLiteral("No fue posible localizar el archivo de ayuda seleccionado"), MessageKind::Information,
                    unsigned(MessageButton::Ok), {}, this);
+}
+
+void TfrmFormaMaestro::AyudaModulo()
+{
+    const QString module = Session().gStNombProg.mid(1, 2).toUpper();
+    const QString stored = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
+    const auto inform = [this](const QString &text) {
+        ShowMessageBox(QString(text).replace(u'\r', u'\n'), MessageKind::Information, unsigned(MessageButton::Ok), {},
+                       this);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    const QString path = LocalPath(stored);
+    if (!QFileInfo::exists(path)) {
+        inform(QStringLiteral("Archivo ") + stored + QStringLiteral("\rNo Existe en el Disco Duro!!"));
+        return;
+    }
+    const QString file = Trim(Profile(path).ReadString(u"AYUDAS", module));
+    if (file.isEmpty()) {
+        inform(QStringLiteral("No Existe Seccion en Archivo ") + stored + QStringLiteral("\rPara Modulo ") + module);
+        return;
+    }
+    // The help file of the module, opened by the desktop at its first page: there is no topic number to pass on.
+    qApp->setProperty("HelpFile", file);
+    (void)StartProgram(QStringLiteral("xdg-open"), {file.contains(QLatin1String("://")) ? file : LocalPath(file)});
 }
 
 void TfrmFormaMaestro::closeEvent(QCloseEvent *event)

@@ -59,6 +59,18 @@ struct MasterOptions {
     bool menuCopiesRecord = true;
     /// Every delete of the main dataset asks "Eliminar Registro ?"; otherwise only the navigator and the grid ask.
     bool confirmDeletes = true;
+    /// The menu's task number is read from the program's third argument rather than from the permission text that
+    /// the host handed over.
+    bool taskNumberFromCommandLine = false;
+    /// A permission text is admitted only with all nine letters after the type, or with a type other than "C"; any
+    /// other ends the program.
+    bool wholePermissionsOnly = false;
+    /// "Ayuda" opens the help file of the program's module, as help.ini names it, rather than the program's page.
+    bool helpPerModule = false;
+    /// The grid's popup offers the colour entries.
+    bool gridColourMenu = true;
+    /// "&Insertar" of the reports, cubes and mail merges carries Alt+R, Alt+G and Alt+W.
+    bool catalogueShortcuts = false;
 };
 
 /// A dataset whose ACT_HORA the master form stamps with the server's time on every post, and the handler that the
@@ -118,6 +130,8 @@ public:
     void SpdBttnCorreoClick();
     /// "Ayuda": opens the program's help, or writes the page that says there is none.
     void Ayuda1Click();
+    /// The help file of the program's module, named in help.ini under the module's two letters.
+    void AyudaModulo();
     [[nodiscard]] bool ColoresCambiados() const { return gBoCambioGrilla_; }
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();

@@ -3,6 +3,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "ancestors/master/MasterStatements.h"
+#include "ancestors/session/MenuHandOver.h"
 
 #include "companions/harrowin/Harrowin.h"
 #include "documents/office/Brenlak.h"
@@ -477,11 +478,8 @@ void TfrmFormaMaestro::CambiarTamano(int alto, int ancho)
 
 void TfrmFormaMaestro::MostrarAdmonTareas()
 {
-    // The window is asked to come back from the task bar and take the focus, as a system command would.
-    constexpr int systemCommand = 0x0112;
-    constexpr int restore = 0xF120;
     if (Session().gHandleTareas != 0)
-        (void)SendTaskMessage(Session().gHandleTareas, systemCommand, restore, 0);
+        (void)SendTaskMessage(Session().gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TfrmFormaMaestro::Calculadora()

@@ -1,15 +1,17 @@
 #include "ancestors/report/UPARAREP.h"
 
 #include "ancestors/report/ReportStartUp.h"
-#include "companions/istrel/PGnMostrarError.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
 #include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/KNavegador.h"
 #include "components/navigation/GlyphIcon.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
+#include "platform/core/Library.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
@@ -17,6 +19,7 @@
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
 #include "platform/desktop/Programs.h"
+#include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/desktop/TaskWindow.h"
@@ -446,7 +449,7 @@ void TfrmFormaReporte::SetupControlesFoma()
     connect(tasks, &QAction::triggered, this, [this] {
         // The menu's window comes forward when there is one; nothing else is of concern here.
         if (session_.gHandleTareas != 0)
-            (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 7, WindowHandle(), 0);
+            (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
     });
     QAction *qbe = MnExportar->addAction(QStringLiteral("QBE"));
     qbe->setObjectName(QStringLiteral("QBE1"));
@@ -461,12 +464,7 @@ void TfrmFormaReporte::AsignarIconos()
 {
     DBQbe1->setAutoRaise(false);
     // The screen's own lookups, searches and notes show their hints in the status line too.
-    for (QWidget *control : findChildren<QWidget *>()) {
-        if (qobject_cast<TKPField *>(control) || qobject_cast<TKPQuery *>(control)
-            || (qobject_cast<TKSDBQbe *>(control) && control != DBQbe1)
-            || (qobject_cast<TKNotas *>(control) && control != NotasTavrin))
-            control->installEventFilter(this);
-    }
+    AssignComponentPictures(*this, {DBQbe1, NotasTavrin}, [this](QToolButton &button) { button.installEventFilter(this); });
     for (TKNavegador *navigator : findChildren<TKNavegador *>()) {
         navigator->SetButtonHeight(28);
         bool hinted = false;
@@ -485,6 +483,14 @@ void TfrmFormaReporte::ActualizarBitMapNota()
 {
     if (translates_)
         NotasTavrin->SetGlyph(Mordrel::ExistenNotas(*NotasTavrin));
+}
+
+void TfrmFormaReporte::DwAsignarRptPreview(const QList<QObject *> &components)
+{
+    for (QObject *component : components) {
+        for (TReportComponent *report : component->findChildren<TReportComponent *>())
+            report->OnPreview = [this](ReportPreview &preview) { DwRptPreview(preview); };
+    }
 }
 
 void TfrmFormaReporte::DwRptPreview(QWidget &preview) const
@@ -556,15 +562,66 @@ bool TfrmFormaReporte::eventFilter(QObject *watched, QEvent *event)
     return TFrmCliAncestro::eventFilter(watched, event);
 }
 
+bool TfrmFormaReporte::event(QEvent *event)
+{
+    // Qt tells a window that a modal window now blocks it, and when that window is gone.
+    if (event->type() == QEvent::WindowBlocked)
+        ApplicationEventsModalBegin();
+    else if (event->type() == QEvent::WindowUnblocked)
+        ApplicationEventsModalEnd();
+    return TFrmCliAncestro::event(event);
+}
+
+void TfrmFormaReporte::ApplicationEventsModalBegin()
+{
+    // The form's contents, not the form: a dialog that the form owns would be disabled with it.
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        part->setEnabled(false);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->setEnabled(false);
+}
+
+void TfrmFormaReporte::ApplicationEventsModalEnd()
+{
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        part->setEnabled(true);
+    for (TDBGrid *grid : findChildren<TDBGrid *>())
+        grid->setEnabled(true);
+}
+
 void TfrmFormaReporte::AppException(const std::exception &error)
 {
-    if (dynamic_cast<const std::bad_alloc *>(&error))
+    struct NormalCursor {
+        ~NormalCursor()
+        {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
+    } const normal;
+    if (dynamic_cast<const std::bad_alloc *>(&error)) {
+        ShowMessageBox(QStringLiteral("No hay memoria suficiente para continuar."), MessageKind::Error,
+                       unsigned(MessageButton::Ok), ApplicationTitle(), this);
+        return;
+    }
+    // Loaded by name at the first error and kept for the life of the process.
+    static SharedLibrary library;
+    if (!library.Loaded() && !library.Load(QStringLiteral("Istrel.dll"))) {
+        // The error that the library was to show is not lost: it goes out with the reason it could not be shown.
+        ShowMessageBox(QStringLiteral("No se ha sido posible cargar la librería de Errores: Istrel.dll.\n\n")
+                           + MessageOf(error),
+                       MessageKind::Error, unsigned(MessageButton::Ok), ApplicationTitle(), this);
+        return;
+    }
+    gHIstrel = true;
+    using ShowError = void(QWidget *, TavrinWideString, TavrinWideString, int, const std::exception *);
+    auto *show = library.Resolve<ShowError>("PGnMostrarError");
+    if (!show)
         return;
     const WideText title(ApplicationTitle());
-    const WideText kind(KindOf(error));
-    PGnMostrarError(this, title.Get(), kind.Get(), 0, &error);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    // The older build knows no kind of its own for resources.
+    const QString letter = KindOf(error);
+    const WideText kind(!translates_ && letter == u'R' ? QStringLiteral("X") : letter);
+    show(this, title.Get(), kind.Get(), 0, &error);
 }
 
 void TfrmFormaReporte::ImgTavrinClick()

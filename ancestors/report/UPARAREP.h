@@ -85,9 +85,14 @@ public:
     void EstablecerColoresGrilla();
     void GuardarColoresGrilla();
     void ActualizarBitMapNota();
-    /// The hover hints of the screen's own lookups, searches, notes and navigators; a navigator without hints gets
-    /// the package's.
+    /// The toolbar pictures of the screen's own pickers, lookups, searches and notes, and the hover hints of the
+    /// lookups, searches, notes and navigators; a navigator without hints gets the package's.
     void AsignarIconos();
+    /// While another window is modal the screen and its grids are shown disabled; they come back when it closes.
+    void ApplicationEventsModalBegin();
+    void ApplicationEventsModalEnd();
+    /// Every report that those components own dresses its preview with `DwRptPreview`.
+    void DwAsignarRptPreview(const QList<QObject *> &components);
     /// Dresses a preview of the screen's reports: the application's title, and only the system menu.
     void DwRptPreview(QWidget &preview) const;
 
@@ -95,6 +100,8 @@ public:
     bool gBoTraza = false;
     qint16 gSmCantHilos = 1;
     bool gBoCambioGrilla = false;
+    /// Whether the error library has been loaded, at the first unhandled error.
+    bool gHIstrel = false;
 
     // The components, under the names that the screens know.
     QWidget *PnlMenu = nullptr;
@@ -138,6 +145,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     friend class ReportStartUp;

@@ -277,7 +277,7 @@ bool SessionStartUp::AdmitUser()
         Registry registry(keys.root);
         if (registry.OpenKey(keys.taskNumberKey, false)) {
             matches = registry.ReadInteger(Text(MenuHandOver::TaskNumberValue)) == TaskNumberValue(TaskNumber());
-            if (matches) {
+            if (matches || ReadsTaskWindowAlways()) {
                 Registry windowKey(keys.root);
                 session_.gHandleTareas = windowKey.OpenKey(keys.taskWindowKey, false)
                     ? windowKey.ReadInteger(Text(MenuHandOver::TaskWindowValue))

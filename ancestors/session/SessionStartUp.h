@@ -91,6 +91,8 @@ protected:
     virtual bool AdmitUser();
     [[nodiscard]] virtual QString TaskNumber() const;
     [[nodiscard]] virtual TaskKeys ProgramKeys() const;
+    /// Whether the menu's task window is read from the program's keys also when the task number does not match.
+    [[nodiscard]] virtual bool ReadsTaskWindowAlways() const { return false; }
     /// A screen that a link started, neither refused nor matching its task number: the menu's task window hears of
     /// it, and the links value keeps the application's title.
     virtual void LinkStarted();

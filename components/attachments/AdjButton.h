@@ -2,6 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +10,6 @@
 
 namespace tavrin {
 
-class TDataSource;
 class TRemoteServer;
 
 /// The toolbar button of a screen's attachments. Its picture tells whether the record in view has attachments; a
@@ -92,6 +92,8 @@ enum class TModulo : quint8 {
 /// screen's own click handler runs.
 class TAVRIN_API TAdjPakac : public QToolButton {
     Q_OBJECT
+    Q_PROPERTY(QString CampoCodEmpl MEMBER CampoCodEmpl)
+    Q_PROPERTY(QString CampoSecRegistro MEMBER CampoSecRegistro)
 
 public:
     explicit TAdjPakac(QWidget *parent = nullptr);

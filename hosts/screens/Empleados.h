@@ -4,6 +4,7 @@
 #include "components/attachments/AdjButton.h"
 #include "components/audit/KLogCampo.h"
 #include "components/lookups/KPField.h"
+#include "components/pickers/KsDivPol.h"
 #include "components/status/KEmplindi.h"
 #include "framework/controls/SDBDateTimePicker.h"
 
@@ -27,9 +28,13 @@ public:
     TKLogCampo *KLogCampoEmpleados = nullptr;
     /// The date of birth, which may stay empty.
     SDBDateTimePicker *DtpFechaNacimiento = nullptr;
+    /// The place of residence: country, department and municipality, chosen in the division dialog.
+    TKsDivPol *KsDivPolResidencia = nullptr;
 
 private:
     EventHook bindOnOpen_;
+    EventHook offerOnState_;
+    EventHook offerOnData_;
 };
 
 } // namespace tavrin

@@ -57,13 +57,13 @@ TFrmRepEmpleados::TFrmRepEmpleados(QWidget *parent) : TfrmFormaReporte(parent)
     EdtTitulo->setText(QStringLiteral("Empleados de la empresa"));
     // The row the grid stands on after a search is no choice of the user's.
     afterOpen_ = CdsEmpleados->AfterOpen.Hook([this](TDataSet &) { DBGFrm->clearSelection(); });
+    RptEmpleados = new TReportComponent(this);
+    RptEmpleados->setObjectName(QStringLiteral("RptEmpleados"));
+    RptEmpleados->OnPrepare = [this] { return PrepararReporte(); };
+    RptEmpleados->Options.zoom = 100;
+    DwAsignarRptPreview({this});
     connect(BitBtnPrelimin, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtnPreliminClick(); }); });
-    connect(BitBtnImprimir, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            ReportPreview preview(PrepararReporte(), {}, this);
-            preview.Print();
-        });
-    });
+    connect(BitBtnImprimir, &QPushButton::clicked, this, [this] { Guarded([this] { RptEmpleados->Print(this); }); });
 }
 
 std::vector<int> TFrmRepEmpleados::SelectedRows() const
@@ -149,12 +149,8 @@ PreparedReport TFrmRepEmpleados::PrepararReporte() const
 
 void TFrmRepEmpleados::BitBtnPreliminClick()
 {
-    PreviewOptions options;
-    options.pdfTitle = EdtTitulo->text();
-    options.zoom = 100;
-    ReportPreview preview(PrepararReporte(), options, this);
-    DwRptPreview(preview);
-    ShowModal(preview);
+    RptEmpleados->Options.pdfTitle = EdtTitulo->text();
+    RptEmpleados->ShowReport(this);
 }
 
 } // namespace tavrin

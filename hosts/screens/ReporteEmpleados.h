@@ -2,6 +2,7 @@
 
 #include "ancestors/report/UPARAREP.h"
 #include "platform/report/Prepared.h"
+#include "platform/report/ReportComponent.h"
 
 namespace tavrin {
 
@@ -14,6 +15,7 @@ public:
     explicit TFrmRepEmpleados(QWidget *parent = nullptr);
 
     SClientDataSet *CdsEmpleados = nullptr;
+    TReportComponent *RptEmpleados = nullptr;
 
     /// The positions of the rows the report lists, in the grid's order.
     [[nodiscard]] std::vector<int> SelectedRows() const;

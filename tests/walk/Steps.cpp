@@ -1,12 +1,48 @@
+// The steps that every walk takes: the menu and its sign-on, messages and clicks by name.
+
 #include "tests/walk/Steps.h"
 
 #include "tests/walk/Site.h"
 
 #include "tests/support/core/Sandbox.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace tavrin {
+
+QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate)
+{
+    return desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
+        {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate});
+}
+
+void SignOn(Desktop &desktop, const Window &signOn, const QString &user, const QString &password)
+{
+    desktop.Focus(signOn);
+    desktop.Type(user);
+    desktop.Keys({QStringLiteral("Tab")});
+    desktop.Type(password);
+    desktop.Keys({QStringLiteral("Return")});
+}
+
+QString AnswerMessage(Desktop &desktop, const QString &program, const QString &picture)
+{
+    const std::optional<Window> box = desktop.WaitFor(
+        [&](const Window &window) { return window.program == program && window.role == u"alert message"; });
+    if (!box) {
+        ADD_FAILURE() << "no message from " << program.toStdString();
+        return {};
+    }
+    desktop.Capture(*box, picture);
+    const Element *accept = box->Find(QStringLiteral("push button"), QStringLiteral("Aceptar"));
+    EXPECT_NE(accept, nullptr) << box->Text().toStdString();
+    if (accept)
+        desktop.Click(*accept);
+    EXPECT_TRUE(desktop.WaitFor([&](const Window &window) { return window.program == program && window.role == u"alert message"; }, 1) == std::nullopt
+        || desktop.WaitUntilGone(box->title))
+        << "the message stays after «Aceptar»";
+    return box->Text();
+}
 
 bool Shows(const Window &window, const QString &role, const QString &name)
 {
@@ -27,19 +63,14 @@ bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const 
 
 std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user, const QString &screen)
 {
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
+    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());
+    const std::optional<Window> signOn = desktop.WaitFor(SignOnTitle);
     if (!signOn) {
         ADD_FAILURE() << "no sign-on window; the menu says: " << menu.readAllStandardError().toStdString();
         return std::nullopt;
     }
-    desktop.Focus(*signOn);
-    desktop.Type(user);
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
+    SignOn(desktop, *signOn, user, site.Password());
+    std::optional<Window> screens = desktop.WaitFor(MenuTitle,
         [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), screen); });
     if (!screens)
         ADD_FAILURE() << "the menu did not list " << screen.toStdString();

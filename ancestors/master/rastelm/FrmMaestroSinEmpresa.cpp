@@ -2,6 +2,8 @@
 
 #include "framework/controls/SDBControls.h"
 
+#include "platform/widgets/DBNavigator.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -24,6 +26,11 @@ MasterOptions WithoutCompany()
     options.companySelector = false;
     options.menuCopiesRecord = false;
     options.confirmDeletes = false;
+    options.taskNumberFromCommandLine = true;
+    options.wholePermissionsOnly = true;
+    options.helpPerModule = true;
+    options.gridColourMenu = false;
+    options.catalogueShortcuts = true;
     return options;
 }
 
@@ -38,6 +45,30 @@ TfrmMaestroSinEmpresa::TfrmMaestroSinEmpresa(QWidget *parent) : TfrmFormaMaestro
     Ayuda1->setShortcut(QKeySequence(Qt::Key_F1));
     AcercaDe1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     resize(788, 495 + menuBar()->sizeHint().height());
+
+    using Nav = TDBNavigator::Button;
+    const char *const hints[] = {"Primero", "Anterior", "Siguiente", "Ultimo", "Nuevo",
+                                 "Borrar", "Editar", "Aplicar", "Descartar", "Refrescar"};
+    DBNFrm = new TDBNavigator(PnlMenu);
+    DBNFrm->setObjectName(QStringLiteral("DBNFrm"));
+    DBNFrm->SetDataSource(dtsFrm);
+    for (int index = 0; index < TDBNavigator::ButtonCount; ++index) {
+        const bool shown = index <= int(Nav::Cancel);
+        DBNFrm->SetButtonVisible(Nav(index), shown);
+        DBNFrm->ButtonAt(Nav(index)).setAutoRaise(true);
+        if (index < int(std::size(hints))) {
+            const QString hint = QString::fromUtf8(hints[index]);
+            for (TDBNavigator *navigator : {static_cast<TDBNavigator *>(DBNFrm), static_cast<TDBNavigator *>(KNvgdrFrm)}) {
+                navigator->ButtonAt(Nav(index)).setToolTip(hint);
+                navigator->ButtonAt(Nav(index)).setAccessibleName(hint);
+            }
+        }
+    }
+    DBNFrm->setGeometry(142, 2, 252, 28);
+    // It lies under the navigator that the permissions act on, and would show its own buttons, which know nothing of
+    // them, wherever that one hides one; so it stays hidden until a derived screen shows it for a use of its own.
+    DBNFrm->stackUnder(KNvgdrFrm);
+    DBNFrm->hide();
 }
 
 void TfrmMaestroSinEmpresa::MenuItem5Click()

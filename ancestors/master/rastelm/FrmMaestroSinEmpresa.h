@@ -36,6 +36,9 @@ public:
     void MenuItem12Click();
     /// The calculator.
     void dddd1Click();
+
+    /// A plain navigator on the same data, for derived screens; hidden, as the permissions act on `KNvgdrFrm` only.
+    TDBNavigator *DBNFrm = nullptr;
 };
 
 } // namespace tavrin

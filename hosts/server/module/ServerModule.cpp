@@ -10,10 +10,14 @@
 #include "framework/dataaccess/SProvider.h"
 #include "framework/dataaccess/SQuery.h"
 #include "framework/dataaccess/USGlobalFuncProc.h"
+#include "platform/core/Library.h"
+#include "platform/core/WideString.h"
+#include "hrfunctions/payroll/Halvorn.h"
 #include "platform/database/DeltaResolver.h"
 #include "platform/remoting/ApplicationServer.h"
 
 #include <functional>
+#include <mutex>
 
 namespace tavrin {
 
@@ -196,7 +200,7 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         return 1;
     }
     // A refusal tells nothing about the user beyond its message.
-    if (result.code == 0)
+    if (result.code != 1)
         arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
@@ -272,12 +276,63 @@ int ServerModule::Generic(QVariantList &arguments)
         reply.append(ToValue(DateTime::Now()));
     else if (SameText(function, u"VersionServidor"))
         reply << ServerVersion() << ServerDate();
+    else if (SameText(function, u"AplazarVacaciones"))
+        status = PostponeVacation(request, reply[0]);
     else {
         reply[0] = QStringLiteral("El servidor no tiene la función remota %1.").arg(QuotedName(function));
         status = 1;
     }
     arguments[1] = reply;
     return status;
+}
+
+int ServerModule::PostponeVacation(const QVariantList &request, QVariant &message)
+{
+    // The HR library is loaded by name, as the product's installations place it beside the server.
+    using Postpone = decltype(&::AplazarVacacXAusentismo);
+    static SharedLibrary library;
+    static Postpone postpone = nullptr;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        if (library.Load(QStringLiteral("Halvorn.dll")))
+            postpone = library.Resolve<std::remove_pointer_t<Postpone>>("AplazarVacacXAusentismo");
+    });
+    if (!postpone) {
+        message = QStringLiteral("El servidor no tiene la librería de nómina Halvorn para aplazar vacaciones.");
+        return 1;
+    }
+    if (request.size() < 11) {
+        message = QStringLiteral("Faltan datos para aplazar las vacaciones: llegaron %1 de 10.").arg(request.size() - 1);
+        return 1;
+    }
+    double employee = 0;
+    int days = 0, caseNumber = 0;
+    DateTime start, end, filed;
+    double lateDays = 0;
+    try {
+        employee = ToFloat(request[1]);
+        start = ToDateTime(request[4]);
+        end = ToDateTime(request[5]);
+        days = ToInteger(request[6]);
+        caseNumber = HasValue(request[7]) ? ToInteger(request[7]) : 0;
+        filed = HasValue(request[9]) ? ToDateTime(request[9]) : DateTime();
+        lateDays = HasValue(request[10]) ? ToFloat(request[10]) : 0;
+    } catch (const ConversionError &error) {
+        message = QStringLiteral("Los datos del aplazamiento no son válidos: ") + error.Message();
+        return 1;
+    }
+    const WideText contract(ToText(request[2])), type(ToText(request[3])), sequence, filing(ToText(request[8])),
+        user(user_->user);
+    WideText error;
+    // The library works inside this transaction and leaves it to us: what it wrote stays only when it succeeded.
+    ServerTransaction transaction(*database_);
+    const int result = postpone(error.Out(), connection_->SharedCliHandle(), user_->company, employee, contract.Get(),
+        type.Get(), start.Serial(), end.Serial(), days, sequence.Get(), caseNumber, filing.Get(),
+        filed.Serial(), lateDays, user.Get());
+    if (result == 0)
+        transaction.Commit();
+    message = error.Text();
+    return result == 0 ? 0 : 1;
 }
 
 void ServerModule::ActualizarSalidas(QVariantList &arguments)

@@ -5,9 +5,10 @@
 #include "platform/design/designer/PropertyEditors.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMetaProperty>
+#include <QPixmap>
 #include <QSet>
-#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
@@ -15,6 +16,7 @@
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 #include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 namespace tavrin {
 
@@ -107,6 +109,13 @@ public:
             connect(action, &QAction::triggered, this, [this, name] { EditFile(name); });
             actions_ << action;
         }
+        for (const QString &name : entry.versionProperties) {
+            auto *action = new QAction(QStringLiteral("Acerca de %1...").arg(entry.className), this);
+            connect(action, &QAction::triggered, this, [this, name, component = entry.className] {
+                ShowPackVersion(widget_, component, Holder()->property(name.toLatin1().constData()).toString());
+            });
+            actions_ << action;
+        }
     }
 
     QList<QAction *> taskActions() const override { return actions_; }
@@ -163,7 +172,9 @@ protected:
         if (iid != Q_TYPEID(QDesignerTaskMenuExtension))
             return nullptr;
         const PaletteEntry *entry = FindEntry(palette_, QString::fromLatin1(widget->metaObject()->className()));
-        if (!entry || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()))
+        if (!entry
+            || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()
+                && entry->versionProperties.isEmpty()))
             return nullptr;
         return new PropertyTaskMenu(widget, *entry, parent);
     }
@@ -171,6 +182,16 @@ protected:
 private:
     const Palette &palette_;
 };
+
+/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here. A glyph strip, wider
+/// than it is high, shows its first glyph.
+QIcon PaletteIcon(const QString &picture)
+{
+    QPixmap pixmap(picture);
+    if (pixmap.width() >= 2 * pixmap.height())
+        pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+    return QIcon(pixmap);
+}
 
 /// One entry as the designer's widget box sees it.
 class PaletteWidget : public QObject, public QDesignerCustomWidgetInterface {
@@ -188,7 +209,7 @@ public:
     QString toolTip() const override { return entry_.className; }
     QString whatsThis() const override { return {}; }
     QString includeFile() const override { return entry_.header; }
-    QIcon icon() const override { return QIcon(entry_.picture); }
+    QIcon icon() const override { return PaletteIcon(entry_.picture); }
     bool isContainer() const override { return false; }
     QWidget *createWidget(QWidget *parent) override { return entry_.create(parent); }
     bool isInitialized() const override { return initialized_; }

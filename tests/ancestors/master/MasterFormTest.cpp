@@ -145,6 +145,26 @@ TEST_F(MasterForm, StartsOnTheServerWithTheUsersCompanyAndShowsItsEmployees)
     EXPECT_FALSE(screen->RecordViewShown());
 }
 
+TEST_F(MasterForm, BindsTheScreensAttachmentsAndFieldTrailToTheSessionAndFollowsTheCompany)
+{
+    const auto screen = Start(QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    const TAdjButton &attachments = *screen->AdjEmpleados;
+    EXPECT_EQ(attachments.RemoteServer(), screen->DCOMCnction);
+    EXPECT_EQ(attachments.Dataset(), screen->CdsEmpleados);
+    EXPECT_EQ(attachments.Table, "BI_EMPLE") << "the table of the screen's statement";
+    EXPECT_EQ(attachments.Usuario, "DIRECTOR");
+    EXPECT_EQ(attachments.Programa, "KBiEmple");
+    EXPECT_EQ(attachments.Empresa, 2);
+    EXPECT_EQ(screen->KLogCampoEmpleados->RemoteServer(), screen->DCOMCnction);
+    EXPECT_EQ(screen->KLogCampoEmpleados->Usuario, "DIRECTOR");
+    EXPECT_EQ(screen->KLogCampoEmpleados->Programa, "KBiEmple");
+
+    screen->cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen->cmbEmpresa->activated(0);
+    EXPECT_EQ(attachments.Empresa, 1);
+}
+
 TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
 {
     const struct {
@@ -356,9 +376,9 @@ TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
     QTest::keyClick(screen.get(), Qt::Key_F4);
     ASSERT_TRUE(screen->RecordViewShown());
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "COD_EMPL");
-    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 11),
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 12),
               QStringList({"cmbEmpresa", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL",
-                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "cmbEmpresa"}));
+                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "KsDivPolResidencia", "cmbEmpresa"}));
 }
 
 TEST_F(MasterForm, GridColoursComeFromTheSettingsAndAreSavedOnRequest)

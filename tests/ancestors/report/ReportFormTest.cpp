@@ -57,19 +57,7 @@ protected:
                 {service_.Address(QStringLiteral("/SKWsOrvadel.svc/soap"))});
     }
 
-    /// A statement run by the server on behalf of the director, outside any screen.
-    void Execute(const QString &statement, const QVariantList &values = {})
-    {
-        ScreenConnection connection(server_.Port(), server_.Certificate());
-        connection.SetConnected(true);
-        QVariantList signOn{QVariantList{QStringLiteral("TAVRIN"), QStringLiteral("DIRECTOR"), DemoPassword,
-                                         QStringLiteral("D"), 1, QStringLiteral("KBiEmple")},
-                            QVariantList(), QString()};
-        ASSERT_EQ(ToInteger(connection.AppServer().Invoke(QStringLiteral("ProgramLogin"), signOn)), 0);
-        QVariantList arguments{QVariantList{statement} + values, 0, QString()};
-        connection.AppServer().Invoke(QStringLiteral("EjecutarSQL"), arguments);
-        ASSERT_TRUE(ToText(arguments[2]).isEmpty()) << ToText(arguments[2]).toStdString();
-    }
+    void Execute(const QString &statement, const QVariantList &values = {}) { server_.Execute(statement, values); }
 
     static void Fill(SessionVariables &session, const QString &user, const QString &company)
     {
@@ -226,54 +214,36 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
     EXPECT_TRUE(texts.contains(QStringLiteral("Confecciones Andinas S.A.S.")));
 }
 
-/// The report ancestors' rows of the table of user types and permission texts: who may open the screen and who
-/// reads the audit columns.
-TEST_F(ReportForm, PermissionTableOfTheReportAncestors)
+TEST_F(ReportForm, ASessionWhoseTimeIsUsedUpGoesOnOnlyFromTheMenu)
 {
-    const struct {
-        const char *ancestor;
-        const char16_t *user;
-        const char16_t *letters;
-        bool opens, auditor;
-    } rows[] = {
-        {"Pendrow", u"ANALISTA", u"SSNSSNNNN", true, false},
-        {"Pendrow", u"ANALISTA", u"SSSSNSSSS", false, false},
-        {"Pendrow", u"DIRECTOR", u"NNNNNNNNN", true, false},
-        {"Pendrow", u"AUDITOR", u"NNNNNNNNN", true, true},
-        {"Abernil", u"ANALISTA", u"SSNSSNNNN", true, false},
-        {"Abernil", u"ANALISTA", u"SSSSNSSSS", false, false},
-        {"Abernil", u"DIRECTOR", u"NNNNNNNNN", true, false},
-        {"Abernil", u"AUDITOR", u"NNNNNNNNN", true, true},
+    // The server answers the sign-on of a user in state "V" with 2 and a whole reply.
+    const struct { const char *state; bool fromMenu; bool starts; } cases[] = {
+        {"V", true, true},
+        {"V", false, false},
+        {"A", false, true},
     };
-    for (const auto &[ancestor, user, letters, opens, auditor] : rows) {
-        const QString name = QString::fromUtf16(user);
-        const std::string row = std::string(ancestor) + " " + name.toStdString() + " " + QString::fromUtf16(letters).toStdString();
-        Execute(QStringLiteral("UPDATE GN_UPROG SET PER_PROG = :PER WHERE COD_USUA = :USUA AND COD_PROG = 'KBiRepem'"),
-                {QString::fromUtf16(letters), name});
-        const bool older = QByteArray(ancestor) == "Abernil";
-        SessionVariables &session = older ? Abernil::Upararep::Session : Upararep::Session;
-        Fill(session, name, QStringLiteral("1"));
-        launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
-        std::unique_ptr<TfrmFormaReporte> screen;
-        if (older)
-            screen = std::make_unique<Abernil::TfrmFormaReporte>();
-        else
-            screen = std::make_unique<TfrmFormaReporte>();
+    for (const auto &[state, fromMenu, starts] : cases) {
+        const std::string row = std::string(state) + (fromMenu ? " desde el menú" : " sin el menú");
+        Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = :ESTADO WHERE COD_USUA = 'ANALISTA'"),
+                {QString::fromLatin1(state)});
+        Fill(Upararep::Session, QStringLiteral("ANALISTA"), QStringLiteral("1"));
+        if (fromMenu)
+            launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
+        auto screen = std::make_unique<TFrmRepEmpleados>();
         screen->show();
         std::optional<ExpectDialog> refusal;
-        if (!opens)
+        if (!starts)
             refusal.emplace([&](QWidget &dialog) {
-                EXPECT_THAT(WindowText(dialog).toStdString(), HasSubstr("El usuario No Tiene Permisos Para Acceder Al programa"))
+                EXPECT_THAT(WindowText(dialog).toStdString(),
+                            HasSubstr("No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión "
+                                      "ha sido superado."))
                     << row;
-                Press(dialog, QStringLiteral("Aceptar"));
+                dialog.close();
             });
-        screen->FormCreate();
-        EXPECT_EQ(screen->Started(), opens) << row;
-        EXPECT_EQ(screen->Terminated(), !opens) << row;
-        EXPECT_EQ(session.gBoUsuaAudi, auditor) << row;
-        EXPECT_EQ(session.gpStPerRep, opens ? "S" : "N") << row;
-        // A user who may not be here reads no companies.
-        EXPECT_EQ(screen->cmbEmpresa->count(), opens ? 2 : 0) << row;
+        EXPECT_EQ(screen->FormCreate(), starts) << row;
+        // Refused before the user check: no companies were read.
+        EXPECT_EQ(screen->cmbEmpresa->count(), starts ? 2 : 0) << row;
+        EXPECT_FALSE(screen->Terminated()) << row;
     }
 }
 

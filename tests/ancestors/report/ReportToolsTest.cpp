@@ -1,15 +1,28 @@
 #include "ancestors/report/KDatasetLogList.h"
 #include "ancestors/report/UPARAREP.h"
+#include "components/buttons/KsFecha.h"
+#include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
 #include "components/navigation/KNavegador.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Text.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportComponent.h"
+#include "platform/widgets/MessageBox.h"
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QMenuBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -34,13 +47,18 @@ TEST(OptionDialog, AnswersTheChosenOptionOrMinusOne)
         {0, "Cancelar", 1, -1},
     };
     for (const auto &[initial, press, choose, answer] : cases) {
-        ExpectDialog look([&, press = press, choose = choose](QWidget &dialog) {
+        ExpectDialog look([&, initial = initial, press = press, choose = choose](QWidget &dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Orden del reporte");
             ASSERT_NE(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele")), nullptr);
             EXPECT_EQ(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele"))->title(), "Seleccione una opción");
             const QList<QRadioButton *> items = dialog.findChildren<QRadioButton *>();
             ASSERT_EQ(items.size(), 2);
             EXPECT_EQ(items[0]->text(), "Por empleado");
+            if (initial == 1) {
+                Screenshot(dialog, QStringLiteral("reporte-opciones"));
+                // Tab goes from the chosen option to the two buttons.
+                EXPECT_EQ(TabStops(*items[1], 2).mid(1), (QStringList{"btnOk", "btnCancel"}));
+            }
             if (choose >= 0)
                 items[choose]->setChecked(true);
             Press(dialog, QString::fromUtf8(press));
@@ -123,6 +141,97 @@ TEST(ControlTrees, AreEnabledTogetherPagedAndCentred)
     TFrmCliAncestro::SetPageControlTab(&pages, 9, false, false);
     EXPECT_EQ(pages.currentIndex(), 2);
     EXPECT_FALSE(pages.isTabVisible(2));
+}
+
+TEST(ReportFormTools, GivesTheScreensPickersTheToolbarPicturesAndShowsTheHintsOfItsLookups)
+{
+    TfrmFormaReporte form;
+    QWidget &area = *form.ScBFrm->widget();
+    const std::vector<QToolButton *> pickers{new TKsFecha(&area), new TKsHora(&area), new TKsDivPol(&area),
+                                             new TKNivel(&area), new TKPField(&area), new TKPQuery(&area),
+                                             new TKSDBQbe(&area), new TKNotas(&area)};
+    for (QToolButton *picker : pickers) {
+        picker->setIcon(QIcon());
+        picker->setFixedSize(60, 15);
+        picker->setToolTip(QStringLiteral("Ayuda de ") + QString::fromLatin1(picker->metaObject()->className()));
+    }
+    const QIcon notesGlyph = form.NotasTavrin->icon();
+    form.AsignarIconos();
+    for (QToolButton *picker : pickers) {
+        EXPECT_EQ(picker->size(), QSize(28, 28)) << picker->metaObject()->className();
+        EXPECT_FALSE(picker->icon().isNull()) << picker->metaObject()->className();
+    }
+    // The form's own search and notes buttons keep what they have.
+    EXPECT_NE(form.DBQbe1->size(), QSize(28, 28));
+    EXPECT_EQ(form.NotasTavrin->icon().cacheKey(), notesGlyph.cacheKey());
+
+    // The lookups, searches and notes tell the status line what they do; the date picker does not.
+    const auto hintOf = [&](QToolButton *picker) {
+        form.PnlHint->setText(TfrmFormaReporte::DefaultHint());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(picker, &enter);
+        return form.PnlHint->text();
+    };
+    for (QToolButton *picker : {pickers[4], pickers[5], pickers[6], pickers[7]})
+        EXPECT_EQ(hintOf(picker), picker->toolTip());
+    EXPECT_EQ(hintOf(pickers[0]), TfrmFormaReporte::DefaultHint());
+}
+
+TEST(ReportFormTools, TheScreenIsDisabledWhileAModalWindowIsOpen)
+{
+    TfrmFormaReporte form;
+    {
+        // Without a server the start-up says why it cannot sign on; the screen stays.
+        ExpectDialog failure([](QWidget &dialog) { dialog.close(); });
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failure.Seen(); }));
+    }
+    ExpectDialog question([&](QWidget &dialog) {
+        EXPECT_FALSE(form.DBGFrm->isEnabled());
+        EXPECT_FALSE(form.BitBtnPrelimin->isEnabled());
+        EXPECT_FALSE(form.menuBar()->isEnabled());
+        // The dialog that the form owns still answers.
+        Press(dialog, QStringLiteral("Sí"));
+    });
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("¿Continuar?"), MessageKind::Confirmation,
+                             MessageButton::Yes | MessageButton::No, {}, &form),
+              MessageButton::Yes);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.DBGFrm->isEnabled());
+    EXPECT_TRUE(form.BitBtnPrelimin->isEnabled());
+    EXPECT_TRUE(form.menuBar()->isEnabled());
+}
+
+TEST(ReportFormTools, TheReportsOfTheGivenComponentsShowTheirPreviewUnderTheApplicationsTitle)
+{
+    TfrmFormaReporte form;
+    form.NotasTavrin->FTituloForma = QStringLiteral("Tavrin - Reportes - Nómina");
+    QObject holder;
+    auto *hooked = new TReportComponent(&holder);
+    auto *other = new TReportComponent(&form);
+    for (TReportComponent *report : {hooked, other}) {
+        report->OnPrepare = [] {
+            PreparedReport pages;
+            pages.title = QStringLiteral("Nómina quincenal");
+            pages.pages.emplace_back();
+            return pages;
+        };
+    }
+    form.DwAsignarRptPreview({&holder});
+    const struct { TReportComponent *report; const char *title; bool sizeButtons; } cases[] = {
+        {hooked, "Tavrin - Reportes - Nómina", false},
+        {other, "Vista preliminar - Nómina quincenal", true},
+    };
+    for (const auto &[report, title, sizeButtons] : cases) {
+        ExpectDialog preview([&, title = title, sizeButtons = sizeButtons](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
+            EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint), sizeButtons) << title;
+            dialog.close();
+        });
+        report->ShowReport(&form);
+        EXPECT_TRUE(preview.Seen()) << title;
+    }
 }
 
 TEST(ReportFormTools, ANavigatorWithoutHintsGetsThePackagesAndOneWithHintsKeepsThem)
@@ -211,6 +320,51 @@ TEST(ReportFormTools, GridColoursGoToTheSettingsFileAndComeBack)
     second.EstablecerColoresGrilla();
     EXPECT_EQ(second.DBGFrm->ColorFilaA(), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(second.DBGFrm->ColorFoco(), QColor(Qt::blue));
+}
+
+TEST(ReportFormTools, TheColourDialogChangesTheGridOnlyWhenConfirmedAndClosingOffersToSave)
+{
+    const QString textos = LocalPath(QStringLiteral("c:\\Tavrin\\Version\\textos.ini"));
+    QFile::remove(textos);
+    // Qt's own dialogs speak Spanish in the product, whose application loads Qt's catalogue.
+    QTranslator spanish;
+    ASSERT_TRUE(spanish.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&spanish);
+    const QColor green(0x20, 0x80, 0x40);
+    TfrmFormaReporte form;
+    {
+        ExpectDialog cancel([](QWidget &dialog) {
+            Screenshot(dialog, QStringLiteral("reporte-color-grilla"));
+            static_cast<QColorDialog &>(dialog).setCurrentColor(QColor(Qt::red));
+            Press(dialog, QStringLiteral("Cancelar"));
+        });
+        form.CustomColor(u'F');
+    }
+    EXPECT_FALSE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), QColor(Qt::blue));
+    {
+        ExpectDialog choose([&](QWidget &dialog) {
+            static_cast<QColorDialog &>(dialog).setCurrentColor(green);
+            Press(dialog, QStringLiteral("Aceptar"));
+        });
+        form.CustomColor(u'F');
+    }
+    EXPECT_TRUE(form.gBoCambioGrilla);
+    EXPECT_EQ(form.DBGFrm->ColorFoco(), green);
+    {
+        ExpectDialog save([](QWidget &dialog) {
+            EXPECT_THAT(WindowText(dialog).toStdString(),
+                        HasSubstr("Desea Guardar La Nueva Configuración de Colores de La Grilla"));
+            Press(dialog, QStringLiteral("Sí"));
+        });
+        form.close();
+    }
+    TfrmFormaReporte second;
+    second.EstablecerColoresGrilla();
+    EXPECT_EQ(second.DBGFrm->ColorFoco(), green);
+    // Without changes closing asks nothing.
+    second.close();
+    QCoreApplication::removeTranslator(&spanish);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "components/attachments/AdjButton.h"
 #include "components/design/ComponentPalette.h"
 #include "components/design/OutsidePacks.h"
 #include "components/grid/TavrinDBgrid.h"
+#include "components/instance/PBJustOne.h"
 #include "components/lists/KsCodigos.h"
 #include "documents/office/ScExcelExport.h"
 #include "framework/controls/SClientDataSet.h"
@@ -8,10 +10,12 @@
 #include "framework/design/DataPalette.h"
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/FormReader.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/desktop/TaskWindow.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QComboBox>
@@ -47,10 +51,12 @@ QStringList OnPage(const Palette &palette, const QString &page)
 }
 
 const QStringList components = {
-    "TKsAnalExpr", "TKsDivPol", "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
-    "TKsCmbCodigo", "TKDatasetLog", "TDBCmbCodigoBox", "TKSDBTree", "TKEmplindi", "TKInfoAyuda", "TKNavegador",
-    "TKSDBQbe", "TREditTavrin", "TKsFecha", "TKsHora", "TKNivel", "THLLabel", "TKPField", "TKPQuery",
-    "TMultiProceso", "TKNotas", "TMathParser", "TxpButton", "TxpCheckBox", "TKsListCodigo"};
+    "TKsAnalExpr",  "TKsDivPol",    "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
+    "TAdjButton",   "TKsCmbCodigo", "TKDatasetLog",  "TDBCmbCodigoBox",   "TKSDBTree",      "TKEmplindi",
+    "TKInfoAyuda",  "TKLogCampo",   "TKNavegador",   "TKSDBQbe",          "TREditTavrin",   "TKsFecha",
+    "TKsHora",      "TKNivel",      "THLLabel",      "TKPField",          "TKPQuery",       "TMultiProceso",
+    "TKNotas",      "TMathParser",  "TPBJustOne",    "TxpButton",         "TxpCheckBox",    "TAdjPakac",
+    "TKsListCodigo"};
 
 TEST(Palette, EachEditionHasItsPagesInOrder)
 {
@@ -73,6 +79,7 @@ TEST(Palette, EachEditionHasItsPagesInOrder)
     expected.removeOne("TKSDBQbe");
     expected.prepend("TKSDBQbe");
     expected.insert(expected.indexOf("TscExcelExport") + 1, "TKAccessExport");
+    expected.append("TKLngDefi");
     EXPECT_EQ(OnPage(newer, "Tavrin SV"), expected);
     EXPECT_EQ(OnPage(newer, "Tavrin SV FrxDBComponents"), QStringList{"TDwFrxDBComponents"});
 }
@@ -99,7 +106,10 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
         for (qsizetype i = 0; i < widgets.size(); ++i) {
             QDesignerCustomWidgetInterface &widget = *widgets[i];
             EXPECT_EQ(widget.group(), palette[i].page) << plugin;
-            EXPECT_FALSE(widget.icon().isNull()) << widget.name().toStdString();
+            // The widget box takes the palette picture only from an icon that holds a drawn size.
+            const QList<QSize> sizes = widget.icon().availableSizes();
+            ASSERT_FALSE(sizes.isEmpty()) << widget.name().toStdString();
+            EXPECT_EQ(sizes.front().width(), sizes.front().height()) << widget.name().toStdString();
             EXPECT_THAT(widget.domXml().toStdString(), testing::HasSubstr(palette[i].className.toStdString()));
             // The designer stores a widget under its class name: the one it reports must be the one listed.
             QWidget *made = widget.createWidget(&form);
@@ -147,6 +157,7 @@ const char *const storedForm = R"(<?xml version="1.0" encoding="UTF-8"?>
      <property name="Codigos"><stringlist><string>F</string><string>M</string></stringlist></property>
    </widget></item>
   </layout>
+  <widget class="tavrin::TAdjPakac" name="AdjPakac1"><property name="CampoCodEmpl"><string>COD_EMPL</string></property></widget>
   <widget class="tavrin::icon::SClientDataSet" name="CdsEmpleados"><property name="SMainTable"><string>BI_EMPLE</string></property></widget>
  </widget>
 </ui>
@@ -176,6 +187,25 @@ TEST(FormReader, BuildsPaletteClassesWithTheirStoredProperties)
     auto *dataSet = target.findChild<SClientDataSet *>("CdsEmpleados");
     ASSERT_NE(dataSet, nullptr);
     EXPECT_EQ(dataSet->SMainTable(), "BI_EMPLE");
+    auto *documents = target.findChild<TAdjPakac *>("AdjPakac1");
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(documents->CampoCodEmpl, "COD_EMPL");
+}
+
+TEST(FormReader, LinksOnlyTheControlsThatHaveNoSourceYet)
+{
+    QWidget form;
+    TDataSource screens, own;
+    auto *unset = new SDBEdit(&form);
+    auto *linked = new SDBEdit(&form);
+    linked->SetDataSource(&own);
+    auto *export_ = new TscExcelExport(&form);
+    LinkUnset(form, "DataSource", &screens);
+    EXPECT_EQ(unset->DataSource(), &screens);
+    EXPECT_EQ(linked->DataSource(), &own);
+    // A property of another kind of object is left alone.
+    LinkUnset(form, "Dataset", &screens);
+    EXPECT_EQ(export_->Dataset(), nullptr);
 }
 
 TEST(FormReader, RefusesAMissingOrBrokenFormWithAMessage)
@@ -240,6 +270,19 @@ TEST(FileNameEditor, AsksForASpreadsheetAndCancelChoosesNothing)
     EXPECT_EQ(ChooseSpreadsheetFile(nullptr), std::nullopt);
 }
 
+TEST(VersionBox, TellsTheSplitterPacksVersion)
+{
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TdfsGrabBar");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->versionProperties, QStringList{"Version"});
+    const TdfsGrabBar bar;
+    ExpectDialog box("Aceptar");
+    ShowPackVersion(nullptr, entry->className, bar.property("Version").toString());
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Acerca de TdfsGrabBar"));
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Versión 1.0"));
+}
+
 TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
 {
     for (const bool designing : {false, true}) {
@@ -251,8 +294,34 @@ TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
         box.setObjectName("DBCmbCodigoBox1");
         box.SetItems({"Femenino"});
         EXPECT_EQ(box.placeholderText(), designing ? "DBCmbCodigoBox1" : "");
+        // The designer names a new box after making it, before it has items.
+        TDBCmbCodigoBox placed;
+        placed.setObjectName("DBCmbCodigoBox2");
+        EXPECT_EQ(placed.placeholderText(), designing ? "DBCmbCodigoBox2" : "");
     }
     SetDesignTime(false);
+}
+
+TEST(DesignTime, TheSingleInstanceGuardPlacedInTheDesignerLeavesItRunning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TPBJustOne");
+    ASSERT_NE(entry, nullptr);
+    const auto placeWithTwoOtherCopiesRunning = [entry](bool designing) {
+        SetDesignTime(designing);
+        const TaskWindow &own = ApplicationWindow();
+        TaskWindow first(own.ClassName());
+        TaskWindow second(own.ClassName());
+        first.SetTitle(own.Title());
+        second.SetTitle(own.Title());
+        QWidget form;
+        (void)entry->create(&form);
+        std::_Exit(3);
+    };
+    // At run time the guard ends this third copy with 0; in the designer it does nothing.
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(true), testing::ExitedWithCode(3), "");
 }
 
 TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
@@ -275,6 +344,7 @@ TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, {43, 20});
     EXPECT_EQ(list->width(), before + 40);
+    Screenshot(window, "barra-divisoria");
     EXPECT_EQ(TdfsGrabBar::Version(), "1.0");
 }
 
