@@ -81,8 +81,8 @@ public:
     /// One note of the screen, whoever wrote it.
     void GenerarSqlUnico2(const QString &form, int number);
     /// The next note number for the form key of the current note as the notes stand: the highest of the screen plus
-    /// 1, or 1. A save does not use it: a new note goes with 0 and the server numbers it, which two screens saving at
-    /// once cannot both read.
+    /// 1, or 1. A save does not use it: a new note goes with 0 and the server numbers it, so that two screens saving
+    /// at once never draw the same number.
     [[nodiscard]] int CalcularSecuencial();
     void ReAbrirNFile(const QString &form, int number);
     /// Reopens the files of the current note, or closes them while it has no key yet.

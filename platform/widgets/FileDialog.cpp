@@ -2,13 +2,15 @@
 
 #include "platform/widgets/MessageBox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QIdentityProxyModel>
-#include <QLocale>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLocale>
 #include <QTreeView>
 
 #include <algorithm>
@@ -58,14 +60,20 @@ public:
 void Spanish(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    static SpanishKinds kinds;
-    dialog.setIconProvider(&kinds);
+    // The list's loader asks for pictures from a thread of its own, also while a dialog closes: one provider lives as
+    // long as the process.
+    static auto *const kinds = new SpanishKinds;
+    dialog.setIconProvider(kinds);
     if (!dialog.proxyModel())
         dialog.setProxyModel(new SpanishMoments(&dialog));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("&Nombre:"));
-    // The type's label is no buddy of its box, so a mark would show as it stands.
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    // The type's label is no buddy of its box by itself, and without one its mark would show as it stands.
+    auto *typeLabel = dialog.findChild<QLabel *>(QStringLiteral("fileTypeLabel"));
+    auto *typeBox = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    if (typeLabel && typeBox)
+        typeLabel->setBuddy(typeBox);
+    dialog.setLabelText(QFileDialog::FileType, typeLabel && typeBox ? QStringLiteral("&Tipo:") : QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setLabelText(QFileDialog::Accept,
                         dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("&Guardar")
@@ -165,7 +173,8 @@ QString TFileDialog::Run()
 QString ChooseFolder(QWidget *parent, const QString &folder, const QString &title)
 {
     TFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Seleccionar carpeta") : title, QFileDialog::AcceptOpen);
-    dialog.setDirectory(folder);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     Spanish(dialog);

@@ -4,6 +4,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/Files.h"
 #include "platform/core/Value.h"
@@ -21,24 +22,6 @@ using testing::HasSubstr;
 
 const QString Program = QStringLiteral("KBiEmple");
 const QString AttachmentsTitle = QStringLiteral("Archivos adjuntos");
-
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
-/// Clicks the element of that role and name on the window, or fails saying what the window shows.
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
-}
 
 /// The employee screen's own window that shows what `also` asks for.
 std::optional<Window> EmployeeScreen(const Desktop &desktop, const std::function<bool(const Window &)> &also,
@@ -76,17 +59,7 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("analista"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados")); });
+    const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("analista"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});
@@ -144,13 +117,13 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(source + QStringLiteral("/no existe.pdf"));
     desktop.Keys({QStringLiteral("Return")});
-    if (const std::optional<Window> missing = desktop.WaitFor(
-            [](const Window &window) { return window.program == Program && window.role == u"alert message"; }, 3000)) {
-        desktop.Capture(*missing, QStringLiteral("adjuntos-archivo-no-encontrado"));
-        EXPECT_THAT(missing->Text().toStdString(), HasSubstr("No se encontró el archivo."));
-        EXPECT_THAT(missing->Text().toStdString(), testing::Not(HasSubstr("not found")));
-        ClickOn(desktop, *missing, QStringLiteral("push button"), QStringLiteral("Aceptar"));
-    }
+    const std::optional<Window> missing = desktop.WaitFor(
+        [](const Window &window) { return window.program == Program && window.role == u"alert message"; }, 10'000);
+    ASSERT_TRUE(missing) << "nothing said that the file is not there";
+    desktop.Capture(*missing, QStringLiteral("adjuntos-archivo-no-encontrado"));
+    EXPECT_THAT(missing->Text().toStdString(), HasSubstr("No se encontró el archivo."));
+    EXPECT_THAT(missing->Text().toStdString(), testing::Not(HasSubstr("not found")));
+    ASSERT_TRUE(ClickOn(desktop, *missing, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     open = DialogOf(desktop, QStringLiteral("Abrir"), 5000);
     ASSERT_TRUE(open) << "the file dialog closed on a name that is not there";
     desktop.Focus(*open);
@@ -179,6 +152,37 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     for (int wait = 0; wait < 100 && !QFileInfo::exists(downloaded); ++wait)
         QThread::msleep(100);
     EXPECT_EQ(ReadFile(downloaded).toHex(), content.toHex()) << "the download is not the file that was added";
+
+    // All of them into the same folder: the file there is replaced only when the person says so.
+    form = DialogOf(desktop, AttachmentsTitle);
+    ASSERT_TRUE(form);
+    ReplaceFile(downloaded, "cambiado");
+    ASSERT_TRUE(ClickOn(desktop, *form, QStringLiteral("push button"), QStringLiteral("Descargar todo")));
+    const std::optional<Window> folder = DialogOf(desktop, QStringLiteral("Seleccione directorio destino"));
+    ASSERT_TRUE(folder) << "no folder dialog";
+    desktop.Capture(*folder, QStringLiteral("adjuntos-carpeta"));
+    EXPECT_THAT(folder->Text().toStdString(), testing::AllOf(HasSubstr("Elegir"), HasSubstr("Cancelar")));
+    desktop.Focus(*folder);
+    desktop.Keys({QStringLiteral("ctrl+a")});
+    desktop.Type(target);
+    desktop.Keys({QStringLiteral("Return")});
+    const auto message = [&] {
+        return desktop.WaitFor([](const Window &window) { return window.program == Program && window.role == u"alert message"; });
+    };
+    std::optional<Window> replace = message();
+    ASSERT_TRUE(replace) << "no question before replacing the file";
+    desktop.Capture(*replace, QStringLiteral("adjuntos-reemplazar"));
+    EXPECT_THAT(replace->Text().toStdString(),
+        HasSubstr(("Ya existe un Archivo con el nombre \"" + downloaded + "\". ¿Desea reemplazar el archivo existente?").toStdString()));
+    ASSERT_TRUE(ClickOn(desktop, *replace, QStringLiteral("push button"), QStringLiteral("Sí")));
+    const std::optional<Window> done = desktop.WaitFor([](const Window &window) {
+        return window.program == Program && window.role == u"alert message"
+            && window.Text().contains(QStringLiteral("La descarga de los archivos terminó correctamente."));
+    });
+    ASSERT_TRUE(done) << "the download of all files did not end with its message";
+    desktop.Capture(*done, QStringLiteral("adjuntos-descarga-terminada"));
+    ASSERT_TRUE(ClickOn(desktop, *done, QStringLiteral("push button"), QStringLiteral("Aceptar")));
+    EXPECT_EQ(ReadFile(downloaded).toHex(), content.toHex()) << "the file was not replaced";
 
     form = DialogOf(desktop, AttachmentsTitle);
     ASSERT_TRUE(form);

@@ -23,17 +23,7 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados")); });
+    const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});

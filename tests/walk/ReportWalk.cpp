@@ -4,6 +4,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "tests/support/core/Sandbox.h"
 
@@ -13,23 +14,6 @@
 
 namespace tavrin {
 namespace {
-
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
-}
 
 quint16 FreePort()
 {
@@ -76,18 +60,8 @@ TEST_P(ReportWalk, TheEmployeeReportSpeaksTheLanguageOfEachCompany)
          SourcePath(QStringLiteral("companions/orvadel/idiomas-demo.json"))});
     ASSERT_TRUE(translations.waitForReadyRead(10'000)) << translations.readAllStandardError().toStdString();
 
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"), [](const Window &window) {
-        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Reporte de empleados"));
-    });
+    const std::optional<Window> screens =
+        SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Reporte de empleados"));
     ASSERT_TRUE(screens);
     ASSERT_TRUE(ClickOn(desktop, *screens, QStringLiteral("tree item"), QStringLiteral("Reporte de empleados")));
     desktop.Keys({QStringLiteral("alt+a")});

@@ -2,6 +2,8 @@
 
 #include "tests/walk/Steps.h"
 
+#include "tests/walk/Site.h"
+
 #include "tests/support/core/Sandbox.h"
 
 #include <gmock/gmock.h>
@@ -57,6 +59,22 @@ bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const 
     }
     desktop.Click(*element);
     return true;
+}
+
+std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user, const QString &screen)
+{
+    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());
+    const std::optional<Window> signOn = desktop.WaitFor(SignOnTitle);
+    if (!signOn) {
+        ADD_FAILURE() << "no sign-on window; the menu says: " << menu.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    SignOn(desktop, *signOn, user, site.Password());
+    std::optional<Window> screens = desktop.WaitFor(MenuTitle,
+        [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), screen); });
+    if (!screens)
+        ADD_FAILURE() << "the menu did not list " << screen.toStdString();
+    return screens;
 }
 
 } // namespace tavrin

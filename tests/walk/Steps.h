@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tavrin {
+
+class Site;
 
 inline const QString SignOnTitle = QStringLiteral("Tavrin - Iniciar sesión");
 inline const QString MenuTitle = QStringLiteral("Menú de Tavrin");
@@ -19,5 +23,9 @@ QString AnswerMessage(Desktop &desktop, const QString &program, const QString &p
 bool Shows(const Window &window, const QString &role, const QString &name);
 /// Clicks the element of that role and name on the window, or fails saying what the window shows.
 bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name);
+/// Starts the menu against the site's server, signs on as that user with the site's password, and answers the menu
+/// once it lists `screen`; fails the test saying why when it does not.
+[[nodiscard]] std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user,
+                                                 const QString &screen);
 
 } // namespace tavrin

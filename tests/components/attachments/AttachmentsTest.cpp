@@ -385,6 +385,59 @@ TEST_P(Attachments, AUrlIsEditedInPlaceOpensNothingAndIsDeletedOnItsOwnQuestion)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJFI"), 1) << "the file keeps its content";
 }
 
+TEST_P(Attachments, TheButtonRefusesAClickWithoutItsSettingsOrARecord)
+{
+    SClientDataSet screen;
+    screen.SetRemoteServer(&Connection());
+    screen.SetProviderName(QStringLiteral("DtsPTemporal"));
+    screen.SetCommandText(QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1"));
+    screen.Open();
+    ASSERT_TRUE(screen.IsEmpty());
+    const struct { const char *name; bool server, dataSet; const char *message; } cases[] = {
+        {"no connection", false, true, "La propiedad Remoteserver no ha sido asignada..."},
+        {"no dataset", true, false, "La propiedad Dataset no ha sido asignada..."},
+        {"no record", true, true, "No ha seleccionado registros para asociar archivos..."},
+    };
+    for (const auto &[name, server, dataSet, message] : cases) {
+        TAdjButton button;
+        int ownClicks = 0;
+        button.OnClick = [&] { ++ownClicks; };
+        button.SetRemoteServer(server ? &Connection() : nullptr);
+        button.SetDataset(dataSet ? &screen : nullptr);
+        EXPECT_EQ(ErrorOf<Error>([&] { button.Click(); return 0; }), message) << name;
+        EXPECT_EQ(ownClicks, 1) << name << ": the screen's own click handler runs first";
+    }
+}
+
+TEST_P(Attachments, TheDocumentsButtonNamesTheFirstMissingSettingAndThenRunsTheScreensClick)
+{
+    SClientDataSet screen;
+    TDataSource source;
+    source.SetDataSet(&screen);
+    TAdjPakac documents;
+    int ownClicks = 0;
+    documents.OnClick = [&] { ++ownClicks; };
+    // Each setting in turn, in the order in which they are asked for.
+    const std::function<void()> settings[] = {
+        [&] { documents.SetServidor(&Connection()); },
+        [&] { documents.SetDataSource(&source); },
+        [&] { documents.CampoCodEmpl = QStringLiteral("COD_EMPL"); },
+        [&] { documents.CampoSecRegistro = QStringLiteral("RMT_REGI"); },
+        [&] { documents.CodigoEmpresa = 0; },
+        [&] { documents.CodigoPrograma = QStringLiteral(" KBiEmple "); },
+    };
+    const char *missing[] = {"RemoteServer", "DataSource", "CampoCodEmpl", "CampoSecRegistro", "CodigoEmpresa", "CodigoPrograma"};
+    documents.CampoCodEmpl = QStringLiteral("  ");
+    for (int step = 0; step < int(std::size(settings)); ++step) {
+        EXPECT_EQ(ErrorOf<Error>([&] { documents.Click(); return 0; }),
+            QStringLiteral("Debe asignar la propiedad: ") + QString::fromLatin1(missing[step]));
+        settings[step]();
+    }
+    EXPECT_EQ(ownClicks, 0);
+    documents.Click();
+    EXPECT_EQ(ownClicks, 1);
+}
+
 TEST(AttachmentNames, KeepOnlyTheBaseName)
 {
     const struct { const char *stored, *written; } cases[] = {
