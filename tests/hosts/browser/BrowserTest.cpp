@@ -161,6 +161,15 @@ TEST_F(BrowserPage, TheEmployeeScreenSignsOnInsideThePageAndIsReleasedAndReplace
     Evaluate(QStringLiteral("document.querySelector('main').style.paddingTop = '60px'"));
     (void)QTest::qWaitFor([&] { return view_.Control()->geometry() == Placeholder(); }, 5000);
     EXPECT_EQ(view_.Control()->geometry(), Placeholder());
+    // A zoomed page has larger pixels than the window's.
+    view_.Web().setZoomFactor(1.25);
+    const auto zoomed = [&] {
+        const QRect place = Placeholder();
+        return QRectF(QPointF(place.topLeft()) * 1.25, QSizeF(place.size()) * 1.25).toAlignedRect();
+    };
+    (void)QTest::qWaitFor([&] { return view_.Control()->geometry() == zoomed(); }, 5000);
+    EXPECT_EQ(view_.Control()->geometry(), zoomed());
+    view_.Web().setZoomFactor(1);
     EXPECT_EQ(portal_.Requests(ModulePath), 1);
     EXPECT_EQ(portal_.Requests(ProxyPath), 0);
     QTest::qWait(200);
