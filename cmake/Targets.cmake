@@ -1,4 +1,6 @@
 include(GoogleTest)
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
 
 # Adds every folder below `root` that has a CMakeLists.txt of its own.
 function(tavrin_add_folders root)
@@ -22,7 +24,8 @@ function(_tavrin_fill target precompiled)
     endif()
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES})
     target_sources(${target} PRIVATE ${sources})
-    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tavrin>)
     target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_LINK} PRIVATE ${ARG_PRIVATE})
     if(ARG_WIDGETS)
         target_link_libraries(${target} PUBLIC Qt6::Widgets)
@@ -57,7 +60,23 @@ function(tavrin_resources target prefix)
     endif()
 endfunction()
 
-# A deliverable: the shared library lib<name>.so, known to other targets as Tavrin::<name>.
+# Where an installed copy keeps what the build puts in one folder. Libraries loaded by name are found beside the
+# library that loads them, so they stay together under lib; programs find them through their run path.
+set(TAVRIN_INSTALL_PLUGINDIR ${CMAKE_INSTALL_LIBDIR}/tavrin/plugins)
+set(TAVRIN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrin)
+
+# Whether a target belongs to what is delivered, rather than to the tests and benchmarks.
+function(_tavrin_delivered result)
+    cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder)
+    if(folder MATCHES "^(tests|benchmarks)(/|$)")
+        set(${result} FALSE PARENT_SCOPE)
+    else()
+        set(${result} TRUE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# A deliverable: the shared library lib<name>.so, known to other targets as Tavrin::<name>. It is installed with
+# its headers, under the folders they have here, and exported in the Tavrin package.
 function(tavrin_library name)
     add_library(${name} SHARED)
     add_library(Tavrin::${name} ALIAS ${name})
@@ -65,11 +84,61 @@ function(tavrin_library name)
     if(NOT TAVRIN_SANITIZE)
         target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
+    _tavrin_delivered(delivered)
+    if(delivered)
+        _tavrin_install_library(${name})
+    endif()
+endfunction()
+
+function(_tavrin_install_library name)
+    get_target_property(sources ${name} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.h$")
+    list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    if(sources)
+        target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${sources})
+        set_target_properties(${name} PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
+    endif()
+    set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
+    install(TARGETS ${name} EXPORT TavrinTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavrin)
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_LIBRARIES ${name})
 endfunction()
 
 function(tavrin_program name)
     add_executable(${name})
     _tavrin_fill(${name} "" ${ARGN})
+    _tavrin_delivered(delivered)
+    if(delivered)
+        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endfunction()
+
+# A form designer plug-in: a module that the designer loads from the designer/ folder of its plug-in path. The
+# build puts it in bin/designer, so that the build folder itself serves as that path.
+function(tavrin_designer_plugin name)
+    add_library(${name} MODULE)
+    _tavrin_fill(${name} "" WIDGETS ${ARGN})
+    target_link_libraries(${name} PRIVATE Qt6::Designer)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/designer
+        INSTALL_RPATH "$ORIGIN/../../..")
+    if(NOT TAVRIN_SANITIZE)
+        target_link_options(${name} PRIVATE LINKER:--no-undefined)
+    endif()
+    install(TARGETS ${name} LIBRARY DESTINATION ${TAVRIN_INSTALL_PLUGINDIR}/designer)
+endfunction()
+
+# The Tavrin package: find_package(Tavrin) gives every installed library as Tavrin::<name>. Called once, after
+# every folder has been added.
+function(tavrin_install_package)
+    install(EXPORT TavrinTargets NAMESPACE Tavrin:: DESTINATION ${TAVRIN_INSTALL_CMAKEDIR})
+    configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TavrinConfig.cmake.in
+        ${PROJECT_BINARY_DIR}/TavrinConfig.cmake INSTALL_DESTINATION ${TAVRIN_INSTALL_CMAKEDIR}
+        PATH_VARS TAVRIN_INSTALL_PLUGINDIR)
+    write_basic_package_version_file(${PROJECT_BINARY_DIR}/TavrinConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+    install(FILES ${PROJECT_BINARY_DIR}/TavrinConfig.cmake ${PROJECT_BINARY_DIR}/TavrinConfigVersion.cmake
+        DESTINATION ${TAVRIN_INSTALL_CMAKEDIR})
 endfunction()
 
 # Fixtures that tests and benchmarks share; built only for a target that links them.

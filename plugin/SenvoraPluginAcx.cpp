@@ -91,8 +91,8 @@ TSenvoraPluginAcx::~TSenvoraPluginAcx()
     Fire("OnDestroy");
     // A module stays loaded until the page releases it or the process ends; its window goes with the panel.
     if (hDLL.Loaded()) {
-        auto *kept = new SharedLibrary(std::move(hDLL));
-        (void)kept;
+        static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
+        kept->push_back(std::move(hDLL));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ancestors/process/FrmFormaProcesos.h"
 
 #include "ancestors/process/DlgSarnflags.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "components/grid/DesktopColor.h"
@@ -36,6 +37,9 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
+
+#include <array>
+#include <functional>
 
 namespace tavrin::UGnProce {
 
@@ -148,8 +152,12 @@ void ProcessStartUp::ApplyHyperlinkFilter(const QString &head)
     if (condition.startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
         condition = Trim(condition.mid(3));
     CheckCondition(condition, form_.QueryFieldNames(), QStringLiteral("Vínculo"));
+    // The company change has just reopened the selection empty; the link's rows are read from the statement as the
+    // screen made it, not after that empty condition.
+    const QString base = form_.KSDBQbe1->BaseStatement().isEmpty() ? query->CommandText()
+                                                                    : form_.KSDBQbe1->BaseStatement();
     query->Close();
-    query->SetCommandText(Trim(query->CommandText()) + head + QStringLiteral(" AND (") + condition + u')');
+    query->SetCommandText(Trim(base) + head + QStringLiteral(" AND (") + condition + u')');
     query->Open();
     session_.gBoParametro = false;
 }
@@ -303,7 +311,9 @@ void TFrmFormaProcesos::Build()
     BitBtnAcepta->setObjectName(QStringLiteral("BitBtnAcepta"));
     BitBtnAcepta->setToolTip(QStringLiteral("Aceptar proceso"));
     BitBtnAcepta->setDefault(true);
-    connect(BitBtnAcepta, &QPushButton::clicked, this, [] { LiberarMemoria(); });
+    // The screen without company trims nothing; its Accept is the derived form's alone.
+    if (edition_.company)
+        connect(BitBtnAcepta, &QPushButton::clicked, this, [] { LiberarMemoria(); });
     BitBtnCancela = new QPushButton(QStringLiteral("&Cancelar"), PnlOkCancel);
     BitBtnCancela->setObjectName(QStringLiteral("BitBtnCancela"));
     BitBtnCancela->setToolTip(QStringLiteral("Cancelar proceso"));
@@ -368,26 +378,85 @@ void TFrmFormaProcesos::Build()
     Vacio01 = menuBar()->addAction(QString(edition_.company ? 73 : 0, u' '));
     Vacio01->setEnabled(false);
 
-    for (QWidget *control : std::initializer_list<QWidget *>{KSDBQbe1, BitBtnAcepta, NotasTavrin, ImgTavrin})
-        if (edition_.company)
-            Hint(*control);
     setWindowTitle(QApplication::applicationDisplayName());
     resize(640, 480);
+    // Every modal window of the application, whoever opens it.
+    qApp->installEventFilter(this);
 }
 
-void TFrmFormaProcesos::Hint(QWidget &control)
+TBeforePost TBeforePost::Crear(TDataSet &pDataset)
 {
-    control.installEventFilter(this);
+    return {&pDataset, pDataset.BeforePost.Assigned()};
+}
+
+void TFrmFormaProcesos::BeforePostMaestro(TDataSet &dataSet)
+{
+    for (const TBeforePost &entry : ListaBeforePost) {
+        if (entry.FDataset == &dataSet) {
+            if (entry.FEvent)
+                entry.FEvent(dataSet);
+            return;
+        }
+    }
+}
+
+void TFrmFormaProcesos::ShowHintOf(QWidget *control)
+{
+    const QString hint = control ? control->toolTip() : QString();
+    PD->setText(hint.isEmpty() ? DefaultHint() : hint);
+}
+
+void TFrmFormaProcesos::ModalBegin(QWidget &window)
+{
+    if (modalWindows_.contains(&window))
+        return;
+    modalWindows_.append(&window);
+    if (modalWindows_.size() > 1)
+        return;
+    // The modal window may stand on a control of the form: its parents stay enabled, their other children do not.
+    std::function<void(QWidget &)> grey = [&](QWidget &control) {
+        if (control.isAncestorOf(&window)) {
+            for (QWidget *child : control.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isWindow())
+                    grey(*child);
+            }
+        } else if (control.isEnabled()) {
+            control.setEnabled(false);
+            greyed_.append(&control);
+        }
+    };
+    for (QWidget *part : {centralWidget(), static_cast<QWidget *>(menuBar())})
+        if (part)
+            grey(*part);
+}
+
+void TFrmFormaProcesos::ModalEnd(QWidget &window)
+{
+    modalWindows_.removeAll(&window);
+    modalWindows_.removeAll(nullptr);
+    if (!modalWindows_.isEmpty())
+        return;
+    for (const QPointer<QWidget> &control : std::exchange(greyed_, {}))
+        if (control)
+            control->setEnabled(true);
 }
 
 bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Enter) {
-        if (const auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            PD->setText(control->toolTip());
-    } else if (event->type() == QEvent::Leave) {
-        PD->setText(DefaultHint());
+    if (watched->isWidgetType() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (window != this && window->isWindow() && window->isModal()) {
+            if (event->type() == QEvent::Show)
+                ModalBegin(*window);
+            else
+                ModalEnd(*window);
+        }
+        return QMainWindow::eventFilter(watched, event);
     }
+    // The application's hint is that of the control under the mouse; this form shows the hints of its own.
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && watched->isWidgetType()
+        && (watched == this || isAncestorOf(static_cast<QWidget *>(watched))))
+        ShowHintOf(event->type() == QEvent::Enter ? static_cast<QWidget *>(watched) : nullptr);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -503,12 +572,14 @@ bool TFrmFormaProcesos::FormCreate()
     const bool done = Guarded([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Cursor {
+            bool trim;
             ~Cursor()
             {
                 QApplication::restoreOverrideCursor();
-                LiberarMemoria();
+                if (trim)
+                    LiberarMemoria();
             }
-        } const cursor;
+        } const cursor{edition_.company};
         started_ = startUp_->Start() == SessionStartUp::Outcome::Ready;
     });
     return done && started_;
@@ -618,7 +689,7 @@ void TFrmFormaProcesos::BitBtnAyudaClick()
 void TFrmFormaProcesos::MostrarAdmonTareas()
 {
     // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
-    (void)SendTaskMessage(session_.gHandleTareas, WM_USER + 0x7A0, 0, 0);
+    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TFrmFormaProcesos::LiberarMemoria()
@@ -643,6 +714,54 @@ void TFrmFormaProcesos::cmbEmpresaChange()
     if (startUp_ && started_)
         startUp_->ChangeProcessCompany(cmbEmpresa->SelectedCode());
     pnlEmpresa->setText(cmbEmpresa->currentText());
+}
+
+bool TFrmFormaProcesos::PCargarEmpresa()
+{
+    std::array<TavrinWideString, 400> list{};
+    struct Free {
+        std::array<TavrinWideString, 400> &list;
+        ~Free()
+        {
+            for (TavrinWideString &slot : list)
+                TavrinFreeString(slot);
+        }
+    } const release{list};
+    int16_t count = 0;
+    const WideText file(QStringLiteral("C:\\Tavrin\\Version\\drivers.ini"));
+    Pgn_LeerEmpresa(file.Get(), list.data(), &count);
+    if (count <= 0) {
+        ShowMessageBox(QStringLiteral("No Encontro El Archivo Del Sistema De Empresas. Verifique!!!"),
+                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+        return false;
+    }
+    QStringList mine;
+    QryGnUempr->Close();
+    QryGnUempr->ParamByName(QStringLiteral("P_COD_USUA")).SetValue(session_.gStCodiUsua);
+    QryGnUempr->Open();
+    const TField &company = QryGnUempr->FieldByName(QStringLiteral("COD_EMPR"));
+    for (QryGnUempr->First(); !QryGnUempr->Eof(); QryGnUempr->Next())
+        mine.append(QString::number(company.AsInteger()));
+    QryGnUempr->Close();
+    for (int index = 0; index < count && index < 200; ++index) {
+        const QString code = Trim(FromWide(list[std::size_t(index)]));
+        if (!mine.contains(code))
+            continue;
+        cmbEmpresa->Codigos().append(code);
+        cmbEmpresa->addItem(FromWide(list[std::size_t(index) + 200]));
+    }
+    return true;
+}
+
+void TFrmFormaProcesos::CambiarAltura(int alto)
+{
+    setMaximumHeight(alto - 18);
+}
+
+void TFrmFormaProcesos::CambiarTamano(int alto, int ancho)
+{
+    setMaximumHeight(alto - 18);
+    setMaximumWidth(ancho - 2);
 }
 
 void TFrmFormaProcesos::DibujarPanels(const QColor &colour)

@@ -13,10 +13,13 @@
 #include "framework/controls/SDataSource.h"
 #include "framework/dataaccess/SDCOMConnection.h"
 #include "platform/core/Export.h"
+#include "platform/data/DataSet.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -39,6 +42,15 @@ struct ProcessSessionVariables : SessionVariables {
 };
 
 namespace UGnProce {
+
+/// A dataset whose own BeforePost handler a derived form keeps, to call it from its shared handler.
+struct TAVRIN_API TBeforePost {
+    QPointer<TDataSet> FDataset;
+    TDataSet::DataSetEvent::Handler FEvent;
+
+    /// The dataset and the handler that it has now, or none.
+    [[nodiscard]] static TBeforePost Crear(TDataSet &pDataset);
+};
 
 TAVRIN_API extern ProcessSessionVariables Session;
 /// The codes of the process variables that the screen's process reads; the derived screen fills it.
@@ -137,8 +149,19 @@ public:
     static void LiberarMemoria();
     void ImgTavrinClick();
     void cmbEmpresaChange();
+    /// Adds to the company selector the companies of the installation's company file that the user may enter, in
+    /// the file's order, after what the selector holds. Answers false, after telling so, when the file lists none.
+    bool PCargarEmpresa();
+    /// For a dataset of `ListaBeforePost`, the handler that was kept for it; other datasets: nothing.
+    void BeforePostMaestro(TDataSet &dataSet);
+    /// The tallest and the widest the form may grow: 18 less than the height given, 2 less than the width.
+    void CambiarAltura(int alto);
+    void CambiarTamano(int alto, int ancho);
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();
+
+    /// Filled by derived forms only; empty at start-up.
+    std::vector<TBeforePost> ListaBeforePost;
 
     TPBJustOne *PBJustOne1 = nullptr;
     QWidget *ScBFrm = nullptr;
@@ -184,7 +207,11 @@ private:
     void AppException(const std::exception &error);
     void DibujarPanels(const QColor &colour);
     void AskExport(int kind);
-    void Hint(QWidget &control);
+    /// The hint panel shows the hint of the control under the mouse, or its default text.
+    void ShowHintOf(QWidget *control);
+    /// While a modal window is open the screen behind it is greyed, its grids too; what was disabled before stays so.
+    void ModalBegin(QWidget &window);
+    void ModalEnd(QWidget &window);
 
     ProcessSessionVariables &session_;
     Edition edition_;
@@ -194,6 +221,8 @@ private:
     bool handlerSet_ = false;
     bool started_ = false;
     bool startTried_ = false;
+    QList<QPointer<QWidget>> modalWindows_;
+    QList<QPointer<QWidget>> greyed_;
 };
 
 } // namespace UGnProce

@@ -30,6 +30,9 @@ protected:
             MenuHandOver::ProgramKey(program)};
     }
 
+    /// The task window item needs the menu's window however the screen was started.
+    [[nodiscard]] bool ReadsTaskWindowAlways() const override { return true; }
+
     void LinkStarted() override
     {
         Session().gHandleTareas = FindTaskWindow(QString::fromUtf16(MenuHandOver::TaskWindowClass));

@@ -6,6 +6,7 @@
 #include "platform/core/Export.h"
 #include "platform/core/Library.h"
 #include "platform/core/Registry.h"
+#include "platform/data/Provider.h"
 
 #include <QPointer>
 
@@ -90,6 +91,8 @@ protected:
     virtual bool AdmitUser();
     [[nodiscard]] virtual QString TaskNumber() const;
     [[nodiscard]] virtual TaskKeys ProgramKeys() const;
+    /// Whether the menu's task window is read from the program's keys also when the task number does not match.
+    [[nodiscard]] virtual bool ReadsTaskWindowAlways() const { return false; }
     /// A screen that a link started, neither refused nor matching its task number: the menu's task window hears of
     /// it, and the links value keeps the application's title.
     virtual void LinkStarted();

@@ -1,8 +1,13 @@
 #include "components/grid/TavrinDBgrid.h"
+#include "platform/core/Profile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "components/grid/DesktopColor.h"
 #include "components/grid/RecordLink.h"
 #include "framework/controls/USSegur.h"
+#include "platform/core/Component.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Library.h"
 #include "platform/core/WideString.h"
@@ -130,7 +135,7 @@ QString QuotedLiteral(const QString &text)
 
 TTavrinDBgrid::TTavrinDBgrid(QWidget *parent)
     : TDBGrid(parent), colorA_(Qt::white), colorB_(QColor::fromRgb(SystemColor::InfoBk)),
-      colorF_(QColor::fromRgb(SystemColor::Highlight))
+      colorF_(QColor::fromRgb(SystemColor::Highlight)), designing_(IsDesignTime())
 {
     setItemDelegate(new TavrinGridDelegate(*this, itemDelegate()));
     auto *header = new TavrinGridHeader(*this);
@@ -219,7 +224,7 @@ void TTavrinDBgrid::CrearVinculos(const QStringList &campos, const QVariant &vin
     if (vinculos.typeId() != QMetaType::QVariantList && vinculos.typeId() != QMetaType::QStringList)
         throw ConversionError(QStringLiteral("Los vínculos no son un arreglo de valores"));
     const QVariantList links = vinculos.toList();
-    if (links.size() != campos.size() || campos.isEmpty() || campos.size() > 256)
+    if (designing_ || links.size() != campos.size() || campos.isEmpty() || campos.size() > 256)
         return;
     vincular_ = true;
     for (qsizetype index = 0; index < campos.size(); ++index) {
@@ -230,7 +235,7 @@ void TTavrinDBgrid::CrearVinculos(const QStringList &campos, const QVariant &vin
 
 bool TTavrinDBgrid::LinksActive() const
 {
-    return vincular_ && isVisible();
+    return vincular_ && !designing_ && isVisible();
 }
 
 QString TTavrinDBgrid::LinkFilter(int column) const
@@ -315,6 +320,27 @@ bool TTavrinDBgrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TDBGrid::eventFilter(watched, event);
+}
+
+void TTavrinDBgrid::LeerColores(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    const Profile textos(path);
+    if (textos.ReadSection(u"GRILLA").isEmpty())
+        return;
+    EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
+    EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
+    EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+}
+
+void TTavrinDBgrid::GuardarColores(const QString &path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Profile textos(path);
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(ColorFilaA()));
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(ColorFilaB()));
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(ColorFoco()));
 }
 
 } // namespace tavrin

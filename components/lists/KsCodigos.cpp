@@ -1,5 +1,6 @@
 #include "components/lists/KsCodigos.h"
 
+#include "platform/core/Component.h"
 #include "platform/data/Field.h"
 
 #include <QKeyEvent>
@@ -26,6 +27,11 @@ TDBCmbCodigoBox::TDBCmbCodigoBox(QWidget *parent) : QComboBox(parent), TFieldCon
     connect(this, &QComboBox::activated, this, [this] {
         if (!showing_)
             Changed();
+    });
+    // The designer names a box after making it, and a box without a field shows that name.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (IsDesignTime())
+            Refresh();
     });
 }
 
@@ -73,6 +79,8 @@ void TDBCmbCodigoBox::SetComboText(const QString &value)
 
 void TDBCmbCodigoBox::ShowValue(const TField *field)
 {
+    // In the form designer a box that shows no field shows its own name, so that it can be told from the others.
+    setPlaceholderText(!field && IsDesignTime() ? objectName() : QString());
     SetComboText(field ? field->Text() : QString());
 }
 

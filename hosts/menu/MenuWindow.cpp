@@ -171,6 +171,14 @@ void MenuWindow::LaunchWaiting()
 
 qint64 MenuWindow::Receive(const TaskMessage &message)
 {
+    if (message.message == MenuHandOver::SystemCommand && message.wParam == MenuHandOver::RestoreCommand) {
+        // A screen's "Administrador de Tareas": the menu comes forward with its tasks.
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+        raise();
+        activateWindow();
+        return 1;
+    }
     if (message.message != MenuHandOver::ScreenStarted && message.message != MenuHandOver::ScreenStartedByLink)
         return 0;
     const auto found = std::find_if(started_.begin(), started_.end(),

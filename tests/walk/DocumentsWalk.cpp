@@ -3,6 +3,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/Value.h"
 
@@ -13,24 +14,6 @@
 
 namespace tavrin {
 namespace {
-
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
-/// Clicks the element of that role and name on the window, or fails saying what the window shows.
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
-}
 
 class DocumentsWalk : public testing::TestWithParam<Engine> {};
 

@@ -10,10 +10,14 @@
 #include "framework/dataaccess/SProvider.h"
 #include "framework/dataaccess/SQuery.h"
 #include "framework/dataaccess/USGlobalFuncProc.h"
+#include "platform/core/Library.h"
+#include "platform/core/WideString.h"
+#include "hrfunctions/payroll/Halvorn.h"
 #include "platform/database/DeltaResolver.h"
 #include "platform/remoting/ApplicationServer.h"
 
 #include <functional>
+#include <mutex>
 
 namespace tavrin {
 
@@ -37,7 +41,7 @@ QString QuotedName(const QString &name)
 namespace {
 
 /// Which key column the server numbers when a new row comes with 0 in it.
-enum class Numbering : quint8 { None, HeaderWithinCompany, AttachmentWithinHeader };
+enum class Numbering : quint8 { None, HeaderWithinCompany, AttachmentWithinHeader, NoteWithinForm };
 
 struct ProviderSpec {
     const char16_t *name;
@@ -51,7 +55,7 @@ constexpr ProviderSpec ProviderSpecs[] = {
     {u"DtsPTemporal", u"", u""},
     {u"DtsPExiste", u"", u""},
     {u"DtsPGnDloge", u"SELECT * FROM GN_DLOGE", u"GN_DLOGE"},
-    {u"DtsPGnNotas", u"SELECT * FROM GN_NOTAS", u"GN_NOTAS"},
+    {u"DtsPGnNotas", u"SELECT * FROM GN_NOTAS", u"GN_NOTAS", Numbering::NoteWithinForm},
     {u"DtsPGnUsuar", u"SELECT COD_USUA, NOM_USUA FROM GN_USUAR", u"GN_USUAR"},
     {u"DtsPGnConot", u"SELECT * FROM GN_CONOT WHERE FOR_NOTA = :FOR_NOTA AND RMT_NOTA = :RMT_NOTA", u"GN_CONOT"},
     {u"DtsPGnNfile", u"SELECT * FROM GN_NFILE WHERE FOR_NOTA = :FORNOTA AND RMT_NOTA = :RMTNOTA", u"GN_NFILE"},
@@ -196,7 +200,7 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         return 1;
     }
     // A refusal tells nothing about the user beyond its message.
-    if (result.code == 0)
+    if (result.code != 1)
         arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
@@ -272,12 +276,63 @@ int ServerModule::Generic(QVariantList &arguments)
         reply.append(ToValue(DateTime::Now()));
     else if (SameText(function, u"VersionServidor"))
         reply << ServerVersion() << ServerDate();
+    else if (SameText(function, u"AplazarVacaciones"))
+        status = PostponeVacation(request, reply[0]);
     else {
         reply[0] = QStringLiteral("El servidor no tiene la función remota %1.").arg(QuotedName(function));
         status = 1;
     }
     arguments[1] = reply;
     return status;
+}
+
+int ServerModule::PostponeVacation(const QVariantList &request, QVariant &message)
+{
+    // The HR library is loaded by name, as the product's installations place it beside the server.
+    using Postpone = decltype(&::AplazarVacacXAusentismo);
+    static SharedLibrary library;
+    static Postpone postpone = nullptr;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        if (library.Load(QStringLiteral("Halvorn.dll")))
+            postpone = library.Resolve<std::remove_pointer_t<Postpone>>("AplazarVacacXAusentismo");
+    });
+    if (!postpone) {
+        message = QStringLiteral("El servidor no tiene la librería de nómina Halvorn para aplazar vacaciones.");
+        return 1;
+    }
+    if (request.size() < 11) {
+        message = QStringLiteral("Faltan datos para aplazar las vacaciones: llegaron %1 de 10.").arg(request.size() - 1);
+        return 1;
+    }
+    double employee = 0;
+    int days = 0, caseNumber = 0;
+    DateTime start, end, filed;
+    double lateDays = 0;
+    try {
+        employee = ToFloat(request[1]);
+        start = ToDateTime(request[4]);
+        end = ToDateTime(request[5]);
+        days = ToInteger(request[6]);
+        caseNumber = HasValue(request[7]) ? ToInteger(request[7]) : 0;
+        filed = HasValue(request[9]) ? ToDateTime(request[9]) : DateTime();
+        lateDays = HasValue(request[10]) ? ToFloat(request[10]) : 0;
+    } catch (const ConversionError &error) {
+        message = QStringLiteral("Los datos del aplazamiento no son válidos: ") + error.Message();
+        return 1;
+    }
+    const WideText contract(ToText(request[2])), type(ToText(request[3])), sequence, filing(ToText(request[8])),
+        user(user_->user);
+    WideText error;
+    // The library works inside this transaction and leaves it to us: what it wrote stays only when it succeeded.
+    ServerTransaction transaction(*database_);
+    const int result = postpone(error.Out(), connection_->SharedCliHandle(), user_->company, employee, contract.Get(),
+        type.Get(), start.Serial(), end.Serial(), days, sequence.Get(), caseNumber, filing.Get(),
+        filed.Serial(), lateDays, user.Get());
+    if (result == 0)
+        transaction.Commit();
+    message = error.Text();
+    return result == 0 ? 0 : 1;
 }
 
 void ServerModule::ActualizarSalidas(QVariantList &arguments)
@@ -361,6 +416,15 @@ void ServerModule::NumberNewRow(const QString &table, int numbering, DeltaRecord
             QStringLiteral("SELECT MAX(ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = :EMPRESA AND RAD_CONT = :CABECERA"),
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CABECERA"), header}});
         record.SetNewValue(u"ADJ_CONT", number);
+    } else if (Numbering(numbering) == Numbering::NoteWithinForm) {
+        // Alerts arrive with 0, several at a time and from several screens at once; a note keyed by its form and a
+        // number of its own never takes the place of another.
+        if (!IsUnnumbered(record.Value(u"RMT_NOTA")) || record.IndexOf(u"FOR_NOTA") < 0)
+            return;
+        const QVariant form = record.Value(u"FOR_NOTA");
+        const int number = NextNumber(*database_, QStringLiteral("GN_NOTAS:%1").arg(ToText(form)),
+            QStringLiteral("SELECT MAX(RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = :FORMA"), {{QStringLiteral("FORMA"), form}});
+        record.SetNewValue(u"RMT_NOTA", number);
     }
 }
 
@@ -402,6 +466,38 @@ DataProvider &ServerModule::Provider(const QString &name)
         const int numbering = int(spec->numbering);
         entry.provider->BeforeUpdateRecord = [this, table, numbering](TDataSetProvider &, TDataSet &, DeltaRecord &record,
                                                  UpdateKind) { NumberNewRow(table, numbering, record); };
+        if (spec->numbering == Numbering::AttachmentWithinHeader) {
+            // The content of an attachment goes with it, in the same transaction, whoever deletes the attachment.
+            entry.provider->AfterUpdateRecord = [this](TDataSetProvider &, TDataSet &, const DeltaRecord &record,
+                                                    UpdateKind kind) {
+                if (kind != UpdateKind::Delete)
+                    return;
+                database_->Execute(QStringLiteral("DELETE FROM GN_ADJFI WHERE COD_EMPR = :EMPRESA AND RAD_CONT = "
+                                                  ":CABECERA AND ADJ_CONT = :ADJUNTO"),
+                    {{QStringLiteral("EMPRESA"), record.OldValue(u"COD_EMPR")},
+                        {QStringLiteral("CABECERA"), record.OldValue(u"RAD_CONT")},
+                        {QStringLiteral("ADJUNTO"), record.OldValue(u"ADJ_CONT")}});
+            };
+        }
+    } else if (QStringView(spec->table).isEmpty()) {
+        // The ad-hoc providers write to whatever table the client read; notes written through them are numbered as
+        // through their own provider. Only such a delta pays for the hook: any other keeps the cheaper single write.
+        SProvider *provider = entry.provider.get();
+        entry.provider->OnBeforeApplyUpdates = [this, provider](TDataSetProvider &, Delta &delta) {
+            QString table;
+            for (const FieldDef &field : delta.fields) {
+                if (table.isEmpty() && !field.table.isEmpty())
+                    table = field.table;
+            }
+            if (table.isEmpty())
+                table = FirstTableOf(delta.commandText);
+            if (SameText(table, u"GN_NOTAS"))
+                provider->BeforeUpdateRecord = [this](TDataSetProvider &, TDataSet &, DeltaRecord &record, UpdateKind) {
+                    NumberNewRow(QStringLiteral("GN_NOTAS"), int(Numbering::NoteWithinForm), record);
+                };
+            else
+                provider->BeforeUpdateRecord = decltype(provider->BeforeUpdateRecord)::Handler();
+        };
     }
     DataProvider &provider = *entry.provider;
     providers_->entries.emplace(key, std::move(entry));

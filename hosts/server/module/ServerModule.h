@@ -49,6 +49,8 @@ private:
     void AsignaEmpresa(QVariantList &arguments);
     int EjecutarSQL(QVariantList &arguments);
     int Generic(QVariantList &arguments);
+    /// Moves an employee's scheduled vacation behind an absence, through the HR library, in a transaction of its own.
+    int PostponeVacation(const QVariantList &request, QVariant &message);
     void ActualizarSalidas(QVariantList &arguments);
     int DiviPol(QVariantList &arguments);
     [[nodiscard]] SQuery &StatementQuery();

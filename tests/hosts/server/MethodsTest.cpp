@@ -2,6 +2,10 @@
 
 #include "tests/support/core/Printers.h"
 
+#include "platform/core/DateTime.h"
+
+#include <gmock/gmock.h>
+
 namespace tavrin {
 namespace {
 
@@ -128,6 +132,31 @@ TEST_P(MethodsTest, GenericAnswersAnErrorTextFirstAndThenTheData)
     QVariantList unknown{QVariantList{"Nada'Mas", 1}, QVariant()};
     EXPECT_EQ(ToInteger(module->Invoke(QStringLiteral("Generic"), unknown)), 1);
     EXPECT_EQ(unknown[1].toList(), QVariantList{"El servidor no tiene la función remota 'Nada''Mas'."});
+}
+
+TEST_P(MethodsTest, APostponementThatCannotBeReadIsRefusedWithItsReason)
+{
+    const auto module = Module(ExecuteAnswer::OneIsFailed);
+    SignOnAs(*module, "CHIEF");
+    const struct {
+        QVariantList request;
+        const char *message;
+    } cases[] = {
+        {{"AplazarVacaciones", 1001, "C1"}, "Faltan datos para aplazar las vacaciones: llegaron 2 de 10."},
+        {{"AplazarVacaciones", 1001, "C1", "I", "ayer", "hoy", 5, 9, "R-1", QVariant(), 0},
+            "Los datos del aplazamiento no son válidos"},
+        // The library answers for a company without payroll set-up, and the server passes its message on.
+        {{"AplazarVacaciones", 1001, "C1", "I", ToValue(DateTime(2025, 7, 11)), ToValue(DateTime(2025, 7, 15)), 5, 9,
+             "R-1", QVariant(), 0},
+            "La empresa 1 no tiene definido el concepto de vacaciones"},
+    };
+    for (const auto &[request, message] : cases) {
+        QVariantList arguments{request, QVariant()};
+        EXPECT_EQ(ToInteger(module->Invoke(QStringLiteral("Generic"), arguments)), 1) << message;
+        ASSERT_FALSE(arguments[1].toList().isEmpty()) << message;
+        EXPECT_THAT(ToText(arguments[1].toList().front()).toStdString(), testing::HasSubstr(message));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM NM_AUSEN"), 0);
 }
 
 TEST_P(MethodsTest, StampsTheServerTimeAndTheExitOfTheSession)

@@ -69,6 +69,20 @@ TEST_P(HyperText, OpensTheGatewayWithTheRowAsFilter)
         "GN_EMPRE.COD_EMPR=1 AND GN_EMPRE.NOM_EMPR='O''Neil Ltda.'\"");
 }
 
+TEST_P(HyperText, WithoutCheckingTheFieldsItReadsThroughItsOwnConnection)
+{
+    SDBHiperText label;
+    Configure(label);
+    // The connection stays open: a signed-on connection that closed would serve the next click nothing.
+    const std::unique_ptr<TSocketConnection> own = server_->SignedOn();
+    label.SetSValidarCampos(false);
+    label.SetSRemoteServer(own.get());
+    label.Link();
+    label.Link();
+    ASSERT_TRUE(browser_.WaitForRuns(2));
+    EXPECT_TRUE(browser_.Arguments()[0].contains("KNMCNOAV&C123&empresas.htm&Empresas&.&GN_EMPRE.COD_EMPR=1"));
+}
+
 TEST_P(HyperText, NullValuesAndOtherNames)
 {
     Sql().Execute("INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (3, 'Tres')");
