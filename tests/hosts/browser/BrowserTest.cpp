@@ -40,7 +40,7 @@ const bool engineSetUp = [] {
 
 const QString Built = QStringLiteral(TAVRIN_BUILD_FOLDER);
 const QString ModulePath = QStringLiteral("/Tavrin/Modulos/KBIEMPLE.vxnl");
-const QString ProxyPath = QStringLiteral("/Tavrin/Modulos/TavrinServidor.dll.vxnl");
+const QString ProxyPath = QStringLiteral("/Tavrin/Modulos/TavrinNet.dll.vxnl");
 constexpr int SignOnPatience = 120'000;
 
 /// A copy of the built site, which a test may change.
@@ -207,11 +207,12 @@ TEST_F(BrowserPage, OnTheHttpRoadTheScreenReachesTheServerThroughTheDownloadedPr
     EXPECT_TRUE(Screen()->Started());
     EXPECT_GT(Screen()->CdsEmpleados->RecordCount(), 0);
     EXPECT_EQ(portal_.Requests(ProxyPath), 1);
-    const QString proxy = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("TavrinServidor.dll");
+    const QString proxy = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("TavrinNet.dll");
     EXPECT_TRUE(QFileInfo::exists(proxy));
     // The screen's connection made its class in this process, from the proxy that the control registered.
     EXPECT_EQ(Screen()->DCOMCnction->ComputerName(), QString());
-    EXPECT_EQ(LibraryOf(ClassIdOf(QStringLiteral("TavrinServidor.Maestro"))), proxy);
+    EXPECT_EQ(LibraryOf(ClassIdOf(QStringLiteral("TavrinNet.IMaestro"))), proxy);
+    EXPECT_TRUE(ClassIdOf(QStringLiteral("TavrinServidor.Maestro")).isNull()) << "the server's own class is shadowed";
     // The control's events reach the page's listeners by name.
     Evaluate(QStringLiteral("window.oidos = []; fenwarlListo.then(c => c.alEvento(n => oidos.push(n)))"));
     view_.Control()->update();
