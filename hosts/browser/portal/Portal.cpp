@@ -12,10 +12,8 @@
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 namespace tavrin {
 namespace {
