@@ -131,10 +131,10 @@ PageView::PageView(QUrl origin, QWidget *parent) : QWidget(parent), origin_(std:
     web_->setPage(page);
     connect(web_, &QWebEngineView::titleChanged, this, &QWidget::setWindowTitle);
     channel_ = new QWebChannel(this);
-    bridge_ = new PageBridge(*this);
-    channel_->registerObject(QStringLiteral("control"), bridge_);
+    auto *bridge = new PageBridge(*this);
+    channel_->registerObject(QStringLiteral("control"), bridge);
     events_ = new ControlEvents(this);
-    connect(events_, &ControlEvents::Raised, bridge_, &PageBridge::evento);
+    connect(events_, &ControlEvents::Raised, bridge, &PageBridge::evento);
 
     QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     QByteArray source;

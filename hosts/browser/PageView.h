@@ -13,7 +13,6 @@ class QWebEngineView;
 namespace tavrin {
 
 class ControlEvents;
-class PageBridge;
 
 namespace navegador {
 
@@ -68,7 +67,6 @@ private:
     QUrl origin_;
     QWebEngineView *web_ = nullptr;
     QWebChannel *channel_ = nullptr;
-    PageBridge *bridge_ = nullptr;
     ControlEvents *events_ = nullptr;
     QPointer<TSenvoraPluginAcx> control_;
     QRectF placeholder_;

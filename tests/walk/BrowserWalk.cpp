@@ -4,6 +4,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "tests/support/core/Sandbox.h"
 
@@ -53,12 +54,8 @@ TEST_P(BrowserWalk, TheSiteSignsOnAndThePageShowsTheEmployeeScreen)
     ASSERT_TRUE(entry) << "the sign-on page did not open: " << browser.readAllStandardError().toStdString();
     desktop.Capture(*entry, QStringLiteral("navegador-entrar"));
 
-    // The user field has the focus when the page opens.
-    desktop.Focus(*entry);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
+    // The user field has the focus when the page opens, and Enter sends the form.
+    SignOn(desktop, *entry, QStringLiteral("director"), site.Password());
 
     const std::optional<Window> page = desktop.WaitFor(QStringLiteral("Tavrin - Empleados"), [](const Window &window) {
         const QString shown = window.Text();

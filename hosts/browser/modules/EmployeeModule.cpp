@@ -30,9 +30,8 @@ TAVRIN_VERSION_INFO(MODULE_VERSION, "Tavrin", "Empleados en la página", "Tavrin
 namespace tavrin {
 namespace {
 
-// The proxy through which the screen reaches the server on the protocols other than the product's own: it stands
-// for the server's class under the class's own name.
-const QString ProxyName = QStringLiteral("TavrinServidor.Maestro");
+// The proxy through which the screen reaches the server on the protocols other than the product's own.
+const QString ProxyName = QStringLiteral("TavrinNet.IMaestro");
 const QString ProxyGuid = QStringLiteral("{5B0F3C2E-8A61-4D97-B3E4-1C7D2A9F6E05}");
 const QString ProxyToken = QStringLiteral("5c1e7a0d93b24f68");
 

@@ -10,44 +10,19 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/sendfile.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace tavrin {
 namespace {
 
 constexpr qsizetype LongestRequest = 64 * 1024;
 constexpr int Patience = 10'000;
-constexpr std::size_t MostClients = 64;
 
 const QString ModulePath = QStringLiteral("Tavrin/Modulos/KBIEMPLE.vxnl");
 const QString SignOnPage = QStringLiteral("Tavrin/empleados.html");
-
-bool SendAll(int client, const char *bytes, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::send(client, bytes, size_t(size), MSG_NOSIGNAL);
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool SendAll(int client, const QByteArray &bytes)
-{
-    return SendAll(client, bytes.constData(), bytes.size());
-}
 
 QByteArray Headers(int status, const char *reason, qint64 length, const QByteArray &type)
 {
@@ -96,102 +71,22 @@ Portal::Portal(QString folder) : folder_(QDir(folder).canonicalPath()) {}
 
 Portal::~Portal()
 {
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    Reap(true);
-    if (listener_ >= 0)
-        ::close(listener_);
+    Stop();
 }
 
 bool Portal::Listen(quint16 port)
 {
     if (folder_.isEmpty()) {
-        error_ = QStringLiteral("La carpeta del sitio no existe.");
+        SetError(QStringLiteral("La carpeta del sitio no existe."));
         return false;
     }
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 64) != 0) {
-        error_ = QStringLiteral("No se pudo escuchar en 127.0.0.1:%1: %2").arg(port).arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Run(); });
-    return true;
-}
-
-QString Portal::Host() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
-}
-
-int Portal::Requests(const QString &path) const
-{
-    const std::lock_guard lock(mutex_);
-    const auto found = requests_.find(path);
-    return found == requests_.end() ? 0 : found->second;
-}
-
-void Portal::Run()
-{
-    while (!stop_) {
-        Reap(false);
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 50) <= 0)
-            continue;
-        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        if (workers_.size() >= MostClients) {
-            ::close(client);
-            continue;
-        }
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        // A browser opens connections ahead of need and may leave them silent: each has a thread of its own.
-        workers_.push_back({std::thread([this, client, done] {
-                                Handle(client);
-                                ::close(client);
-                                *done = true;
-                            }),
-                            done});
-    }
-}
-
-void Portal::Reap(bool all)
-{
-    for (auto worker = workers_.begin(); worker != workers_.end();) {
-        if (all || *worker->done) {
-            worker->thread.join();
-            worker = workers_.erase(worker);
-        } else {
-            ++worker;
-        }
-    }
+    return LoopbackServer::Listen(port);
 }
 
 void Portal::Handle(int client)
 {
     QByteArray request;
-    char buffer[8192];
-    const auto receive = [&] {
-        pollfd entry{client, POLLIN, 0};
-        if (stop_ || ::poll(&entry, 1, Patience) <= 0)
-            return false;
-        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            return false;
-        request.append(buffer, got);
-        return true;
-    };
+    const auto receive = [&] { return Receive(client, request, 3 * LongestRequest, Patience); };
     while (!request.contains("\r\n\r\n")) {
         if (request.size() > LongestRequest || !receive())
             return;
@@ -215,10 +110,8 @@ void Portal::Handle(int client)
             return;
     }
     const QByteArray body = request.mid(headerEnd, bodyLength);
-    if (method == "GET") {
-        const std::lock_guard lock(mutex_);
-        ++requests_[target];
-    }
+    if (method == "GET")
+        Count(target);
 
     const QString relative = QDir::cleanPath(target).mid(1);
     if (method == "POST" && relative == QLatin1String("Tavrin/entrar")) {
@@ -271,7 +164,7 @@ void Portal::Handle(int client)
     }
     if (SendAll(client, Headers(200, "OK", status.st_size, TypeOf(real))) && method == "GET") {
         off_t offset = 0;
-        while (offset < status.st_size && !stop_) {
+        while (offset < status.st_size && !Stopping()) {
             if (::sendfile(client, file, &offset, size_t(status.st_size - offset)) <= 0)
                 break;
         }

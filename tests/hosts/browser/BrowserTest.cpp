@@ -24,6 +24,19 @@
 
 #include <gmock/gmock.h>
 
+// Read by the address sanitizer, when the tests are built with it. The web engine's own code frees one of its objects
+// through a type of another size, and it and the libraries it starts keep a few allocations to the end of the
+// process: no code of ours can change either, and leaks that pass through ours are still found.
+extern "C" [[gnu::visibility("default"), gnu::used]] const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
+extern "C" [[gnu::visibility("default"), gnu::used]] const char *__lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libudev.so\n";
+}
+
 namespace tavrin {
 namespace {
 
@@ -40,7 +53,7 @@ const bool engineSetUp = [] {
 
 const QString Built = QStringLiteral(TAVRIN_BUILD_FOLDER);
 const QString ModulePath = QStringLiteral("/Tavrin/Modulos/KBIEMPLE.vxnl");
-const QString ProxyPath = QStringLiteral("/Tavrin/Modulos/TavrinServidor.dll.vxnl");
+const QString ProxyPath = QStringLiteral("/Tavrin/Modulos/TavrinNet.dll.vxnl");
 constexpr int SignOnPatience = 120'000;
 
 /// A copy of the built site, which a test may change.
@@ -161,6 +174,15 @@ TEST_F(BrowserPage, TheEmployeeScreenSignsOnInsideThePageAndIsReleasedAndReplace
     Evaluate(QStringLiteral("document.querySelector('main').style.paddingTop = '60px'"));
     (void)QTest::qWaitFor([&] { return view_.Control()->geometry() == Placeholder(); }, 5000);
     EXPECT_EQ(view_.Control()->geometry(), Placeholder());
+    // A zoomed page has larger pixels than the window's.
+    view_.Web().setZoomFactor(1.25);
+    const auto zoomed = [&] {
+        const QRect place = Placeholder();
+        return QRectF(QPointF(place.topLeft()) * 1.25, QSizeF(place.size()) * 1.25).toAlignedRect();
+    };
+    (void)QTest::qWaitFor([&] { return view_.Control()->geometry() == zoomed(); }, 5000);
+    EXPECT_EQ(view_.Control()->geometry(), zoomed());
+    view_.Web().setZoomFactor(1);
     EXPECT_EQ(portal_.Requests(ModulePath), 1);
     EXPECT_EQ(portal_.Requests(ProxyPath), 0);
     QTest::qWait(200);
@@ -198,11 +220,12 @@ TEST_F(BrowserPage, OnTheHttpRoadTheScreenReachesTheServerThroughTheDownloadedPr
     EXPECT_TRUE(Screen()->Started());
     EXPECT_GT(Screen()->CdsEmpleados->RecordCount(), 0);
     EXPECT_EQ(portal_.Requests(ProxyPath), 1);
-    const QString proxy = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("TavrinServidor.dll");
+    const QString proxy = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("TavrinNet.dll");
     EXPECT_TRUE(QFileInfo::exists(proxy));
     // The screen's connection made its class in this process, from the proxy that the control registered.
     EXPECT_EQ(Screen()->DCOMCnction->ComputerName(), QString());
-    EXPECT_EQ(LibraryOf(ClassIdOf(QStringLiteral("TavrinServidor.Maestro"))), proxy);
+    EXPECT_EQ(LibraryOf(ClassIdOf(QStringLiteral("TavrinNet.IMaestro"))), proxy);
+    EXPECT_TRUE(ClassIdOf(QStringLiteral("TavrinServidor.Maestro")).isNull()) << "the server's own class is shadowed";
     // The control's events reach the page's listeners by name.
     Evaluate(QStringLiteral("window.oidos = []; fenwarlListo.then(c => c.alEvento(n => oidos.push(n)))"));
     view_.Control()->update();
