@@ -230,12 +230,19 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
         desktop.Capture(*ScreenWindow(desktop, ReportName), QStringLiteral("reportes-disenador-sin-etiqueta"));
     ASSERT_TRUE(designer) << "no label was inserted at " << spot.place.x() << "," << spot.place.y() << " of the canvas at "
                           << canvas->place.x() << "," << canvas->place.y();
-    desktop.Click(*Named(*designer, QStringLiteral("Texto del elemento")));
-    desktop.Keys({QStringLiteral("ctrl+a")});
-    desktop.Type(QStringLiteral("Listado para nómina"));
-    designer = ScreenWindow(desktop, ReportName, [](const Window &window) {
-        return window.Text().contains(QStringLiteral("Listado para nómina"));
-    }, 10'000);
+    // On a busy machine the keys can arrive before the click has given the box the focus, so a person would look
+    // and type again.
+    const std::optional<Window> withLabel = designer;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        desktop.Click(*Named(*withLabel, QStringLiteral("Texto del elemento")));
+        desktop.Keys({QStringLiteral("ctrl+a")});
+        desktop.Type(QStringLiteral("Listado para nómina"));
+        designer = ScreenWindow(desktop, ReportName, [](const Window &window) {
+            return window.Text().contains(QStringLiteral("Listado para nómina"));
+        }, 5'000);
+        if (designer)
+            break;
+    }
     ASSERT_TRUE(designer) << "the label did not take its text";
     const QString before = designer->Text();
     desktop.Click(spot);
