@@ -134,6 +134,26 @@ public:
     DesignerCore() { setExtensionManager(new QExtensionManager(this)); }
 };
 
+/// The newer palette's plug-in, loaded and initialised once, as a designer process does.
+struct LoadedDesigner {
+    QPluginLoader loader;
+    QList<QDesignerCustomWidgetInterface *> widgets;
+    DesignerCore core;
+};
+
+LoadedDesigner &Designer()
+{
+    // Kept for the whole process: the plug-in answers for the core it was first given.
+    static LoadedDesigner *const designer = [] {
+        auto *loaded = new LoadedDesigner;
+        loaded->widgets = PluginWidgets("Corlith", loaded->loader);
+        for (QDesignerCustomWidgetInterface *widget : loaded->widgets)
+            widget->initialize(&loaded->core);
+        return loaded;
+    }();
+    return *designer;
+}
+
 QDesignerCustomWidgetInterface *Offered(const QList<QDesignerCustomWidgetInterface *> &widgets, const char *name)
 {
     for (QDesignerCustomWidgetInterface *widget : widgets) {
@@ -146,12 +166,8 @@ QDesignerCustomWidgetInterface *Offered(const QList<QDesignerCustomWidgetInterfa
 
 TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsFields)
 {
-    QPluginLoader loader;
-    const auto widgets = PluginWidgets("Corlith", loader);
-    DesignerCore core;
-    for (QDesignerCustomWidgetInterface *widget : widgets)
-        widget->initialize(&core);
-    QExtensionManager *manager = core.extensionManager();
+    const auto &widgets = Designer().widgets;
+    QExtensionManager *manager = Designer().core.extensionManager();
     QWidget form;
 
     // A component icon shows the component's stored properties, and editing them changes the component; links to
@@ -217,16 +233,11 @@ TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsF
 
 TEST(Palette, AValueThatAComponentRefusesInTheDesignerIsReportedAndTheDesignerGoesOn)
 {
-    QPluginLoader loader;
-    const auto widgets = PluginWidgets("Corlith", loader);
-    DesignerCore core;
-    for (QDesignerCustomWidgetInterface *widget : widgets)
-        widget->initialize(&core);
     QWidget form;
-    QDesignerCustomWidgetInterface *dataSet = Offered(widgets, "SClientDataSet");
+    QDesignerCustomWidgetInterface *dataSet = Offered(Designer().widgets, "SClientDataSet");
     ASSERT_NE(dataSet, nullptr);
     QWidget *icon = dataSet->createWidget(&form);
-    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(core.extensionManager(), icon);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(Designer().core.extensionManager(), icon);
     ASSERT_NE(sheet, nullptr);
 
     // A blank main table offers to read it from the server's statement, which a form being designed cannot reach.
