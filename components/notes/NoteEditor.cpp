@@ -8,8 +8,8 @@
 #include "platform/core/Text.h"
 #include "platform/desktop/Programs.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FileDialog.h"
 
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -257,8 +257,10 @@ void NoteFilesPage::PickFile()
         if (!files.Active())
             return;
         TField &path = files[QStringLiteral("RUT_FILE")];
-        const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Archivo a Adicionar"),
-                                                            path.IsNull() ? QString() : Trim(path.AsString()));
+        TFileDialog dialog(this, QStringLiteral("Archivo a Adicionar"), QFileDialog::AcceptOpen);
+        if (!path.IsNull() && !Trim(path.AsString()).isEmpty())
+            dialog.selectFile(Trim(path.AsString()));
+        const QString chosen = dialog.Run();
         if (chosen.isEmpty())
             return;
         if (!files.Editing())

@@ -1,4 +1,5 @@
 #include "components/notes/KNotas.h"
+#include "components/notes/NoteEditor.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/UNotas.h"
 #include "notes/library/Delmire.h"
@@ -6,6 +7,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FileDialog.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -192,6 +194,30 @@ TEST_P(NotesOnBothEngines, TwoScreensSavingNotesAtOnceNeverTakeTheSameNumber)
     EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT c, GN_NOTAS n WHERE c.FOR_NOTA = n.FOR_NOTA AND "
                                           "c.RMT_NOTA = n.RMT_NOTA AND n.TEM_NOTA = 'Del analista 4'")),
         1);
+}
+
+TEST_P(NotesOnBothEngines, AFileOfANoteIsPickedInTheProductsFileDialog)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    analyst.Write(QStringLiteral("Con archivo"));
+    const QString file = ScratchPath(QStringLiteral("acta.pdf"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    NoteFilesPage page(analyst.model);
+    page.show();
+    analyst.model.QryGnNfile.Append();
+    {
+        const ExpectDialog pick([&](QWidget &dialog) {
+            EXPECT_NE(qobject_cast<TFileDialog *>(&dialog), nullptr) << "a dialog of the product's own, in Spanish";
+            EXPECT_EQ(dialog.windowTitle(), "Archivo a Adicionar");
+            static_cast<QFileDialog &>(dialog).selectFile(file);
+            static_cast<QDialog &>(dialog).accept();
+        });
+        FindButton(page, QStringLiteral("Archivo..."))->click();
+    }
+    EXPECT_EQ(analyst.model.QryGnNfile[QStringLiteral("RUT_FILE")].AsString().trimmed(), file);
+    analyst.model.QryGnNfile.Cancel();
 }
 
 TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
