@@ -76,6 +76,15 @@ const std::vector<Member> &Members()
     return members;
 }
 
+const Member *FindMember(QStringView name)
+{
+    for (const Member &member : Members()) {
+        if (name.compare(QLatin1String(member.name), Qt::CaseInsensitive) == 0)
+            return &member;
+    }
+    return nullptr;
+}
+
 const std::vector<std::pair<int, const char *>> &Events()
 {
     static const std::vector<std::pair<int, const char *>> events = {

@@ -567,9 +567,14 @@ void TSenvoraPluginAcx::Roads::K(const QString &text)
     }
     if (!library) {
         HeldFile held(path);
-        Verify(held.Open() ? held.Name() : path, fileName);
-        // An argument vector: the page's items reach the program as they are, never through a shell.
-        StartProgram(path, {items[0], items[1], items[2]});
+        if (!held.Open()) {
+            throw ResourceError(QStringLiteral("No se pudo iniciar el programa: ") + path + CrLf +
+                                QStringLiteral("El archivo no existe."));
+        }
+        Verify(held.Name(), fileName);
+        // The program that starts is the very file that was verified, whatever has been put at its path since; its
+        // arguments are the page's items as they are, never through a shell.
+        StartProgram(held.Name(), {items[0], items[1], items[2]});
         return;
     }
     c_.ShowPhase(QStringLiteral("Abriendo programa..."));

@@ -91,8 +91,8 @@ TSenvoraPluginAcx::~TSenvoraPluginAcx()
     Fire("OnDestroy");
     // A module stays loaded until the page releases it or the process ends; its window goes with the panel.
     if (hDLL.Loaded()) {
-        auto *kept = new SharedLibrary(std::move(hDLL));
-        (void)kept;
+        static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
+        kept->push_back(std::move(hDLL));
     }
 }
 
@@ -120,8 +120,7 @@ void TSenvoraPluginAcx::Fire(const char *event, QVariantList arguments)
 
 QVariant TSenvoraPluginAcx::Invoke(const QString &name, QVariantList &arguments)
 {
-    const Member *member =
-        Find([&](const Member &m) { return QString::fromLatin1(m.name).compare(name, Qt::CaseInsensitive) == 0; });
+    const Member *member = fenwarl::FindMember(name);
     if (!member)
         throw ResourceError(QStringLiteral("El control no tiene el miembro %1").arg(name));
     Access access = Access::Method;

@@ -38,6 +38,8 @@ struct Member {
 
 /// Every member of the control's interface, in its slot order.
 [[nodiscard]] TAVRIN_API const std::vector<Member> &Members();
+/// The member of that name, in any case; null when the control has none.
+[[nodiscard]] TAVRIN_API const Member *FindMember(QStringView name);
 /// The events, with their identifiers.
 [[nodiscard]] TAVRIN_API const std::vector<std::pair<int, const char *>> &Events();
 

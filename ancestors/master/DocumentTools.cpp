@@ -32,24 +32,15 @@ QMenu *Submenu(QMenu &tools, const QString &caption)
 const QString CubesCaption = QStringLiteral("&Graficas");
 const QString MergeCaption = QStringLiteral("Combinacion con &Word");
 
-/// The number that a catalogue item's caption carries before its name: "&12 Ventas" is 12.
-int NumberOf(const QString &caption)
-{
-    QString number = Trim(QStringView(caption).left(caption.indexOf(u' ') < 0 ? caption.size() : caption.indexOf(u' ')));
-    const qsizetype mark = number.indexOf(u'&');
-    if (mark >= 0)
-        number = Trim(number.left(mark)) + Trim(number.mid(mark + 1));
-    bool ok = false;
-    const int value = number.toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' no es un valor entero válido").arg(number));
-    return value;
-}
-
 struct Texts {
-    WideText program{Ugnnorma::Session.gStNombProg};
-    WideText user{Ugnnorma::Session.gStCodiUsua};
-    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText program;
+    WideText user;
+    WideText password;
+
+    explicit Texts(const SessionVariables &session)
+        : program(session.gStNombProg), user(session.gStCodiUsua), password(session.gStPassUsua)
+    {
+    }
 };
 
 void RestoreCursor()
@@ -89,7 +80,7 @@ void TfrmFormaMaestro::UpdateCatalogueMenus()
 
 void TfrmFormaMaestro::SpdBttnGraphClick()
 {
-    const Texts texts;
+    const Texts texts(Session());
     FGenerarGrafica(this, MainRemoteServer(), qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), texts.program.Get(),
                     texts.user.Get());
     AsignarGraficasDinamicas();
@@ -98,14 +89,14 @@ void TfrmFormaMaestro::SpdBttnGraphClick()
 
 void TfrmFormaMaestro::SpBAyudaClick()
 {
-    const Texts texts;
+    const Texts texts(Session());
     const WideText form(objectName());
     const WideText title(windowTitle());
     QStringList empty;
     bool created = false;
-    CrearCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF), texts.program.Get(),
+    CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
                          texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty,
-                         Ugnnorma::Session.gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
+                         Session().gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
     if (created)
         AsignarCombinacionWord();
     RestoreCursor();
@@ -114,11 +105,11 @@ void TfrmFormaMaestro::SpBAyudaClick()
 void TfrmFormaMaestro::ImgTavrinClick()
 {
     const std::u16string caption = windowTitle().toStdU16String();
-    const std::u16string program = Ugnnorma::Session.gStNombProg.toStdU16String();
-    const std::u16string clientDate = Ugnnorma::Session.gStFechaCliente.toStdU16String();
-    const std::u16string clientVersion = Ugnnorma::Session.gStVersionCliente.toStdU16String();
-    const std::u16string serverDate = Ugnnorma::Session.gStSvrDate.toStdU16String();
-    const std::u16string serverVersion = Ugnnorma::Session.gStSvrVersion.toStdU16String();
+    const std::u16string program = Session().gStNombProg.toStdU16String();
+    const std::u16string clientDate = Session().gStFechaCliente.toStdU16String();
+    const std::u16string clientVersion = Session().gStVersionCliente.toStdU16String();
+    const std::u16string serverDate = Session().gStSvrDate.toStdU16String();
+    const std::u16string serverVersion = Session().gStSvrVersion.toStdU16String();
     PGn_Acercade(this, caption.c_str(), program.c_str(), clientDate.c_str(), clientVersion.c_str(), serverDate.c_str(),
                  serverVersion.c_str());
 }
@@ -129,17 +120,19 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
     if (menu == nullptr)
         return;
     menu->clear();
-    menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
+    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
+    if (Options().catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
     menu->addAction(QStringLiteral("&Eliminar"), this, [this] {
         Guarded([this] {
-            const Texts texts;
+            const Texts texts(Session());
             FEliminarGraficaDinamica(this, MainRemoteServer(), texts.program.Get());
             AsignarGraficasDinamicas();
         });
     });
     menu->addAction(QStringLiteral("E&ditar"), this, [this] {
         Guarded([this] {
-            const Texts texts;
+            const Texts texts(Session());
             FEditarGraficaDinamica(this, MainRemoteServer(), texts.program.Get());
             AsignarGraficasDinamicas();
         });
@@ -148,7 +141,7 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DGRAF  WHERE FOR_DGRA = :P_FOR_DGRA "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DGRA")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DGRA")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
@@ -158,8 +151,8 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
-                const Texts texts;
-                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(NumberOf(item->text())), texts.program.Get(),
+                const Texts texts(Session());
+                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(BuscarRmtHerramienta(item->text())), texts.program.Get(),
                                       qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
@@ -177,7 +170,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
     const auto call = [this](auto export_) {
         return [this, export_] {
             Guarded([this, export_] {
-                const Texts texts;
+                const Texts texts(Session());
                 const WideText form(objectName());
                 const WideText title(windowTitle());
                 QStringList empty;
@@ -186,17 +179,19 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
             });
         };
     };
-    menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
+    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
+    if (Options().catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     menu->addAction(QStringLiteral("&Eliminar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
                         bool deleted = false;
-                        EliminarCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                        EliminarCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                                 texts.program.Get(), texts.user.Get(), texts.password.Get(),
                                                 form.Get(), title.Get(), &empty, &deleted);
                     }));
     menu->addAction(QStringLiteral("E&ditar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
-                        EditarCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                        EditarCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                               texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
                                               title.Get(), &empty);
                     }));
@@ -204,7 +199,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_CWORD  WHERE FOR_CWOR = :P_FOR_CWOR "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_CWOR")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_CWOR")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
@@ -214,12 +209,12 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
-                const Texts texts;
+                const Texts texts(Session());
                 const WideText form(objectName());
                 QStringList empty;
-                AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Ugnnorma::Session.applicationTag & 0xFFFF),
+                AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                      texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
-                                     NumberOf(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
+                                     BuscarRmtHerramienta(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
     }

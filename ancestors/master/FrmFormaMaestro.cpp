@@ -1,12 +1,20 @@
 #include "ancestors/master/FrmFormaMaestro.h"
 
+#include "ancestors/session/PermissionText.h"
 #include "ancestors/session/SessionStartUp.h"
+#include "companions/harrowin/Harrowin.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
 #include "components/grid/DesktopColor.h"
+#include "components/attachments/AdjButton.h"
+#include "components/audit/KLogCampo.h"
+#include "components/buttons/KsFecha.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/GlyphIcon.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "documents/reports/Castrove.h"
 #include "documents/viewer/MostrarPantalla.h"
 #include "framework/controls/SDBControls.h"
@@ -54,7 +62,7 @@ using Nav = TDBNavigator::Button;
 class MasterStartUp : public SessionStartUp {
 public:
     explicit MasterStartUp(TfrmFormaMaestro &form)
-        : SessionStartUp(Ugnnorma::Session, *form.DCOMCnction, form), form_(form)
+        : SessionStartUp(form.Session(), *form.DCOMCnction, form), form_(form)
     {
     }
 
@@ -70,13 +78,63 @@ protected:
             notes->FUsuario = Session().gStCodiUsua;
             notes->FForma = form_.objectName();
         }
+        // The attachments and the field trail of the screen's records: of the main dataset and its table unless the
+        // screen named others. The company follows every change of it.
+        TDataSet *main = form_.dtsFrm->DataSet();
+        const auto *client = qobject_cast<const SClientDataSet *>(main);
+        const QString mainTable = client ? TKLogCampo::MainTableOf(client->CommandText()) : QString();
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>()) {
+            button->Bind(form_.DCOMCnction, button->Dataset() ? button->Dataset() : main,
+                button->Table.isEmpty() ? mainTable : button->Table, Session().gStNombProg, Session().gStCodiUsua,
+                Session().gStTipoUsuario, Session().applicationTag);
+        }
+        for (TKLogCampo *trail : form_.findChildren<TKLogCampo *>()) {
+            if (!trail->RemoteServer())
+                trail->SetRemoteServer(form_.DCOMCnction);
+            if (!trail->DataSet())
+                trail->SetDataSet(main);
+            trail->Usuario = Session().gStCodiUsua;
+            trail->Programa = Session().gStNombProg;
+        }
     }
 
     void SetUpForm() override
     {
+        AssignPictures();
         SessionStartUp::SetUpForm();
         form_.pnlPrograma->setText(Session().gStNombProg);
         form_.SetupEventosForma();
+    }
+
+    [[nodiscard]] QString TaskNumber() const override
+    {
+        if (!form_.options_.taskNumberFromCommandLine)
+            return SessionStartUp::TaskNumber();
+        return PermissionText::TaskNumber(QCoreApplication::arguments().value(3), Session().gSmPosTipUs);
+    }
+
+    void ApplyPermissions() override
+    {
+        if (form_.options_.wholePermissionsOnly) {
+            SessionVariables &session = Session();
+            session.gBoUsuaAudi = false;
+            const QString &text = Reply().permissionText;
+            if (!Permissions::AcceptedWithoutCompany(text, session.gSmPosTipUs, !session.gStCodiUsua.isEmpty())) {
+                // The rest of the start-up would run with no permissions applied, which the form reads as all of
+                // them; the screen stops here and the program ends.
+                ShowMessageBox(QStringLiteral("El usuario no tiene permiso para acceder al programa"),
+                    MessageKind::Information, unsigned(MessageButton::Ok), {}, &form_);
+                form_.Terminate();
+                throw Abort();
+            }
+        }
+        SessionStartUp::ApplyPermissions();
+    }
+
+    bool LoadCompanies() override
+    {
+        // Without a selector the company is the one the host put in the application's tag.
+        return form_.options_.companySelector ? SessionStartUp::LoadCompanies() : true;
     }
 
     void SetUpQuery() override
@@ -84,7 +142,14 @@ protected:
         form_.gBoCambioGrilla_ = false;
         form_.EstablecerColoresGrilla();
         form_.DBQbe1->Inicializar(Session().gBoUsuaAudi);
+        if (!form_.options_.companySelector) {
+            form_.SetupQueryForm();
+            return;
+        }
         form_.DBQbe1->FCodEmpr = form_.cmbEmpresa->SelectedCode();
+        // A screen started by a link keeps the company of the sign-on, which no company change announces.
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
         SessionStartUp::SetUpQuery();
         form_.SetupQueryForm();
     }
@@ -98,10 +163,27 @@ protected:
             form_.KDtstLgFrm->SetEnabled(true);
             form_.KDtstLgFrm->Usuario = Session().gStCodiUsua;
         }
-        form_.GenerarListaCamposGrilla();
+        if (form_.options_.gridColourMenu)
+            form_.GenerarListaCamposGrilla();
+        PLsGn_GenerarEstructura(qobject_cast<SClientDataSet *>(form_.dtsFrm->DataSet()), form_.lista_.get(),
+            form_.DBQbe1->SQLUpperCase());
     }
 
-    void CompanyChanged(const QString &code) override { form_.CompanyChanged(code); }
+    void CompanyChanged(const QString &code) override
+    {
+        form_.CompanyChanged(code);
+        for (TAdjButton *button : form_.findChildren<TAdjButton *>())
+            button->Empresa = Session().applicationTag;
+    }
+
+    /// The screen's pickers and extra search and notes buttons look like the toolbar's, whatever their design gave
+    /// them; those that the status bar explains show their hint there. The form's own search and notes buttons keep
+    /// theirs; the notes button's tells whether there are notes.
+    void AssignPictures()
+    {
+        AssignComponentPictures(form_, {form_.DBQbe1, form_.NotasTavrin},
+                                [this](QToolButton &button) { form_.WatchHints(button); });
+    }
 
 private:
     TfrmFormaMaestro &form_;
@@ -183,8 +265,16 @@ std::vector<std::pair<QString, QString>> FilterPairs(const QString &filter)
 
 } // namespace
 
-TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
+TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : TfrmFormaMaestro(parent, MasterOptions{&Ugnnorma::Session})
 {
+}
+
+TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options)
+    : QMainWindow(parent), options_(options)
+{
+    if (!options_.session)
+        options_.session = &Ugnnorma::Session;
+    lista_ = std::make_unique<TLsEstructura>();
     setObjectName(QStringLiteral("frmFormaMaestro"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
@@ -325,11 +415,17 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     BuildShortcuts();
 
-    connect(DBGFrm, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PpMGrilla->popup(DBGFrm->viewport()->mapToGlobal(at)); });
+    if (options_.gridColourMenu)
+        connect(DBGFrm, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &at) { PpMGrilla->popup(DBGFrm->viewport()->mapToGlobal(at)); });
     connect(DBGFrm, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
     connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { CmbEmpresaChange(); }); });
 
+    WireRecordTools();
+    if (!options_.companySelector) {
+        cmbEmpresa->hide();
+        dbtEmpresa->hide();
+    }
     setTabOrder(cmbEmpresa, DBGFrm);
     resize(816, 527 + menuBar()->sizeHint().height());
     UpdateToolButtons();
@@ -418,6 +514,8 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     SpFiltroFecha->setIconSize({18, 18});
     second->addWidget(TBtnFiltro);
     second->addWidget(SpFiltroFecha);
+    BuildDateFilter();
+    second->addWidget(PnlFecFilt);
     second->addStretch(1);
     rows->addLayout(second);
 
@@ -507,7 +605,8 @@ void TfrmFormaMaestro::BuildMenus()
         if (DBQbe1->isEnabled())
             DBQbe1->animateClick();
     });
-    connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    if (options_.tableMenuSwitchesView)
+        connect(Tabla1, &QAction::triggered, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
 
     QMenu *exportar = bar.addMenu(QStringLiteral("E&xportar"));
     ExportarTexto1 = exportar->addAction(QStringLiteral("Texto"));
@@ -533,8 +632,9 @@ void TfrmFormaMaestro::BuildMenus()
     }
     AsignarReportesDinamicos();
     MnuHerramientas->addSeparator();
-    MnuHerramientas->addAction(QStringLiteral("&Sumatoria Columna"))->setEnabled(false);
-    MnuHerramientas->addAction(QStringLiteral("Calculadora"))->setEnabled(false);
+    Sumatoria1 = MnuHerramientas->addAction(picture("sumatoria"), QStringLiteral("&Sumatoria Columna"));
+    Calculadora1 = MnuHerramientas->addAction(picture("calculadora"), QStringLiteral("Calculadora"));
+    Calculadora1->setShortcut(QKeySequence(Qt::Key_F12));
 
     QMenu *ayuda = bar.addMenu(QStringLiteral("&?"));
     Ayuda1 = ayuda->addAction(picture("ayuda"), QStringLiteral("Ayuda"));
@@ -549,11 +649,6 @@ void TfrmFormaMaestro::BuildMenus()
     InfoBde->setEnabled(false);
 
     connect(GenerarReportes1, &QAction::triggered, this, [this] { Guarded([this] { GenerarReportes1Click(); }); });
-    // The tools whose libraries come later stay off until they are wired.
-    for (QAction *later : {CortarRegistro1, CopiarRegistro1, PegarRegistro1, BorradoLogRegistro1,
-                           BorradoLogGeneral1, ActualizacionLogRegistro1, ActualizacionLogGeneral1, ExportarTexto1,
-                           ExportarXml1, ExportarExcel1})
-        later->setEnabled(false);
     WireDocumentTools();
 
     PpMGrilla = new QMenu(this);
@@ -617,8 +712,12 @@ void TfrmFormaMaestro::KillHint()
 bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
-        if (auto *control = qobject_cast<QWidget *>(watched); control && !control->toolTip().isEmpty())
-            ShowHint(control->toolTip());
+        // A control whose hint shows only in the status panel carries it as its status tip.
+        if (auto *control = qobject_cast<QWidget *>(watched)) {
+            const QString hint = control->statusTip().isEmpty() ? control->toolTip() : control->statusTip();
+            if (!hint.isEmpty())
+                ShowHint(hint);
+        }
     } else if (event->type() == QEvent::Leave) {
         if (qobject_cast<QAbstractButton *>(watched))
             KillHint();
@@ -638,7 +737,9 @@ bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TfrmFormaMaestro::WindowHandle() const
 {
-    return qint64(const_cast<TfrmFormaMaestro *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TfrmFormaMaestro::ApplicationTitle() const
@@ -721,8 +822,7 @@ void TfrmFormaMaestro::UpdateToolButtons()
     SpdBttnGraph->setEnabled(reports && cubesWired_);
     SpdBttnReportes->setEnabled(reports);
     MnuReportes->menuAction()->setEnabled(reports);
-    for (QToolButton *later : {SpeedButton2, SpeedButton4, SpExportaExcel, TBtnFiltro, SpFiltroFecha})
-        later->setEnabled(false);
+    UpdateRecordTools();
     SpBAyuda->setEnabled(mergeWired_);
     ImgTavrin->setEnabled(true);
     UpdateCatalogueMenus();
@@ -787,7 +887,7 @@ void TfrmFormaMaestro::ShowNotesPicture(bool notes)
 
 void TfrmFormaMaestro::SpdBttnCorreoClick()
 {
-    const SessionVariables &session = Ugnnorma::Session;
+    const SessionVariables &session = Session();
     const auto *main = qobject_cast<const SClientDataSet *>(dtsFrm->DataSet());
     const WideText program(session.gStNombProg);
     const WideText user(session.gStCodiUsua);
@@ -825,28 +925,35 @@ void TfrmFormaMaestro::SetupEventosForma()
 {
     previousHandler_ = SetErrorHandler([this](const std::exception &error) { AppException(error); });
     handlerSet_ = true;
-    KNvgdrFrm->SetConfirmDelete(false);
+    // The form asks before each delete itself; without its question the navigator keeps its own, so that no record
+    // goes without one.
+    if (options_.confirmDeletes)
+        KNvgdrFrm->SetConfirmDelete(false);
     gBoActivarSound_ = false;
     hooks_.push_back(dtsFrm->OnDataChange.Hook([this](TField *) { DtsFrmDataChange(); }));
     if (TDataSet *query = DBQbe1->Dataset()) {
         hooks_.push_back(query->AfterOpen.Wrap([this](const auto &earlier, TDataSet &set) {
             AfterOpenMaestro(set);
             earlier(set);
+            if (!options_.soundAfterOpen)
+                return;
             if (gBoActivarSound_)
                 GenerarSonido(this, 6);
             else
                 gBoActivarSound_ = true;
         }));
-        hooks_.push_back(query->BeforeDelete.Wrap([this](const auto &earlier, TDataSet &set) {
-            BeforeDeleteMaestro(set);
-            earlier(set);
-        }));
+        if (options_.confirmDeletes) {
+            hooks_.push_back(query->BeforeDelete.Wrap([this](const auto &earlier, TDataSet &set) {
+                BeforeDeleteMaestro(set);
+                earlier(set);
+            }));
+        }
     }
 }
 
 void TfrmFormaMaestro::AfterOpenMaestro(TDataSet &dataSet)
 {
-    const bool modify = Ugnnorma::Session.gpStPerMod != u"N";
+    const bool modify = Session().gpStPerMod != u"N";
     dtsFrm->SetAutoEdit(modify && !dataSet.IsEmpty());
     Panel4->setText(QStringLiteral("Registros: %1").arg(dataSet.RecordCount()));
 }
@@ -854,7 +961,7 @@ void TfrmFormaMaestro::AfterOpenMaestro(TDataSet &dataSet)
 void TfrmFormaMaestro::DtsFrmDataChange()
 {
     const TDataSet *main = dtsFrm->DataSet();
-    const bool modify = Ugnnorma::Session.gpStPerMod != u"N" && (!accessApplied_ || access_.edit);
+    const bool modify = Session().gpStPerMod != u"N" && (!accessApplied_ || access_.edit);
     dtsFrm->SetAutoEdit(modify && main && !main->IsEmpty());
 }
 
@@ -903,6 +1010,8 @@ void TfrmFormaMaestro::DBQbe1Click()
         Guarded([this] { AsignarCombinacionWord(); });
     }
     bandera_ = false;
+    if (!options_.qbeShowsGrid)
+        return;
     views_->setCurrentWidget(DBGFrm);
     DBGFrm->setFocus();
     OnClick();
@@ -943,7 +1052,7 @@ void TfrmFormaMaestro::CmbEmpresaChange()
 
 void TfrmFormaMaestro::CompanyChanged(const QString &code)
 {
-    const SessionVariables &session = Ugnnorma::Session;
+    const SessionVariables &session = Session();
     TDataSet *query = DBQbe1->Dataset();
     if (code != u"0") {
         if (KNvgdrFrm->Tag() != 0) {
@@ -966,14 +1075,20 @@ void TfrmFormaMaestro::CompanyChanged(const QString &code)
     CdsGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(ToInteger(DBQbe1->FCodEmpr.isEmpty() ? QStringLiteral("0") : DBQbe1->FCodEmpr));
     CdsGnEmpre->Open();
     if (auto *client = qobject_cast<SClientDataSet *>(query))
-        Ugnnorma::Session.gStSqlOrig = client->CommandText();
+        Session().gStSqlOrig = client->CommandText();
 }
 
 void TfrmFormaMaestro::SetupQueryForm()
 {
-    SessionVariables &session = Ugnnorma::Session;
+    SessionVariables &session = Session();
     TDataSet *main = dtsFrm->DataSet();
+    if (!options_.companySelector) {
+        if (auto *client = qobject_cast<SClientDataSet *>(DBQbe1->Dataset()))
+            session.gStSqlOrig = client->CommandText();
+    }
     if (!session.gBoParametro) {
+        if (!options_.companySelector && DBQbe1->Dataset())
+            DBQbe1->Kquery(DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1=0") : QStringLiteral(" WHERE 1=0"));
         if (main && !main->Active())
             main->Open();
         if (session.gBoUsuaAudi)
@@ -989,8 +1104,11 @@ void TfrmFormaMaestro::SetupQueryForm()
             condition = Trim(condition.mid(3));
         CheckCondition(condition, QueryFieldNames(), QStringLiteral("Vínculo"));
         QString text = Trim(query->CommandText());
-        text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
-            + QString::number(ToInteger(session.gStCodiEmpr));
+        if (options_.companySelector)
+            text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
+                + QString::number(ToInteger(session.gStCodiEmpr));
+        else
+            text += DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1 = 1") : QStringLiteral(" WHERE 1 = 1");
         text += QStringLiteral(" AND (") + condition + u')';
         query->Close();
         query->SetCommandText(text);
@@ -1039,25 +1157,12 @@ void TfrmFormaMaestro::DibujarPanels(const QColor &colour)
 
 void TfrmFormaMaestro::EstablecerColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    if (!QFileInfo::exists(path))
-        return;
-    const Profile textos(path);
-    if (textos.ReadSection(u"GRILLA").isEmpty())
-        return;
-    DBGFrm->EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
-    DBGFrm->EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
-    DBGFrm->EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+    DBGFrm->LeerColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::GuardarColoresGrilla()
 {
-    const QString path = LocalPath(TextosIni);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Profile textos(path);
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(DBGFrm->ColorFilaA()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(DBGFrm->ColorFilaB()));
-    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(DBGFrm->ColorFoco()));
+    DBGFrm->GuardarColores(LocalPath(TextosIni));
 }
 
 void TfrmFormaMaestro::CustomColor(QChar kind, const QColor &chosen)
@@ -1104,16 +1209,18 @@ namespace {
 
 /// Whoever calls a library of reports hands it these, as wide texts that live for the call.
 struct ReportArguments {
-    WideText program{Ugnnorma::Session.gStNombProg};
-    WideText user{Ugnnorma::Session.gStCodiUsua};
-    WideText password{Ugnnorma::Session.gStPassUsua};
+    WideText program;
+    WideText user;
+    WideText password;
     WideText form;
     WideText title;
     WideText noStatement;
-    int16_t company = int16_t(Ugnnorma::Session.applicationTag & 0xFFFF);
+    int16_t company;
 
-    explicit ReportArguments(const QWidget &screen)
-        : form(screen.objectName()), title(screen.windowTitle())
+    explicit ReportArguments(const TfrmFormaMaestro &screen)
+        : program(screen.Session().gStNombProg), user(screen.Session().gStCodiUsua),
+          password(screen.Session().gStPassUsua), form(screen.objectName()), title(screen.windowTitle()),
+          company(int16_t(screen.Session().applicationTag & 0xFFFF))
     {
     }
 };
@@ -1137,6 +1244,8 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
 {
     MnuReportes->clear();
     QAction *insert = MnuReportes->addAction(QStringLiteral("&Insertar"));
+    if (options_.catalogueShortcuts)
+        insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
     QAction *remove = MnuReportes->addAction(QStringLiteral("&Eliminar"));
     QAction *edit = MnuReportes->addAction(QStringLiteral("E&ditar"));
     connect(insert, &QAction::triggered, this, [this] { Guarded([this] { SpdBttnReportesClick(); }); });
@@ -1153,7 +1262,7 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
         return;
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(QStringLiteral(" SELECT * FROM GN_DREPO  WHERE FOR_DREP = :P_FOR_DREP "));
-    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_FOR_DREP")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     if (!CdsTemporal->IsEmpty())
         MnuReportes->addSeparator();
@@ -1173,7 +1282,7 @@ void TfrmFormaMaestro::SpdBttnReportesClick()
     bool created = false;
     CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                          arguments.password.Get(), arguments.form.Get(), arguments.title.Get(),
-                         Ugnnorma::Session.gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
+                         Session().gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
     if (created)
         AsignarReportesDinamicos();
     while (QApplication::overrideCursor())
@@ -1215,6 +1324,10 @@ void TfrmFormaMaestro::GenerarReportes1Click()
 
 void TfrmFormaMaestro::Ayuda1Click()
 {
+    if (options_.helpPerModule) {
+        AyudaModulo();
+        return;
+    }
     const Profile help(LocalPath(QStringLiteral("c:\\Tavrin\\Version\\help.ini")));
     const QString server = help.ReadString(u"AYUDAS", u"ServidorWeb", QStringLiteral("ERROR"));
     const QString base = server == u"ERROR" || server.isEmpty() ? QStringLiteral("C:\\Tavrin\\Ayuda")
@@ -1222,7 +1335,7 @@ void TfrmFormaMaestro::Ayuda1Click()
     CdsTemporal->Close();
     CdsTemporal->SetCommandText(
         QStringLiteral(" select * from gn_progr  where upper (cod_prog) = upper(:P_COD_PROG) "));
-    CdsTemporal->ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(Ugnnorma::Session.gStNombProg);
+    CdsTemporal->ParamByName(QStringLiteral("P_COD_PROG")).SetAsString(Session().gStNombProg);
     CdsTemporal->Open();
     const TField *file = CdsTemporal->FindField(QStringLiteral("rtf_help"));
     const QString name = file && !CdsTemporal->IsEmpty() ? Trim(file->AsString()) : QString();
@@ -1245,6 +1358,31 @@ void TfrmFormaMaestro::Ayuda1Click()
     ReplaceFile(page, html);
     ShowMessageBox(QStringLiteral("No fue posible localizar el archivo de ayuda seleccionado"), MessageKind::Information,
                    unsigned(MessageButton::Ok), {}, this);
+}
+
+void TfrmFormaMaestro::AyudaModulo()
+{
+    const QString module = Session().gStNombProg.mid(1, 2).toUpper();
+    const QString stored = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
+    const auto inform = [this](const QString &text) {
+        ShowMessageBox(QString(text).replace(u'\r', u'\n'), MessageKind::Information, unsigned(MessageButton::Ok), {},
+                       this);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    };
+    const QString path = LocalPath(stored);
+    if (!QFileInfo::exists(path)) {
+        inform(QStringLiteral("Archivo ") + stored + QStringLiteral("\rNo Existe en el Disco Duro!!"));
+        return;
+    }
+    const QString file = Trim(Profile(path).ReadString(u"AYUDAS", module));
+    if (file.isEmpty()) {
+        inform(QStringLiteral("No Existe Seccion en Archivo ") + stored + QStringLiteral("\rPara Modulo ") + module);
+        return;
+    }
+    // The help file of the module, opened by the desktop at its first page: there is no topic number to pass on.
+    qApp->setProperty("HelpFile", file);
+    (void)StartProgram(QStringLiteral("xdg-open"), {file.contains(QLatin1String("://")) ? file : LocalPath(file)});
 }
 
 void TfrmFormaMaestro::closeEvent(QCloseEvent *event)

@@ -17,9 +17,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QLineEdit;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -30,6 +33,9 @@ class QToolButton;
 namespace tavrin {
 
 class SDBEdit;
+class TField;
+class TParams;
+struct TLsEstructura;
 class SDBRadioGroup;
 class SDBText;
 class MasterStartUp;
@@ -39,6 +45,39 @@ namespace Ugnnorma {
 /// fills the rest.
 TAVRIN_API extern SessionVariables Session;
 } // namespace Ugnnorma
+
+class TfrmFormaMaestro;
+
+/// What sets the master form without a company selector apart from the one with it; everything else is one form.
+struct MasterOptions {
+    /// The session variables of the form's package.
+    SessionVariables *session = nullptr;
+    /// The company selector, the company list and the company change; without it the company is the application's
+    /// tag as the host set it, and the filters of the screen carry no company condition of their own.
+    bool companySelector = true;
+    /// The Edit menu's "Copiar Registro" copies the record; otherwise it copies the focused control's selected text.
+    bool menuCopiesRecord = true;
+    /// Every delete of the main dataset asks "Eliminar Registro ?"; otherwise only the navigator and the grid ask.
+    bool confirmDeletes = true;
+    /// The menu's task number is read from the program's third argument rather than from the permission text that
+    /// the host handed over.
+    bool taskNumberFromCommandLine = false;
+    /// A permission text is admitted only with all nine letters after the type, or with a type other than "C"; any
+    /// other ends the program.
+    bool wholePermissionsOnly = false;
+    /// "Ayuda" opens the help file of the program's module, as help.ini names it, rather than the program's page.
+    bool helpPerModule = false;
+    /// The grid's popup offers the colour entries.
+    bool gridColourMenu = true;
+    /// A click of the query-by-example button brings the grid forward and runs the form's `OnClick`.
+    bool qbeShowsGrid = true;
+    /// The Edit menu's "Tabla" (F4) switches between the grid and the record view.
+    bool tableMenuSwitchesView = true;
+    /// Every opening of the query but the first plays the open sound.
+    bool soundAfterOpen = true;
+    /// "&Insertar" of the reports, cubes and mail merges carries Alt+R, Alt+G and Alt+W.
+    bool catalogueShortcuts = false;
+};
 
 /// A dataset whose ACT_HORA the master form stamps with the server's time on every post, and the handler that the
 /// dataset had before.
@@ -60,6 +99,10 @@ class TAVRIN_API TfrmFormaMaestro : public QMainWindow, public SessionForm {
 public:
     explicit TfrmFormaMaestro(QWidget *parent = nullptr);
     ~TfrmFormaMaestro() override;
+
+    /// The session variables of the form's package.
+    [[nodiscard]] SessionVariables &Session() const { return *options_.session; }
+    [[nodiscard]] const MasterOptions &Options() const { return options_; }
 
     // The session's view of the form.
     [[nodiscard]] qint64 WindowHandle() const override;
@@ -93,6 +136,8 @@ public:
     void SpdBttnCorreoClick();
     /// "Ayuda": opens the program's help, or writes the page that says there is none.
     void Ayuda1Click();
+    /// The help file of the program's module, named in help.ini under the module's two letters.
+    void AyudaModulo();
     [[nodiscard]] bool ColoresCambiados() const { return gBoCambioGrilla_; }
     /// The default text of the hint panel.
     [[nodiscard]] static QString DefaultHint();
@@ -111,6 +156,64 @@ public:
     /// The number in front of a catalogue entry's caption, "&12 Nómina" being 12; raises a conversion error.
     [[nodiscard]] static int BuscarRmtHerramienta(const QString &caption);
     QMenu *MnuReportes = nullptr;
+
+    // The record tools: group delete and update, copy and paste, exports and the column sum.
+    /// "Borrado en Grupo" > "Log Registro": every record of the selection deleted through the dataset.
+    void LogRegistro1Click();
+    /// "Borrado en Grupo" > "Log General": one statement deletes the rows of the selection.
+    void LogGeneral1Click();
+    /// "Actualizacion en Grupo" > "Log Registro": the chosen values posted into every record of the selection.
+    void LogRegistro2Click();
+    /// "Actualizacion en Grupo" > "Log General": one statement updates the rows of the selection.
+    void LogGeneral2Click();
+    /// Posts the chosen values, "FIELD=value" items joined by ",", into every record of the main dataset, each post
+    /// through the dataset's own hooks and audit trail. Answers how many records were posted.
+    int ActualizarRegistros(const QString &cambios);
+    /// "Copiar Registro": every value of the current record into the copy buffer.
+    void SpeedButton2Click();
+    /// "Pegar Registro": a new record with the copied values and the audit columns stamped, left for the user to post.
+    void SpeedButton4Click();
+    /// "Cortar Registro": the record into the copy buffer and its fields emptied.
+    void SpbCortarClick();
+    /// The Edit menu's "Copiar Registro" on the form without company: the focused control's selection.
+    void spCopiarClick();
+    /// The rows of the main dataset into a file: kind 1 text separated by tabs, kind 2 the dataset's XML.
+    void ExportarCDS(int kind, const QString &file);
+    /// "Texto" and "XML": the file is asked for, then exported.
+    void Texto1Click();
+    void MnuIExportXMLClick();
+    /// "Exportar Excel": the user picks fields and their order, and the rows go to a workbook.
+    void SpBExcelClick();
+    /// "&Sumatoria Columna": the sum over the selection of the numeric field of the focused control.
+    void SumatoriaColumna();
+    /// The same for a field that the caller names; answers the message shown, empty when the sum is null.
+    QString SumarCampo(const TField &field);
+    /// Limits for a host that embeds the form.
+    void CambiarAltura(int alto);
+    void CambiarTamano(int alto, int ancho);
+    /// The menu program's task window, restored and given the focus.
+    void MostrarAdmonTareas();
+    /// "Calculadora".
+    void Calculadora();
+    /// The copy buffer: one value per field of the main dataset.
+    [[nodiscard]] const QVariantList &ArrCopia() const { return arrCopia_; }
+
+    // The filters: saved queries of the query by example and the audit dates.
+    /// "Ejecutar Filtros": the saved queries of the screen, listed in the button's menu.
+    void TBtnFiltroClick();
+    /// A saved query of the screen applied to its base statement.
+    void AplicarFiltro(const QString &name);
+    /// "Seleccionar X Fecha Auditoria": the two dates and their button.
+    void SpFiltroFechaClick();
+    /// The rows whose audit time lies between the two dates, both days whole.
+    void SpFecFiltrClick();
+    /// The alias of the main table in the main dataset's statement; empty when it has none.
+    [[nodiscard]] QString GetTableAlias() const;
+    QMenu *PpFiltro = nullptr;
+    QWidget *PnlFecFilt = nullptr;
+    QLineEdit *EdtFecIfil = nullptr;
+    QLineEdit *EdtFecFfil = nullptr;
+    QToolButton *SpFecFiltr = nullptr;
 
     /// Datasets whose ACT_HORA gets the server's time on every post; see `TBeforePost`.
     void AddBeforePost(TDataSet &dataSet);
@@ -170,6 +273,9 @@ public:
     QAction *ExportarXml1 = nullptr;
     QAction *ExportarExcel1 = nullptr;
     QAction *Ayuda1 = nullptr;
+    QAction *Sumatoria1 = nullptr;
+    QAction *Calculadora1 = nullptr;
+    QAction *AdministradorTareas1 = nullptr;
     QAction *AcercaDe1 = nullptr;
 
     SDataSource *dtsFrm = nullptr;
@@ -184,6 +290,8 @@ public:
     Event<> OnClick;
 
 protected:
+    TfrmFormaMaestro(QWidget *parent, const MasterOptions &options);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -227,7 +335,24 @@ private:
     void UpdateCatalogueMenus();
     [[nodiscard]] TRemoteServer *MainRemoteServer() const;
 
+    // Record tools and filters.
+    void WireRecordTools();
+    void UpdateRecordTools();
+    void BuildDateFilter();
+    void GenerarLog(const QString &statement, QChar letter);
+    void RunStatement(const QString &statement, const QVariantList &values, const QString &refusal);
+    [[nodiscard]] QVariantList SelectionValues(const QString &statement,
+        const std::function<std::optional<QVariant>(const QString &)> &own = {}) const;
+    [[nodiscard]] SClientDataSet &MainClientDataSet() const;
+    [[nodiscard]] QString CompanyCode() const;
+    void ApplySplicedFilter(const QString &where, const QString &order, const TParams &values);
+    [[nodiscard]] bool Allowed(const QString &letter) const { return letter != u"N"; }
+
+    MasterOptions options_;
     std::unique_ptr<MasterStartUp> startUp_;
+    QVariantList arrCopia_;
+    std::unique_ptr<TLsEstructura> lista_;
+    QMenu *toolsExport_ = nullptr;
     QStackedWidget *views_ = nullptr;
     QWidget *recordView_ = nullptr;
     QLabel *pnlEmpresa_ = nullptr;

@@ -465,7 +465,9 @@ bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TFrmFormaProcesos::WindowHandle() const
 {
-    return qint64(const_cast<TFrmFormaProcesos *>(this)->winId());
+    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
+    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
+    return qint64(window()->winId());
 }
 
 QString TFrmFormaProcesos::ApplicationTitle() const
@@ -690,7 +692,7 @@ void TFrmFormaProcesos::BitBtnAyudaClick()
 void TFrmFormaProcesos::MostrarAdmonTareas()
 {
     // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
-    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::RestoreTaskWindow, 0, 0);
+    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
 }
 
 void TFrmFormaProcesos::LiberarMemoria()

@@ -28,8 +28,10 @@ inline constexpr auto TaskWindowClass = u"TFrmAdmon";
 inline constexpr int ScreenStarted = WM_USER + 5;
 /// A screen that a link started is up; wParam is the screen's window.
 inline constexpr int ScreenStartedByLink = WM_USER + 6;
-/// A screen asks the menu to bring its task window back, restored when minimised.
-inline constexpr int RestoreTaskWindow = WM_USER + 0x7A0;
+/// A screen asks the menu's task window to come back from the task bar and take the focus, as the system's restore
+/// command does: this message with `RestoreCommand` in wParam.
+inline constexpr int SystemCommand = 0x0112;
+inline constexpr int RestoreCommand = 0xF120;
 
 /// Program codes name registry keys and program files, so only letters, digits and "_" are taken.
 [[nodiscard]] TAVRIN_API bool IsProgramCode(const QString &program);

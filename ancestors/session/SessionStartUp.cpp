@@ -223,7 +223,9 @@ void SessionStartUp::SignOn()
     QVariantList arguments{SignOnParameters(), QVariantList(), QString()};
     signOnCode_ = ToInteger(connection_->AppServer().Invoke(QStringLiteral("ProgramLogin"), arguments));
     CheckSignOnResult(signOnCode_, ToText(arguments[2]));
-    reply_ = SignOnInfo::Read(arguments[1]);
+    // An edition that goes on after a refusal has no reply to read; what it checks next finds nothing granted.
+    if (signOnCode_ == 0 || (arguments[1].typeId() == QMetaType::QVariantList && !arguments[1].toList().isEmpty()))
+        reply_ = SignOnInfo::Read(arguments[1]);
 }
 
 void SessionStartUp::SetUpForm()

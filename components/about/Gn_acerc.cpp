@@ -60,9 +60,9 @@ QString AboutTitle(const QString &applicationName)
     return (dash >= 0 ? applicationName.mid(dash + 1) : applicationName).trimmed();
 }
 
-TAcerca::TAcerca(QWidget *owner) : QDialog(owner)
+TAcerca::TAcerca(QWidget *owner, AboutBoxOptions options) : QDialog(owner), options_(std::move(options))
 {
-    setWindowTitle(QStringLiteral("Acerca de TAVRIN"));
+    setWindowTitle(options_.caption);
     auto *layout = new QVBoxLayout(this);
     auto *logo = new QLabel(QStringLiteral("TAVRIN HCM"), this);
     logo->setAlignment(Qt::AlignCenter);
@@ -127,9 +127,15 @@ void TAcerca::FormShow()
     LblMemoriaTotal->setText(FormatFloat(u"#,##0", memory.totalBytes / 1024) + QStringLiteral(" KB"));
     LblMemoriaUsada->setText(QStringLiteral("%1 %").arg(memory.loadPercent));
     const double freeMegabytes = double(QStorageInfo(QDir::currentPath()).bytesAvailable()) / 1024 / 1024;
-    LblCaption->setText(AboutTitle(FApplicationName));
-    lblArchivo->setText(
-        (FFileName.isEmpty() ? QCoreApplication::applicationFilePath() : FFileName).toLower());
+    if (!options_.fileAsGiven) {
+        LblCaption->setText(AboutTitle(FApplicationName));
+        lblArchivo->setText((FFileName.isEmpty() ? QCoreApplication::applicationFilePath() : FFileName).toLower());
+    } else if (!FFileName.isEmpty()) {
+        LblCaption->setText(AboutTitle(FApplicationName));
+        lblArchivo->setText(FFileName);
+    } else {
+        lblArchivo->setText(QCoreApplication::applicationFilePath().toLower());
+    }
     LblFechaCliente->setText(FFechaCliente);
     LblFechaServidor->setText(FFechaServidor);
     nVersionCliente->setText(FVersionCliente);
@@ -139,9 +145,9 @@ void TAcerca::FormShow()
 
 void ShowAboutBox(QWidget *owner, const QString &applicationName, const QString &fileName,
                   const QString &fechaCliente, const QString &versionCliente, const QString &fechaServidor,
-                  const QString &versionServidor)
+                  const QString &versionServidor, const AboutBoxOptions &options)
 {
-    TAcerca box(owner);
+    TAcerca box(owner, options);
     box.FApplicationName = applicationName;
     box.FFileName = fileName;
     box.FFechaCliente = fechaCliente;

@@ -9,13 +9,21 @@ class QPushButton;
 
 namespace tavrin {
 
+/// What differs in the report screens' edition of the about box.
+struct AboutBoxOptions {
+    QString caption = QStringLiteral("Acerca de TAVRIN");
+    /// The file shows as given, and only a given file changes the title; without one the running program shows,
+    /// in lower case.
+    bool fileAsGiven = false;
+};
+
 /// The product's about box: what the screen or library is, its file, the client's and server's dates and versions,
 /// and the machine's memory and the free space of the current drive.
 class TAVRIN_API TAcerca : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAcerca(QWidget *owner = nullptr);
+    explicit TAcerca(QWidget *owner = nullptr, AboutBoxOptions options = {});
     ~TAcerca() override;
 
     QString FVersionCliente;
@@ -41,6 +49,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    AboutBoxOptions options_;
 };
 
 /// What the title label shows: the part after the last "-", trimmed.
@@ -49,6 +60,6 @@ protected:
 /// Shows the about box of a screen modally over `owner`.
 TAVRIN_API void ShowAboutBox(QWidget *owner, const QString &applicationName, const QString &fileName,
                              const QString &fechaCliente, const QString &versionCliente, const QString &fechaServidor,
-                             const QString &versionServidor);
+                             const QString &versionServidor, const AboutBoxOptions &options = {});
 
 } // namespace tavrin

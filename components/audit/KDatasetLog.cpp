@@ -1,5 +1,7 @@
 #include "components/audit/KDatasetLog.h"
 
+#include "components/audit/AuditLines.h"
+
 #include "framework/controls/SClientDataSet.h"
 #include "framework/dataaccess/SQuery.h"
 #include "platform/core/Errors.h"
@@ -13,17 +15,6 @@ namespace {
 
 const QString LogStatement = QStringLiteral("SELECT * FROM GN_LOGBO WHERE 1 = 0");
 const QString NotUpdatable = QStringLiteral("La consulta para las pistas de Auditoría debe ser modificable y de una sola tabla");
-
-/// The value as the detail lines show it: empty for null.
-QString ValueText(const TField &field)
-{
-    return field.IsNull() ? QString() : field.AsString();
-}
-
-bool IsStored(const TField &field)
-{
-    return field.Kind() == FieldKind::Data;
-}
 
 } // namespace
 
@@ -74,10 +65,7 @@ void TKDatasetLog::BeforeEditCallBack(TDataSet &dataSet)
 {
     if (!enabled_)
         return;
-    QStringList values;
-    for (const TField *field : dataSet.Fields())
-        values.append(ValueText(*field));
-    valuesBeforeEdit_ = std::move(values);
+    valuesBeforeEdit_ = AuditSnapshot(dataSet);
 }
 
 void TKDatasetLog::BeforePostCallBack(TDataSet &dataSet)
@@ -91,27 +79,20 @@ void TKDatasetLog::BeforePostCallBack(TDataSet &dataSet)
     VerifyDatMachine();
     empleado_ = 0;
 
-    // An edit that began while the trail was off, or over other fields, has no usable snapshot; comparing with the
-    // values as they were read keeps the row honest instead of inventing changes.
     const QList<TField *> &fields = dataSet.Fields();
-    const bool snapshot = valuesBeforeEdit_ && valuesBeforeEdit_->size() == fields.size();
+    // An edit that began while the trail was off, or over other fields, has no usable snapshot.
+    const QStringList *snapshot = valuesBeforeEdit_ && valuesBeforeEdit_->size() == fields.size() ? &*valuesBeforeEdit_ : nullptr;
     QString text;
     for (int index = 0; index < fields.size(); ++index) {
         const TField &field = *fields[index];
-        if (!IsStored(field))
+        if (!IsAuditedField(field))
             continue;
-        QString old;
-        if (snapshot) {
-            old = (*valuesBeforeEdit_)[index];
-        } else {
-            const QVariant before = field.OldValue();
-            old = HasValue(before) ? field.FormatValue(before) : QString();
-        }
-        const QString now = ValueText(field);
+        const QString old = AuditOldValue(field, snapshot, index);
+        const QString now = AuditValueText(field);
         if (old != now || FieldIsPrimaryKey(field.FieldName()) || FieldHasToBeReportOnEdit(field.FieldName()))
             text += field.DisplayLabel() + QStringLiteral(": Anterior = ") + old + QStringLiteral(", Actual = ") + now
                 + QStringLiteral("\r\n");
-        if (UpperAscii(field.FieldName()) == u"COD_EMPL")
+        if (IsEmployeeField(field))
             empleado_ = field.IsNull() ? 0 : field.AsFloat();
     }
     CreateLog(u'E', text);
@@ -127,15 +108,7 @@ void TKDatasetLog::BeforeDeleteCallBack(TDataSet &dataSet)
     VerifyTableName();
     VerifyUserName();
     VerifyDatMachine();
-    empleado_ = 0;
-
-    QString text;
-    for (const TField *field : dataSet.Fields()) {
-        if (IsStored(*field))
-            text += field->DisplayLabel() + QStringLiteral(" = ") + ValueText(*field) + QStringLiteral("\r\n");
-        if (UpperAscii(field->FieldName()) == u"COD_EMPL")
-            empleado_ = field->IsNull() ? 0 : field->AsFloat();
-    }
+    const QString text = AuditDeleteLines(dataSet, empleado_);
     CreateLog(u'D', text);
     SetLastTimePosted(DateTime::Now());
 }

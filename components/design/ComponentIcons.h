@@ -30,6 +30,18 @@ public:
     using ComponentIcon::ComponentIcon;
 };
 
+class TAVRIN_API TKLogCampo : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
+class TAVRIN_API TPBJustOne : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
 class TAVRIN_API TMathParser : public ComponentIcon {
     Q_OBJECT
 public:
@@ -49,6 +61,12 @@ public:
 };
 
 class TAVRIN_API TKAccessExport : public ComponentIcon {
+    Q_OBJECT
+public:
+    using ComponentIcon::ComponentIcon;
+};
+
+class TAVRIN_API TKLngDefi : public ComponentIcon {
     Q_OBJECT
 public:
     using ComponentIcon::ComponentIcon;

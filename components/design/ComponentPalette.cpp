@@ -1,6 +1,9 @@
 #include "components/design/ComponentPalette.h"
 
+#include "companions/mordrel/KLngDefi.h"
+#include "components/attachments/AdjButton.h"
 #include "components/audit/KDatasetLog.h"
+#include "components/audit/KLogCampo.h"
 #include "components/buttons/KsFecha.h"
 #include "components/buttons/XpButton.h"
 #include "components/buttons/XpCheckBox.h"
@@ -10,6 +13,7 @@
 #include "components/evaluators/KsAnalExpr.h"
 #include "components/evaluators/MathParser.h"
 #include "components/grid/TavrinDBgrid.h"
+#include "components/instance/PBJustOne.h"
 #include "components/labels/KInfoAyuda.h"
 #include "components/lists/KsCodigos.h"
 #include "components/lookups/KPField.h"
@@ -62,6 +66,12 @@ PaletteEntry WithFiles(PaletteEntry entry, QStringList properties)
     return entry;
 }
 
+PaletteEntry WithVersion(PaletteEntry entry, QStringList properties)
+{
+    entry.versionProperties = std::move(properties);
+    return entry;
+}
+
 PaletteEntry Qbe(const QString &page)
 {
     return Visual<TKSDBQbe>(page, "TKSDBQbe", "components/query/KDBQbe.h", "QBE");
@@ -73,9 +83,8 @@ PaletteEntry ExcelExport(const QString &page)
                      {QStringLiteral("FileName")});
 }
 
-/// The components page, in its order, without the query-by-example button, which the editions place apart. The
-/// attachment button and package, the field audit trail and the single-instance guard take their places here
-/// when they are built; the check box stands here once.
+/// The components page, in its order, with the query-by-example button in its place or, for the edition that puts
+/// it in front, without it. The XP check box stands here once: the designer's widget box keeps one entry a class.
 Palette ComponentsPage(bool withQbe, bool withAccessExport)
 {
     const QString &page = componentsPage;
@@ -91,6 +100,7 @@ Palette ComponentsPage(bool withQbe, bool withAccessExport)
         entries.push_back(NonVisual<TKAccessExport, icon::TKAccessExport>(page, "TKAccessExport", "TKACCESSEXPORT"));
     const Palette rest = {
         Visual<TTavrinDBgrid>(page, "TTavrinDBgrid", "components/grid/TavrinDBgrid.h", "TTAVRINDBGRID"),
+        Visual<TAdjButton>(page, "TAdjButton", "components/attachments/AdjButton.h", "TADJBUTTON"),
         Visual<TKsCmbCodigo>(page, "TKsCmbCodigo", "components/lists/KsCodigos.h", "TKSCMBCODIGO"),
         NonVisual<TKDatasetLog, icon::TKDatasetLog>(page, "TKDatasetLog", "TKDATASETLOG"),
         WithFields(Visual<TDBCmbCodigoBox>(page, "TDBCmbCodigoBox", "components/lists/KsCodigos.h", "TDBCMBCODIGOBOX"),
@@ -98,6 +108,7 @@ Palette ComponentsPage(bool withQbe, bool withAccessExport)
         Visual<TKSDBTree>(page, "TKSDBTree", "components/trees/KSDBTree.h", "TKSDBTREE"),
         Visual<TKEmplindi>(page, "TKEmplindi", "components/status/KEmplindi.h", "VERDE"),
         NonVisual<TKInfoAyuda, icon::TKInfoAyuda>(page, "TKInfoAyuda", "TKINFOAYUDA"),
+        NonVisual<TKLogCampo, icon::TKLogCampo>(page, "TKLogCampo", "TKLOGCAMPO"),
         Visual<TKNavegador>(page, "TKNavegador", "components/navigation/KNavegador.h", "TKNAVEGADOR"),
     };
     entries.insert(entries.end(), rest.begin(), rest.end());
@@ -116,8 +127,11 @@ Palette ComponentsPage(bool withQbe, bool withAccessExport)
         Visual<TMultiProceso>(page, "TMultiProceso", "components/pickers/MultiProceso.h", "MULTIPROCESO"),
         Visual<TKNotas>(page, "TKNotas", "components/notes/KNotas.h", "TKNOTAS"),
         NonVisual<TMathParser, icon::TMathParser>(page, "TMathParser", "TMATHPARSER"),
+        NonVisual<TPBJustOne, icon::TPBJustOne>(page, "TPBJustOne", "TPBJUSTONE"),
         Visual<TxpButton>(page, "TxpButton", "components/buttons/XpButton.h", "TXPBUTTON"),
         Visual<TxpCheckBox>(page, "TxpCheckBox", "components/buttons/XpCheckBox.h", "TXPCHECKBOX"),
+        WithFields(Visual<TAdjPakac>(page, "TAdjPakac", "components/attachments/AdjButton.h", "TADJPAKAC"),
+                   {QStringLiteral("CampoCodEmpl"), QStringLiteral("CampoSecRegistro")}),
         Visual<TKsListCodigo>(page, "TKsListCodigo", "components/lists/KsCodigos.h", "TKSLISTCODIGO"),
     };
     entries.insert(entries.end(), last.begin(), last.end());
@@ -128,7 +142,8 @@ Palette ComponentsPage(bool withQbe, bool withAccessExport)
 Palette OutsidePages()
 {
     return {
-        Visual<TdfsGrabBar>(grabBarPage, "TdfsGrabBar", "components/design/OutsidePacks.h", "TDFSGRABBAR"),
+        WithVersion(Visual<TdfsGrabBar>(grabBarPage, "TdfsGrabBar", "components/design/OutsidePacks.h", "TDFSGRABBAR"),
+                    {QStringLiteral("Version")}),
         NonVisual<TMapiControl, icon::TMapiControl>(mapiPage, "TMapiControl", "TMAPICONTROL"),
         Visual<TPCheck>(checkPage, "TPCheck", "components/design/OutsidePacks.h", "TPCHECK"),
         NonVisual<TXPMenu, icon::TXPMenu>(componentsSecondPage, "TXPMenu", "TXPMENU"),
@@ -155,6 +170,7 @@ Palette NewerComponentPalette()
     Append(palette, DataControlsPalette());
     palette.push_back(Qbe(componentsPage));
     Append(palette, ComponentsPage(false, true));
+    palette.push_back(NonVisual<TKLngDefi, icon::TKLngDefi>(componentsPage, "TKLngDefi", "TKLNGDEFI"));
     palette.push_back(NonVisual<TDwFrxDBComponents, icon::TDwFrxDBComponents>(frxPage, "TDwFrxDBComponents",
                                                                               "TDWFRXDBCOMPONENTS"));
     Append(palette, OutsidePages());

@@ -71,7 +71,13 @@ void TdfsGrabBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
+    // A raised edge, so that the bar is seen on a form of the same colour.
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(rect().topLeft(), rect().topRight());
+    painter.drawLine(rect().topLeft(), rect().bottomLeft());
     painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+    painter.drawLine(rect().topRight(), rect().bottomRight());
     const QPoint centre = rect().center();
     for (int step = -6; step <= 6; step += 3) {
         const QPoint dot = orientation_ == Qt::Vertical ? centre + QPoint(0, step) : centre + QPoint(step, 0);

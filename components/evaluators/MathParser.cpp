@@ -330,8 +330,13 @@ void TMathParser::Parse()
     // Every formula ends: a shift reads a token, a reduce shortens the stack, and an error or a full stack stops.
     TokenRec start;
     Push(start);
-    TokenType = NextToken();
     bool accepted = false;
+    if (parseString_.size() > MaxFormulaLength) {
+        // The position counter could not reach the end: it would wrap and read the formula again for ever.
+        TokenError = 4;
+    } else {
+        TokenType = NextToken();
+    }
     auto syntax = [&](quint8 code) {
         TokenError = code;
         Position = quint16(Position - TokenLen);

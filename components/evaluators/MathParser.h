@@ -32,6 +32,8 @@ class TAVRIN_API TMathParser : public QObject {
 
 public:
     static constexpr int StackSize = 15;
+    /// The longest formula whose end the 16-bit position still reaches; a longer one is refused with code 4.
+    static constexpr int MaxFormulaLength = 65534;
 
     explicit TMathParser(QObject *parent = nullptr);
     ~TMathParser() override;

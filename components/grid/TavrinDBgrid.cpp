@@ -1,4 +1,8 @@
 #include "components/grid/TavrinDBgrid.h"
+#include "platform/core/Profile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "components/grid/DesktopColor.h"
 #include "components/grid/RecordLink.h"
@@ -316,6 +320,27 @@ bool TTavrinDBgrid::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TDBGrid::eventFilter(watched, event);
+}
+
+void TTavrinDBgrid::LeerColores(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    const Profile textos(path);
+    if (textos.ReadSection(u"GRILLA").isEmpty())
+        return;
+    EstablecerColores(false, u'F', textos.ReadString(u"GRILLA", u"colorFoco"));
+    EstablecerColores(false, u'A', textos.ReadString(u"GRILLA", u"colorFilaA"));
+    EstablecerColores(false, u'B', textos.ReadString(u"GRILLA", u"colorFilaB"));
+}
+
+void TTavrinDBgrid::GuardarColores(const QString &path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Profile textos(path);
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(ColorFilaA()));
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(ColorFilaB()));
+    textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(ColorFoco()));
 }
 
 } // namespace tavrin

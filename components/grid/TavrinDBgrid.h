@@ -38,6 +38,11 @@ public:
     void SetColorFilaB(const QColor &color) { colorB_ = color; }
     [[nodiscard]] const QColor &ColorFoco() const { return colorF_; }
     void SetColorFoco(const QColor &color) { colorF_ = color; }
+    /// The colours of section "GRILLA" of that settings file (colorFoco, colorFilaA, colorFilaB), when the file and
+    /// the section are there; otherwise nothing changes.
+    void LeerColores(const QString &path);
+    /// Writes the three colours as names under ColorFilaA, ColorFilaB and ColorFoco of section "GRILLA".
+    void GuardarColores(const QString &path) const;
 
     /// The grid's own colour; invalid is the desktop's window colour, which is not white for this purpose.
     [[nodiscard]] const QColor &Color() const { return color_; }

@@ -1,5 +1,6 @@
 #include "components/instance/PBJustOne.h"
 
+#include "platform/core/Component.h"
 #include "platform/desktop/TaskWindow.h"
 
 #include <QApplication>
@@ -88,6 +89,9 @@ void TPBJustOne::BringForward(qint64 window)
 
 TPBJustOne::TPBJustOne(QObject *owner) : QObject(owner)
 {
+    // On a form in the designer the guard must not end the designer that places it.
+    if (IsDesignTime())
+        return;
     if (const qint64 other = OtherCopy()) {
         BringForward(other);
         std::exit(EXIT_SUCCESS);

@@ -28,6 +28,11 @@ TDBCmbCodigoBox::TDBCmbCodigoBox(QWidget *parent) : QComboBox(parent), TFieldCon
         if (!showing_)
             Changed();
     });
+    // The designer names a box after making it, and a box without a field shows that name.
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        if (IsDesignTime())
+            Refresh();
+    });
 }
 
 TDBCmbCodigoBox::~TDBCmbCodigoBox() = default;

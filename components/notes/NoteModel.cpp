@@ -5,8 +5,6 @@
 #include "platform/core/Value.h"
 #include "platform/data/QuietWalk.h"
 
-#include <QScopeGuard>
-
 namespace tavrin {
 
 namespace {
@@ -136,8 +134,6 @@ void TNoteModel::Hook()
     QryGnNotas.BeforePost = [this] { CheckNote(); };
     QryGnNotas.AfterPost = [this] { NotePosted(); };
     QryGnNotas.AfterEdit = [this] {
-        if (renumbering_)
-            return;
         QryGnNotas[QStringLiteral("ACT_ESTA")].SetAsString(QStringLiteral("M"));
         QryGnNotas[QStringLiteral("ACT_HORA")].SetAsDateTime(ServerTime());
         if (edition_.IsLibrary())
@@ -158,17 +154,6 @@ void TNoteModel::Hook()
         QryGnNotas.AfterCancel = [this] { ValidarNavegador(); };
         QryGnNotas.AfterClose = [this] { ValidarNavegador(); };
     }
-    const auto standard = QryGnNotas.OnReconcileError.Assigned();
-    QryGnNotas.OnReconcileError = [this, standard](TDataSet &dataSet, Refusal &refusal, ReconcileAction &action) {
-        if (refusal.change.kind == UpdateKind::Insert && refusal.cause == DatabaseError::Cause::DuplicateKey
-            && !taken_) {
-            NoteRefused(dataSet, refusal, action);
-            return;
-        }
-        if (standard)
-            standard(dataSet, refusal, action);
-    };
-
     // A recipient or a file belongs to a stored note: nothing is added while the note itself is being written.
     const auto refuseWhileNoteEdits = [this] {
         if (QryGnNotas.Editing())
@@ -401,8 +386,6 @@ void TNoteModel::AlertChanged(TField &alert)
 
 void TNoteModel::CheckNote()
 {
-    if (renumbering_)
-        return;
     const auto field = [this](const char *name) -> TField & { return QryGnNotas[QString::fromLatin1(name)]; };
     if (field("ALE_NOTA").AsString() == u"S") {
         if (field("FEC_ALER").IsNull())
@@ -412,15 +395,15 @@ void TNoteModel::CheckNote()
     }
     if (field("TEM_NOTA").IsNull())
         throw DatabaseError(QStringLiteral("No Existe Tema/Objeto de NOTA/ALERTA!!!"));
+    // A new note goes with 0, which the server replaces by the next number of the form key under its own lock, so
+    // that two screens saving at once never take the same one; the number comes back with the applied row.
     if (field("RMT_NOTA").IsNull())
-        field("RMT_NOTA").SetAsInteger(CalcularSecuencial());
+        field("RMT_NOTA").SetAsInteger(0);
     FRMT_NOTA = field("RMT_NOTA").AsInteger();
 }
 
 void TNoteModel::NotePosted()
 {
-    if (renumbering_)
-        return;
     if (edition_.IsLibrary()) {
         ValidarNavegador();
         return;
@@ -433,36 +416,14 @@ void TNoteModel::NotePosted()
     gBoModificado = true;
 }
 
-void TNoteModel::NoteRefused(TDataSet &dataSet, Refusal &, ReconcileAction &action)
-{
-    // Another user took the number between the count and the save: the note stays pending and gets the next one.
-    taken_ = dataSet.GetBookmark();
-    action = ReconcileAction::Skip;
-}
-
 void TNoteModel::NoteApplied()
 {
-    // Two users who save a new note of the same screen at once compute the same number; the one who comes second
-    // takes the next free number instead of losing the note.
-    for (int attempt = 0; taken_ && attempt < 10; ++attempt) {
-        const Bookmark row = *std::exchange(taken_, std::nullopt);
-        if (!QryGnNotas.BookmarkValid(row))
-            break;
-        QryGnNotas.GotoBookmark(row);
-        renumbering_ = true;
-        const auto done = qScopeGuard([this] { renumbering_ = false; });
-        QryGnNotas.Edit();
-        const int number = CalcularSecuencial();
-        QryGnNotas[QStringLiteral("RMT_NOTA")].SetAsInteger(number);
-        FRMT_NOTA = number;
-        QryGnNotas.SClientDataSet::Post();
+    // The number that the server gave a new note: its recipients and files go under it.
+    if (QryGnNotas.Active() && !QryGnNotas.IsEmpty() && QryGnNotas.ChangeCount() == 0) {
+        const TField &number = QryGnNotas[QStringLiteral("RMT_NOTA")];
+        if (!number.IsNull())
+            FRMT_NOTA = number.AsInteger();
     }
-    if (taken_) {
-        taken_.reset();
-        throw DatabaseError(QStringLiteral("No se pudo numerar la nota: otros usuarios guardan notas de esta pantalla."));
-    }
-    if (renumbering_)
-        return;
     if (!edition_.IsLibrary()) {
         // The new note has its number now, so its files can follow it.
         ValidarNavegador();

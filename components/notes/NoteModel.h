@@ -80,7 +80,9 @@ public:
     void GenerarSqlUnico(const QString &user, const QString &form, int number);
     /// One note of the screen, whoever wrote it.
     void GenerarSqlUnico2(const QString &form, int number);
-    /// The next note number for the form key of the current note: the highest of the screen plus 1, or 1.
+    /// The next note number for the form key of the current note as the notes stand: the highest of the screen plus
+    /// 1, or 1. A save does not use it: a new note goes with 0 and the server numbers it, so that two screens saving
+    /// at once never draw the same number.
     [[nodiscard]] int CalcularSecuencial();
     void ReAbrirNFile(const QString &form, int number);
     /// Reopens the files of the current note, or closes them while it has no key yet.
@@ -112,7 +114,6 @@ private:
     void CheckNote();
     void NotePosted();
     void NoteApplied();
-    void NoteRefused(TDataSet &dataSet, Refusal &refusal, ReconcileAction &action);
     void CurrentNoteChanged();
     void NewRecipient();
     void RecipientCodeChanged(TField &field);
@@ -122,9 +123,6 @@ private:
     [[nodiscard]] QString FirstText(const QString &sql, const QString &user);
 
     NotesEdition edition_;
-    /// A new note whose number another user took meanwhile, waiting to be numbered again.
-    std::optional<Bookmark> taken_;
-    bool renumbering_ = false;
 };
 
 } // namespace tavrin

@@ -287,9 +287,9 @@ void TscExcelExport::ExportTyped()
         alive.Tick();
     };
     try {
-        int counted = 0;
-        for (const int storeRow : rows) {
-            if (++counted > restrictions_.MaxNumRows)
+        for (int position = 0; position < int(rows.size()); ++position) {
+            const int storeRow = rows[size_t(position)];
+            if (position + 1 > restrictions_.MaxNumRows)
                 throw Error(QStringLiteral("Se ha sobrepasado la cantidad de registros permitidos para la versión de "
                                            "Excel."));
             for (size_t c = 0; c < columns.size(); ++c) {
@@ -331,7 +331,7 @@ void TscExcelExport::ExportTyped()
                     continue;
                 }
                 // Calculated and looked-up fields are read through the row, as they have no column of their own.
-                const QVariant value = dataSet.ValueAt(int(&storeRow - rows.data()), field);
+                const QVariant value = dataSet.ValueAt(position, field);
                 if (!HasValue(value))
                     continue;
                 if (IsTextType(type)) {

@@ -45,7 +45,7 @@ std::pair<QString, QString> SplitPath(const QString &path)
 
 } // namespace
 
-TFrmEliminar::TFrmEliminar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), catalogue_(catalogue)
+UElimina::TFrmEliminar::TFrmEliminar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), catalogue_(catalogue)
 {
     setWindowTitle(QStringLiteral("Eliminar Reportes Dinámicos"));
     auto *layout = new QVBoxLayout(this);
@@ -70,12 +70,12 @@ TFrmEliminar::TFrmEliminar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmEliminar::Fill()
+void UElimina::TFrmEliminar::Fill()
 {
     FillList(*KLC, *catalogue_.CdsCWord);
 }
 
-void TFrmEliminar::BitBtn1Click()
+void UElimina::TFrmEliminar::BitBtn1Click()
 {
     if (ShowMessageBox(QStringLiteral("Esta Seguro Desea Eliminar los Reportes Dinámicos Seleccionados?"),
                        MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, QString(), this)
@@ -95,7 +95,7 @@ void TFrmEliminar::BitBtn1Click()
     }
 }
 
-TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), catalogue_(catalogue)
+UEditar::TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), catalogue_(catalogue)
 {
     setWindowTitle(QStringLiteral("Editar Reportes Dinámicos"));
     auto *layout = new QVBoxLayout(this);
@@ -149,7 +149,7 @@ TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(owner), c
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmEditar::Fill()
+void UEditar::TFrmEditar::Fill()
 {
     gBoEnabled = false;
     EdtNomRepo->clear();
@@ -161,7 +161,7 @@ void TFrmEditar::Fill()
     gBoEnabled = true;
 }
 
-void TFrmEditar::KLCClick()
+void UEditar::TFrmEditar::KLCClick()
 {
     const int index = KLC->currentRow();
     if (index < 0 || !KLC->item(index)->isSelected())
@@ -180,7 +180,7 @@ void TFrmEditar::KLCClick()
     gBoEnabled = true;
 }
 
-void TFrmEditar::BitBtnAceptarClick()
+void UEditar::TFrmEditar::BitBtnAceptarClick()
 {
     const int index = KLC->currentRow();
     if (index < 0 || KLC->selectedItems().isEmpty())
@@ -245,7 +245,7 @@ void EliminarCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, Ta
     if (deleted != nullptr)
         *deleted = false;
     Catalogue catalogue(window, server, program);
-    TFrmEliminar dialog(catalogue.crear, window);
+    UElimina::TFrmEliminar dialog(catalogue.crear, window);
     dialog.setWindowTitle(QStringLiteral("Tavrin - ") + FromWide(title));
     dialog.Fill();
     ShowModal(dialog);
@@ -257,7 +257,7 @@ void EditarCombinacionWord(QWidget *window, TRemoteServer *server, int16_t, Tavr
                            TavrinWideString, TavrinWideString, TavrinWideString title, QStringList *)
 {
     Catalogue catalogue(window, server, program);
-    TFrmEditar dialog(catalogue.crear, window);
+    UEditar::TFrmEditar dialog(catalogue.crear, window);
     dialog.setWindowTitle(QStringLiteral("Tavrin - ") + FromWide(title));
     dialog.Fill();
     ShowModal(dialog);

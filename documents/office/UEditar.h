@@ -4,6 +4,9 @@
 
 namespace tavrin {
 
+// The report catalogue has dialogs of the same names; the units keep the two apart.
+namespace UElimina {
+
 /// Deletes chosen mail-merge definitions of a program, with their template and data files.
 class TAVRIN_API TFrmEliminar : public QDialog {
     Q_OBJECT
@@ -24,6 +27,10 @@ public:
 private:
     TFrmCrear &catalogue_;
 };
+
+} // namespace UElimina
+
+namespace UEditar {
 
 /// Renames a definition and changes the folders and names of its two files; the files themselves stay.
 class TAVRIN_API TFrmEditar : public QDialog {
@@ -52,5 +59,7 @@ public:
 private:
     TFrmCrear &catalogue_;
 };
+
+} // namespace UEditar
 
 } // namespace tavrin

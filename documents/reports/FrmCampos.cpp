@@ -650,6 +650,7 @@ void TFrmCampos::GuardarReporte()
             dataSet->SetCommandText(PlaceholderSql);
         }
     form.SaveReport(path);
+    QString refusal;
     try {
         const int number = MaximoForma(gStNombProg);
         OpenCatalogue();
@@ -662,15 +663,21 @@ void TFrmCampos::GuardarReporte()
         Field(QrDRepo, "RMT_DREP").SetAsInteger(number);
         Field(QrDRepo, "NOM_DREP").SetAsString(EdtNomRepo->text());
         Field(QrDRepo, "RUT_DREP").SetAsString(path);
+        // This edition of the dataset offers no correction of a refused row; the refusal is kept to be told.
+        const EventHook hook = QrDRepo.OnReconcileError.Hook(
+            [&refusal](TDataSet &, Refusal &refused, ReconcileAction &) { refusal = refused.message; });
         QrDRepo.Post();
     } catch (const std::exception &error) {
-        if (QrDRepo.Editing())
+            if (QrDRepo.Editing())
             QrDRepo.Cancel();
         throw Error(QStringLiteral("Error al guardar el Reporte Dinámico: ") + MessageOf(error));
     }
-    // The dataset shows a refused row itself and keeps it in its log; such a report is not in the catalogue.
+    // A row that the server refused stays in the log: the report is not in the catalogue, and the user is told so
+    // as the dataset tells its own failures, by its name and the server's message.
     if (QrDRepo.ChangeCount() > 0) {
         QrDRepo.CancelUpdates();
+        ShowMessageBox(QrDRepo.objectName() + QStringLiteral(": ") + refusal, MessageKind::Error,
+                       unsigned(MessageButton::Yes), gStTituloForma, this);
         return;
     }
     gBoCreoReporte = true;
@@ -770,10 +777,13 @@ void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, cons
         }
     if (SClientDataSet *companyData = form.FindDataSet(QStringLiteral("QrEmpre")))
         OpenCompany(*companyData);
-    if (ReportElement *label = form.QuickReport().FindElement(QStringLiteral("LblUsuario")))
-        label->text = gStCodiUsua;
-    if (ReportElement *label = form.QuickReport().FindElement(QStringLiteral("LblProgr")))
-        label->text = gStNombProg;
+    for (const auto &[name, caption] : {std::pair{QStringLiteral("LblUsuario"), gStCodiUsua},
+                                        std::pair{QStringLiteral("LblProgr"), gStNombProg}})
+        if (ReportElement *label = form.QuickReport().FindElement(name)) {
+            label->text = caption;
+            if (label->autoSize)
+                label->FitWidthToText();
+        }
     form.QRepDesigner1->Rebuild();
     form.QRepDesigner1->SetChanged(false);
 

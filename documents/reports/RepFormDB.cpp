@@ -118,6 +118,7 @@ void TRepFormDB::Build()
 
     QRepDesigner1 = new ReportDesigner(this);
     QRepDesigner1->setObjectName(QStringLiteral("QRepDesigner1"));
+    QRepDesigner1->setAccessibleName(QStringLiteral("Diseño del reporte"));
     RulerPanel1 = new ReportRuler(this);
     canvasArea_ = new QWidget(this);
     auto *canvasLayout = new QVBoxLayout(canvasArea_);
@@ -340,6 +341,7 @@ void TRepFormDB::BuildPropertyBar(QWidget *panel)
     AllComboBox->setMinimumWidth(180);
     AllEdit = new QLineEdit(bar);
     AllEdit->setToolTip(QStringLiteral("Elementtext"));
+    AllEdit->setAccessibleName(QStringLiteral("Texto del elemento"));
     AllEdit->setMinimumWidth(180);
     QAction *comboAction = bar->addWidget(AllComboBox);
     QAction *editAction = bar->addWidget(AllEdit);
@@ -350,6 +352,10 @@ void TRepFormDB::BuildPropertyBar(QWidget *panel)
     FontComboBox = new QComboBox(bar);
     FontComboBox->setToolTip(QStringLiteral("Fuente"));
     QStringList families = QFontDatabase::families();
+    // The fonts that generated reports name are offered even where the system prints them with a metric twin.
+    for (const QString &family : {QStringLiteral("Arial"), QStringLiteral("Courier New")})
+        if (!families.contains(family, Qt::CaseInsensitive))
+            families.append(family);
     families.sort(Qt::CaseInsensitive);
     FontComboBox->addItems(families);
     FontComboBox->setCurrentText(QStringLiteral("Arial"));
@@ -1170,6 +1176,11 @@ void TRepFormDB::AllEditChange()
     if (!element || element->text == AllEdit->text())
         return;
     element->text = AllEdit->text();
+    // An element that sizes itself shows the width it will print with, and its handles follow.
+    if (element->autoSize && element->kind == ElementKind::Label) {
+        element->FitWidthToText();
+        QRepDesigner1->Rebuild();
+    }
     QRepDesigner1->SetChanged(true);
     QRepDesigner1->viewport()->update();
 }

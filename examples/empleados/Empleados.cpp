@@ -1,8 +1,7 @@
 #include "Empleados.h"
 
-#include "framework/controls/SDBEdit.h"
-
-#include <QFormLayout>
+#include "components/design/ComponentPalette.h"
+#include "platform/design/FormReader.h"
 
 using namespace tavrin;
 
@@ -17,9 +16,8 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     DBQbe1->SetDataset(CdsEmpleados);   // what the search reopens, within the user's company
     AddBeforePost(*CdsEmpleados);       // ACT_HORA takes the server's time on every post
 
-    auto *form = new QFormLayout(RecordView());
-    auto *name = new SDBEdit(RecordView());
-    name->SetDataSource(dtsFrm);
-    name->SetDataField(QStringLiteral("NOM_EMPL"));
-    form->addRow(QStringLiteral("Nombres:"), name);
+    // The record view is drawn in the form designer (scripts/run designer) with the palette's data controls. A
+    // stored form holds no links to other objects: the controls take the screen's data source here.
+    FormReader(FormPalette()).ReadInto(QStringLiteral(":/forms/Empleados.ui"), *RecordView());
+    LinkUnset(*RecordView(), "DataSource", dtsFrm);
 }

@@ -17,5 +17,9 @@ int main(int argc, char **argv)
     QApplication::exec();
     const auto edits = screen.RecordView()->findChildren<tavrin::SDBEdit *>();
     std::printf("Empleados: %d campo(s) en la vista del registro\n", int(edits.size()));
+    for (const tavrin::SDBEdit *edit : edits) {
+        if (edit->DataSource() != screen.dtsFrm)
+            return 1;
+    }
     return edits.isEmpty() ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopeGuard>
 
 namespace tavrin {
@@ -24,6 +25,23 @@ void SDBCustomHiperText::SetAutoSize(bool autoSize)
     autoSize_ = autoSize;
     if (autoSize)
         adjustSize();
+}
+
+void SDBCustomHiperText::paintEvent(QPaintEvent *event)
+{
+    if (isEnabled()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The text goes twice: in the highlight colour one pixel down and to the right, then in the shadow colour.
+    QPainter painter(this);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int flags = int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0) | (buddy() ? Qt::TextShowMnemonic : 0);
+    const QString caption = GetLabelText();
+    painter.setPen(palette().color(QPalette::Active, QPalette::Light));
+    painter.drawText(area.translated(1, 1), flags, caption);
+    painter.setPen(palette().color(QPalette::Active, QPalette::Dark));
+    painter.drawText(area, flags, caption);
 }
 
 SDBHiperText::SDBHiperText(QWidget *parent) : SDBCustomHiperText(parent)

@@ -31,6 +31,10 @@ public:
     /// The control that an accelerator of the caption gives the focus to.
     void SetFocusControl(QWidget *control) { setBuddy(control); }
 
+protected:
+    /// A disabled caption is drawn engraved, as the desktop's labels draw theirs.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool autoSize_ = true;
 };

@@ -5,6 +5,8 @@
 #include "platform/core/Text.h"
 #include "platform/data/SqlChecker.h"
 
+#include <QRegularExpression>
+
 namespace tavrin {
 
 namespace {
@@ -18,6 +20,15 @@ void CheckClientFragment(const QString &text, const QString &what)
     } catch (const ConversionError &error) {
         throw DatabaseError(error.Message());
     }
+}
+
+/// Whether the statement names the table as a whole word, in any case.
+bool NamesTable(const QString &statement, const QString &table)
+{
+    const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9_$#.])%1($|[^A-Za-z0-9_$#])")
+                                      .arg(QRegularExpression::escape(table)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return word.match(statement).hasMatch();
 }
 
 } // namespace
@@ -34,6 +45,11 @@ QString SProvider::GetTableName(TDataSet &dataSet, const Delta &delta)
 {
     auto *query = qobject_cast<SQuery *>(&dataSet);
     if (edition_ == Edition::Reduced || !query || query->SMainTable().isEmpty())
+        return TDataSetProvider::GetTableName(dataSet, delta);
+    // Every dataset of a connection shares this query; the main table that a screen's dataset set is no table of
+    // another dataset's statement, whose changes go to that statement's own table.
+    const QString statement = delta.commandText.isEmpty() ? query->SQLText() : delta.commandText;
+    if (!NamesTable(statement, query->SMainTable()))
         return TDataSetProvider::GetTableName(dataSet, delta);
     QString table = query->SMainTable();
     OnGetTableName(*this, dataSet, table);

@@ -171,9 +171,10 @@ void MenuWindow::LaunchWaiting()
 
 qint64 MenuWindow::Receive(const TaskMessage &message)
 {
-    if (message.message == MenuHandOver::RestoreTaskWindow) {
-        if (isMinimized())
-            showNormal();
+    if (message.message == MenuHandOver::SystemCommand && message.wParam == MenuHandOver::RestoreCommand) {
+        // A screen's "Administrador de Tareas": the menu comes forward with its tasks.
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
         raise();
         activateWindow();
         return 1;

@@ -1,11 +1,12 @@
 #include "hosts/screens/Empleados.h"
 
+#include "components/design/ComponentPalette.h"
 #include "framework/controls/SDBEdit.h"
 #include "platform/data/Field.h"
+#include "platform/design/FormReader.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 
 namespace tavrin {
 
@@ -30,7 +31,9 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         {"NAC_IONA", "Nacionalidad", FieldType::String}, {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
         {"EST_CIVI", "Estado civil", FieldType::String}, {"BOX_MAIL", "Correo electrónico", FieldType::String},
         {"ACT_USUA", "Usuario", FieldType::String}, {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
-        {"ACT_ESTA", "Estado", FieldType::String},
+        {"ACT_ESTA", "Estado", FieldType::String}, {"PAI_RESI", "País de residencia", FieldType::SmallInt},
+        {"DPT_RESI", "Departamento de residencia", FieldType::Integer},
+        {"MPI_RESI", "Municipio de residencia", FieldType::Integer},
     };
     for (const auto &[name, label, type] : fields)
         CdsEmpleados->AddField(QString::fromLatin1(name), type).SetDisplayLabel(QString::fromUtf8(label));
@@ -59,6 +62,19 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     NotasTavrin->FCampo = QStringLiteral("COD_EMPL");
     NotasTavrin->SetDataset(CdsEmpleados);
 
+    // The employee's attachments and the trail of each field; the form binds them to its connection, user and
+    // company when the session starts.
+    AdjEmpleados = new TAdjButton(PnlMenu);
+    AdjEmpleados->setObjectName(QStringLiteral("AdjEmpleados"));
+    AdjEmpleados->setFocusPolicy(Qt::NoFocus);
+    if (auto *rows = qobject_cast<QBoxLayout *>(PnlMenu->layout())) {
+        if (auto *buttons = qobject_cast<QBoxLayout *>(rows->itemAt(0)->layout()))
+            buttons->insertWidget(buttons->count() - 1, AdjEmpleados);
+    }
+    KLogCampoEmpleados = new TKLogCampo(this);
+    KLogCampoEmpleados->setObjectName(QStringLiteral("KLogCampoEmpleados"));
+    KLogCampoEmpleados->SetDataSet(CdsEmpleados);
+
     // A nationality typed into the record must be one of the countries; the host installs the validation.
     KPFieldNacionalidad = new TKPField(this);
     KPFieldNacionalidad->setObjectName(QStringLiteral("KPFieldNacionalidad"));
@@ -77,62 +93,50 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         lookup.SetSQL({QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")});
     };
 
-    // The record view: one labelled control per field, in reading order.
-    auto *form = new QFormLayout(RecordView());
-    form->setContentsMargins(16, 12, 16, 12);
-    form->setLabelAlignment(Qt::AlignRight);
-    const auto edit = [&](const char *field, int width) {
-        auto *control = new SDBEdit(RecordView());
-        control->setObjectName(QString::fromLatin1(field));
-        control->SetDataSource(dtsFrm);
-        control->SetDataField(QString::fromLatin1(field));
-        control->setMaximumWidth(width);
-        form->addRow(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel() + u':', control);
-    };
-    const auto codes = [&](const char *field, const QStringList &items, const QStringList &values) {
-        auto *control = new TDBCmbCodigoBox(RecordView());
-        control->setObjectName(QString::fromLatin1(field));
-        control->SetItems(items);
-        control->SetCodigos(values);
-        control->SetDataSource(dtsFrm);
-        control->SetDataField(QString::fromLatin1(field));
-        control->setMaximumWidth(200);
-        form->addRow(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel() + u':', control);
-    };
+    // The record view is drawn in the form designer; its controls show the screen's data source.
+    QWidget *view = FormReader(FormPalette()).ReadInto(QStringLiteral(":/forms/Empleados.ui"), *RecordView());
+    auto *form = qobject_cast<QFormLayout *>(view->layout());
+    LinkUnset(*RecordView(), "DataSource", dtsFrm);
+    KEmplindi1 = RecordView()->findChild<TKEmplindi *>(QStringLiteral("KEmplindi1"));
+    KEmplindi1->CurrentCompany = [] { return Ugnnorma::Session.applicationTag; };
+    KEmplindi1->SetDataSet(CdsEmpleados);
+    KEmplindi1->Inicializar();
+    DtpFechaNacimiento = RecordView()->findChild<SDBDateTimePicker *>(QStringLiteral("FEC_NACI"));
     {
-        auto *code = new SDBEdit(RecordView());
-        code->setObjectName(QStringLiteral("COD_EMPL"));
-        code->SetDataSource(dtsFrm);
-        code->SetDataField(QStringLiteral("COD_EMPL"));
-        code->setMaximumWidth(120);
-        KEmplindi1 = new TKEmplindi(RecordView());
-        KEmplindi1->CurrentCompany = [] { return Ugnnorma::Session.applicationTag; };
-        KEmplindi1->SetDataSet(CdsEmpleados);
-        KEmplindi1->Inicializar();
-        KEmplindi1->setToolTip(QStringLiteral("Estado del empleado: pulse para ver la leyenda"));
+        // The place of residence is chosen in the division dialog; the three codes show what was chosen.
         auto *row = new QHBoxLayout;
-        row->addWidget(code);
-        row->addWidget(KEmplindi1);
+        for (const char *field : {"PAI_RESI", "DPT_RESI", "MPI_RESI"}) {
+            auto *control = new SDBEdit(view);
+            control->setObjectName(QString::fromLatin1(field));
+            control->SetDataSource(dtsFrm);
+            control->SetDataField(QString::fromLatin1(field));
+            control->setReadOnly(true);
+            control->SetReadOnlyData(true);
+            control->setFocusPolicy(Qt::NoFocus);
+            control->setMaximumWidth(70);
+            control->setToolTip(CdsEmpleados->FieldByName(QString::fromLatin1(field)).DisplayLabel());
+            row->addWidget(control);
+        }
+        KsDivPolResidencia = new TKsDivPol(view);
+        KsDivPolResidencia->setObjectName(QStringLiteral("KsDivPolResidencia"));
+        KsDivPolResidencia->setToolTip(QStringLiteral("Elegir el lugar de residencia"));
+        KsDivPolResidencia->SetCampos({QStringLiteral("PAI_RESI"), QStringLiteral("DPT_RESI"), QStringLiteral("MPI_RESI")});
+        KsDivPolResidencia->SetDataSource(dtsFrm);
+        row->addWidget(KsDivPolResidencia);
         row->addStretch();
-        form->addRow(CdsEmpleados->FieldByName(QStringLiteral("COD_EMPL")).DisplayLabel() + u':', row);
+        form->addRow(QStringLiteral("Lugar de residencia:"), row);
+        // The button edits the record itself, so it is offered only where the user may change the employee in view
+        // or is already entering one.
+        const auto offer = [this] {
+            const bool editing = CdsEmpleados->Editing();
+            const bool mayEdit = CdsEmpleados->Active() && !CdsEmpleados->IsEmpty() && CdsEmpleados->CanModify()
+                && KNvgdrFrm->ButtonVisible(TDBNavigator::Button::Edit);
+            KsDivPolResidencia->setEnabled(editing || mayEdit);
+        };
+        offer();
+        offerOnState_ = dtsFrm->OnStateChange.Hook(offer);
+        offerOnData_ = dtsFrm->OnDataChange.Hook([offer](TField *) { offer(); });
     }
-    edit("NOM_EMPL", 320);
-    edit("APE_EMPL", 320);
-    edit("TIP_DOCU", 60);
-    edit("COD_INTE", 200);
-    codes("SEX_EMPL", {QStringLiteral("Femenino"), QStringLiteral("Masculino")}, {QStringLiteral("F"), QStringLiteral("M")});
-    edit("NAC_IONA", 320);
-    DtpFechaNacimiento = new SDBDateTimePicker(RecordView());
-    DtpFechaNacimiento->setObjectName(QStringLiteral("FEC_NACI"));
-    DtpFechaNacimiento->SetDataSource(dtsFrm);
-    DtpFechaNacimiento->SetDataField(QStringLiteral("FEC_NACI"));
-    DtpFechaNacimiento->setMaximumWidth(140);
-    form->addRow(CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).DisplayLabel() + u':', DtpFechaNacimiento);
-    codes("EST_CIVI",
-          {QStringLiteral("Soltero"), QStringLiteral("Casado"), QStringLiteral("Unión libre"), QStringLiteral("Viudo"),
-           QStringLiteral("Divorciado")},
-          {QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("D")});
-    edit("BOX_MAIL", 400);
 }
 
 } // namespace tavrin

@@ -7,12 +7,6 @@ namespace tavrin {
 
 namespace {
 
-NotesReportPreview &Preview()
-{
-    static NotesReportPreview preview;
-    return preview;
-}
-
 /// Millimetres of the report's layout.
 QRectF Mm(double left, double top, double width, double height)
 {
@@ -106,17 +100,8 @@ PreparedReport PrepareNotesReport(const NotesReportRequest &request)
     return PrepareReport(NotesReportLayout(), context);
 }
 
-void SetNotesReportPreview(NotesReportPreview preview)
-{
-    Preview() = std::move(preview);
-}
-
 void ShowNotesReport(const NotesReportRequest &request)
 {
-    if (Preview()) {
-        Preview()(request);
-        return;
-    }
     PreviewOptions options;
     options.pdfTitle = QStringLiteral("Notas - Tavrin HCM");
     options.pdfAuthor = QStringLiteral("Tessaryn");

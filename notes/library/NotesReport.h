@@ -3,8 +3,6 @@
 #include "platform/data/DataSet.h"
 #include "platform/report/Prepared.h"
 
-#include <functional>
-
 namespace tavrin {
 
 /// What the notes report needs to show the notes of a statement in a modal preview from which the user prints or
@@ -19,10 +17,6 @@ struct NotesReportRequest {
 /// free text, and the user in the page footer.
 [[nodiscard]] TAVRIN_API ReportDefinition NotesReportLayout();
 [[nodiscard]] TAVRIN_API PreparedReport PrepareNotesReport(const NotesReportRequest &request);
-
-/// A host may show the notes its own way instead of in the report preview.
-using NotesReportPreview = std::function<void(const NotesReportRequest &)>;
-TAVRIN_API void SetNotesReportPreview(NotesReportPreview preview);
 
 /// Shows the notes report in a modal preview, from which the user prints it, saves it or exports it to PDF.
 TAVRIN_API void ShowNotesReport(const NotesReportRequest &request);

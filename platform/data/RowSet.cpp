@@ -305,7 +305,8 @@ QByteArray Column::Pack() const
     out[1] = char(type_);
     qToLittleEndian(quint32(rows), out + 2);
     out += headerBytes;
-    std::memcpy(out, nulls_.data(), std::size_t(rows));
+    if (rows > 0)
+        std::memcpy(out, nulls_.data(), std::size_t(rows));
     out += rows;
     if (HoldsBytes()) {
         char *lengths = out;

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 
 #include <QFile>
+#include <QMetaProperty>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -41,6 +42,26 @@ QWidget *FormReader::createWidget(const QString &className, QWidget *parent, con
     QWidget *widget = entry->create(parent);
     widget->setObjectName(name);
     return widget;
+}
+
+void LinkUnset(QWidget &form, const char *name, QObject *value)
+{
+    for (QObject *object : form.findChildren<QObject *>()) {
+        const QMetaObject *meta = object->metaObject();
+        const int index = meta->indexOfProperty(name);
+        if (index < 0)
+            continue;
+        const QMetaProperty property = meta->property(index);
+        const QMetaType type = property.metaType();
+        if (!property.isWritable() || !type.flags().testFlag(QMetaType::PointerToQObject)
+            || (value && !value->metaObject()->inherits(type.metaObject())))
+            continue;
+        if (property.read(object).value<QObject *>())
+            continue;
+        QVariant linked = QVariant::fromValue(value);
+        if (linked.convert(type))
+            property.write(object, linked);
+    }
 }
 
 } // namespace tavrin

@@ -25,4 +25,9 @@ private:
     Palette palette_;
 };
 
+/// Gives `value` to the property `name` of every object on `form` that has such a property of a pointer type that
+/// `value` fits, and holds no object yet. A stored form cannot hold a link to another object, so a screen makes its
+/// links once the form is read.
+TAVRIN_API void LinkUnset(QWidget &form, const char *name, QObject *value);
+
 } // namespace tavrin

@@ -32,6 +32,8 @@ struct PaletteEntry {
     QStringList fieldProperties;
     /// Its string properties that name a spreadsheet file, chosen in the designer through a file dialog.
     QStringList fileProperties;
+    /// Its read-only string properties that tell the version of its pack, which the designer shows in a box.
+    QStringList versionProperties;
 };
 
 using Palette = std::vector<PaletteEntry>;
@@ -40,9 +42,13 @@ using Palette = std::vector<PaletteEntry>;
 template <typename Widget>
 PaletteEntry VisualEntry(QString page, QString className, QString header, QString picture)
 {
-    return {std::move(page), std::move(className), QString::fromLatin1(Widget::staticMetaObject.className()),
-            std::move(header), std::move(picture), true,
-            [](QWidget *parent) -> QWidget * { return new Widget(parent); }, {}, {}};
+    return {std::move(page),
+            std::move(className),
+            QString::fromLatin1(Widget::staticMetaObject.className()),
+            std::move(header),
+            std::move(picture),
+            true,
+            [](QWidget *parent) -> QWidget * { return new Widget(parent); }};
 }
 
 /// An entry for a non-visual component class, which stands on a form inside the icon class `Icon` (a
@@ -50,9 +56,13 @@ PaletteEntry VisualEntry(QString page, QString className, QString header, QStrin
 template <typename Component, typename Icon>
 PaletteEntry ComponentEntry(QString page, QString className, QString header, QString picture)
 {
-    return {std::move(page), std::move(className), QString::fromLatin1(Icon::staticMetaObject.className()),
-            std::move(header), picture, false,
-            [picture](QWidget *parent) -> QWidget * { return new Icon(new Component(), picture, parent); }, {}, {}};
+    return {std::move(page),
+            std::move(className),
+            QString::fromLatin1(Icon::staticMetaObject.className()),
+            std::move(header),
+            picture,
+            false,
+            [picture](QWidget *parent) -> QWidget * { return new Icon(new Component(), picture, parent); }};
 }
 
 /// The entry for a palette or widget class name, with or without its namespace; null when none has it.

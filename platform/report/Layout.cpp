@@ -423,7 +423,9 @@ private:
         return {};
     }
 
-    static QStringList Wrap(const QString &text, const Metrics &metrics, double width)
+    /// `continued` receives, line by line, whether the paragraph goes on in the next line.
+    static QStringList Wrap(const QString &text, const Metrics &metrics, double width,
+                            std::vector<bool> *continued = nullptr)
     {
         QStringList lines;
         QString plain = text;
@@ -434,6 +436,8 @@ private:
         for (const QString &paragraph : paragraphs) {
             if (paragraph.isEmpty() || metrics.metrics.horizontalAdvance(paragraph) <= width) {
                 lines.append(paragraph);
+                if (continued)
+                    continued->push_back(false);
                 continue;
             }
             QTextLayout layout(paragraph, metrics.font, &MeasureDevice());
@@ -445,8 +449,12 @@ private:
                 while (piece.endsWith(u' '))
                     piece.chop(1);
                 lines.append(piece);
+                if (continued)
+                    continued->push_back(true);
             }
             layout.endLayout();
+            if (continued && !continued->empty())
+                continued->back() = false;
         }
         return lines;
     }
@@ -477,6 +485,8 @@ private:
         double grown = 0;
         double shift = 0;
         QStringList lines;
+        /// Per line: the paragraph goes on in the next one, so a justified line fills its width.
+        std::vector<bool> continued;
         QString html;
         std::vector<double> breaks;
         QByteArray picture;
@@ -534,8 +544,9 @@ private:
                     content.rect.setHeight(height);
                     content.lines = QStringList{line};
                 } else if (element.kind == ElementKind::Memo || element.autoStretch) {
-                    content.lines = element.wordWrap ? Wrap(text, metrics, content.rect.width())
-                                                     : text.split(u'\n');
+                    content.lines = element.wordWrap
+                        ? Wrap(text, metrics, content.rect.width(), &content.continued)
+                        : text.split(u'\n');
                     if (!element.wordWrap)
                         for (QString &line : content.lines)
                             line = Cut(line, metrics, content.rect.width());
@@ -658,7 +669,9 @@ private:
         }
         const Qt::Alignment horizontal = element.alignment & Qt::AlignHorizontal_Mask;
         double y = content.rect.top();
-        for (const QString &line : std::as_const(content.lines)) {
+        for (qsizetype index = 0; index < content.lines.size(); ++index) {
+            const QString &line = content.lines[index];
+            const bool fills = index < qsizetype(content.continued.size()) && content.continued[size_t(index)];
             if (!line.isEmpty()) {
                 PreparedItem text;
                 text.kind = PreparedItem::Kind::Text;
@@ -666,7 +679,8 @@ private:
                 text.text = line;
                 text.font = metrics.index;
                 text.color = element.font.color;
-                text.alignment = horizontal == Qt::AlignJustify ? Qt::AlignLeft : horizontal;
+                // The last line of a paragraph stays at the left, as justified text is set.
+                text.alignment = horizontal != Qt::AlignJustify ? horizontal : fills ? Qt::AlignJustify : Qt::AlignLeft;
                 Push(laid, std::move(text));
             }
             y += metrics.lineHeight;

@@ -94,6 +94,30 @@ QPen FramePen(const ElementFrame &frame)
     return pen;
 }
 
+/// A line of a justified paragraph: its words spread over the whole width, measured as the painter measures them.
+void DrawJustified(QPainter &painter, const QRectF &rect, const QString &line)
+{
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    std::vector<double> widths;
+    double used = 0;
+    for (const QString &word : words) {
+        widths.push_back(painter.boundingRect(rect, flags, word).width());
+        used += widths.back();
+    }
+    const double gap = words.size() > 1 ? (rect.width() - used) / double(words.size() - 1) : 0;
+    // A line that does not fit its width, or one word, is set as it is.
+    if (words.size() < 2 || gap <= 0) {
+        painter.drawText(rect, flags, line);
+        return;
+    }
+    double x = rect.left();
+    for (qsizetype index = 0; index < words.size(); ++index) {
+        painter.drawText(QRectF(x, rect.top(), widths[size_t(index)], rect.height()), flags, words[index]);
+        x += widths[size_t(index)] + gap;
+    }
+}
+
 void DrawFrame(QPainter &painter, const QRectF &rect, const ElementFrame &frame)
 {
     if (!frame.Any())
@@ -187,8 +211,12 @@ void DrawPage(QPainter &painter, const PreparedReport &report, int page, double 
                 painter.setPen(item.color);
                 currentColor = item.color;
             }
-            painter.drawText(item.rect, int(item.alignment | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
-                             item.text);
+            if (item.alignment & Qt::AlignJustify)
+                DrawJustified(painter, item.rect, item.text);
+            else
+                painter.drawText(item.rect,
+                                 int(item.alignment | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
+                                 item.text);
             break;
         case PreparedItem::Kind::Box:
             if (item.fill)

@@ -1,16 +1,23 @@
 #include "ancestors/process/ProcessAccess.h"
+#include "ancestors/report/Abernil.h"
+#include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
 #include "ancestors/session/Permissions.h"
 
+#include "tests/support/server/DemoServer.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace tavrin {
 namespace {
 
-/// The ancestors whose rules the table holds; more come as their screens do.
-enum class Ancestor { Master, MasterWithoutCompany, Process, ProcessWithoutCompany };
+enum class Ancestor { Master, MasterWithoutCompany, Process, ProcessWithoutCompany, Report, OlderReport };
 
 const char *NameOf(Ancestor ancestor)
 {
@@ -23,14 +30,70 @@ const char *NameOf(Ancestor ancestor)
         return "proceso";
     case Ancestor::ProcessWithoutCompany:
         return "proceso sin empresa";
+    case Ancestor::Report:
+        return "reporte";
+    case Ancestor::OlderReport:
+        return "reporte anterior";
     }
     return "";
 }
 
+/// The report screens decide through the server: the user's letters for the program are stored, and the screen is
+/// started as the menu starts it. The user's type is the one the users' table gives.
+class ReportScreens {
+public:
+    std::string WhatTheUserMayDo(bool older, const QString &text, const QString &user, bool refused)
+    {
+        const PermissionText parsed = PermissionText::Parse(text);
+        server_.Execute(QStringLiteral("UPDATE GN_UPROG SET PER_PROG = :PER WHERE COD_USUA = :USUA AND COD_PROG = 'KBiRepem'"),
+                        {text.mid(parsed.typePosition, 9), user});
+        SessionVariables &session = older ? Abernil::Upararep::Session : Upararep::Session;
+        session = SessionVariables();
+        session.gStNombProg = QStringLiteral("KBiRepem");
+        session.gStParSrv = QStringLiteral("127.0.0.1");
+        session.gStParUsu = user;
+        session.gStParPas = DemoPassword;
+        session.gStParEmp = text;
+        session.gStAliasCnx = QStringLiteral("TAVRIN");
+        session.gStProtocolo = QStringLiteral("DCOM");
+        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
+        std::unique_ptr<TfrmFormaReporte> screen;
+        if (older)
+            screen = std::make_unique<Abernil::TfrmFormaReporte>();
+        else
+            screen = std::make_unique<TfrmFormaReporte>();
+        screen->show();
+        bool told = false;
+        std::optional<ExpectDialog> refusal;
+        if (refused)
+            refusal.emplace([&](QWidget &dialog) {
+                told = WindowText(dialog).contains(QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
+                Press(dialog, QStringLiteral("Aceptar"));
+            });
+        const bool started = screen->FormCreate();
+        refusal.reset();
+        // A user who may not be here is told so, the screen ends, and no companies are read.
+        const bool coherent = started ? !screen->Terminated() && screen->cmbEmpresa->count() > 0
+                                      : screen->Terminated() && told && screen->cmbEmpresa->count() == 0;
+        std::string words = started ? "entra" : "no entra";
+        if (session.gpStPerRep == QLatin1String("S"))
+            words += " reporta";
+        if (session.gBoUsuaAudi)
+            words += " auditor";
+        return coherent ? words : words + " (incoherente)";
+    }
+
+private:
+    DemoServer server_{3, QStringLiteral("127.0.0.1")};
+    MenuHandOver::Launcher launcher_;
+};
+
 /// What the user may do, as words: "entra" or "no entra", then what the screen offers. A master screen offers
-/// consulta, modifica, inserta, borra and reporta; a process screen ejecuta (Accept and the selection); "auditor" when
-/// the audit columns are shown.
-std::string WhatTheUserMayDo(Ancestor ancestor, const QString &text, const QString &user)
+/// consulta, modifica, inserta, borra and reporta; a process screen ejecuta (Accept and the selection); a report
+/// screen reporta; "auditor" when the audit columns are shown.
+std::string WhatTheUserMayDo(Ancestor ancestor, const QString &text, const QString &user, ReportScreens &reports,
+                             bool refused)
 {
     const qsizetype position = PermissionText::Parse(text).typePosition;
     std::string words;
@@ -66,6 +129,9 @@ std::string WhatTheUserMayDo(Ancestor ancestor, const QString &text, const QStri
         add(access.auditor, "auditor");
         return words;
     }
+    case Ancestor::Report:
+    case Ancestor::OlderReport:
+        return reports.WhatTheUserMayDo(ancestor == Ancestor::OlderReport, text, user, refused);
     }
     return words;
 }
@@ -114,9 +180,24 @@ TEST(PermissionTable, EachAncestorLetsEachKindOfUserDoWhatItsRulesSay)
         {MasterWithoutCompany, u"1DSSSSSSSSS0", u"", "no entra"},
         {Process, u"1DSSSSSSSSS0", u"", "no entra"},
         {ProcessWithoutCompany, u"1DSSSSSSSSS0", u"", "no entra"},
+        // A report screen asks only for the fifth letter of a clerk: report.
+        {Report, u"1CSSSSSSSSS0", u"ANALISTA", "entra reporta"},
+        {OlderReport, u"1CSSSSSSSSS0", u"ANALISTA", "entra reporta"},
+        {Report, u"1CNNNSNNNNN0", u"ANALISTA", "no entra"},
+        {Report, u"1CSSNSSNNNN0", u"ANALISTA", "entra reporta"},
+        {OlderReport, u"1CSSNSSNNNN0", u"ANALISTA", "entra reporta"},
+        {Report, u"1CSSSSNSSSS0", u"ANALISTA", "no entra"},
+        {OlderReport, u"1CSSSSNSSSS0", u"ANALISTA", "no entra"},
+        {Report, u"1CS", u"ANALISTA", "no entra"},
+        {Report, u"2DNNNNNNNNN0", u"DIRECTOR", "entra reporta"},
+        {OlderReport, u"2DNNNNNNNNN0", u"DIRECTOR", "entra reporta"},
+        {Report, u"1ANNNNNNNNN0", u"AUDITOR", "entra reporta auditor"},
+        {OlderReport, u"1ANNNNNNNNN0", u"AUDITOR", "entra reporta auditor"},
     };
+    ReportScreens reports;
     for (const auto &[ancestor, text, user, may] : table) {
-        EXPECT_EQ(WhatTheUserMayDo(ancestor, QString::fromUtf16(text), QString::fromUtf16(user)), may)
+        const bool refused = std::string(may) == "no entra";
+        EXPECT_EQ(WhatTheUserMayDo(ancestor, QString::fromUtf16(text), QString::fromUtf16(user), reports, refused), may)
             << NameOf(ancestor) << ", " << QString::fromUtf16(text).toStdString() << ", usuario "
             << QString::fromUtf16(user).toStdString();
     }

@@ -211,12 +211,13 @@ TEST_P(Writes, InsertEditAndDeleteReachTheTableTheStatementLogAndTheAuditTrail)
     EXPECT_EQ(text(0, 0), "B");
     EXPECT_EQ(text(0, 4), "COD_EMPR=1|COD_EMPL=4|");
     EXPECT_EQ(text(0, 5), "COD_EMPR=1|COD_EMPL=4|NOM_EMPL=Beatriz|APE_EMPL=Núñez|TIP_DOCU=CC|COD_INTE=|SEX_EMPL=|"
-                          "NAC_IONA=|FEC_NACI=|EST_CIVI=|BOX_MAIL=|ACT_USUA=|ACT_HORA=|ACT_ESTA=|");
+                          "NAC_IONA=|FEC_NACI=|EST_CIVI=|BOX_MAIL=|ACT_USUA=|ACT_HORA=|ACT_ESTA=|PAI_RESI=|DPT_RESI=|"
+                          "MPI_RESI=|");
     EXPECT_EQ(text(1, 0), "I");
     EXPECT_EQ(text(1, 4), "COD_EMPR=|\tCOD_EMPL=|\t");
     EXPECT_EQ(text(1, 5), "COD_EMPR=1|COD_EMPL=10|NOM_EMPL=Ñoño|APE_EMPL=Álvarez ÉLIDA|TIP_DOCU=|COD_INTE=interno|"
                           "SEX_EMPL=|NAC_IONA=|FEC_NACI=28/02/1985|EST_CIVI=|BOX_MAIL=|ACT_USUA=|"
-                          "ACT_HORA=15/03/2024 08:30:15|ACT_ESTA=|");
+                          "ACT_HORA=15/03/2024 08:30:15|ACT_ESTA=|PAI_RESI=|DPT_RESI=|MPI_RESI=|");
     EXPECT_EQ(text(2, 0), "M");
     EXPECT_EQ(text(2, 4), "COD_EMPR=1|COD_EMPL=10|");
     EXPECT_EQ(text(2, 5), "NOM_EMPL=Ñoño|Ñañita|COD_INTE=interno||\tFEC_NACI=28/02/1985|01/01/2024|");

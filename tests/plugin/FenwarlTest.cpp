@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
 
@@ -387,6 +388,29 @@ TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
     Quietly("LiberarK");
     EXPECT_FALSE(control.ModuleLoaded());
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
+}
+
+TEST_F(Fenwarl, KStartsTheVerifiedExecutableModuleWithThreeOfItsItems)
+{
+    const QString served = QStringLiteral("/Tavrin/Mod/kexemodu.vxte");
+    site.Serve(served, Modules + QStringLiteral("kexemodu.vxte"));
+    Put("Parametros", QStringLiteral("x&") + served);
+    Put("K", USSegur::EncriptaClave(QStringLiteral("uno&dos tres&cuatro&i3&i4&DCOM")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Log().contains(QStringLiteral("KEXEMODU ejecutado")); }, 10'000));
+    EXPECT_EQ(Log(), QStringLiteral("KEXEMODU ejecutado uno|dos tres|cuatro\n"));
+    EXPECT_TRUE(QFileInfo(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe")).isExecutable());
+
+    // A second K finds the program current; a local copy that is no longer the signed one does not start.
+    ClearLog();
+    site.Forget(served);
+    QFile::remove(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe"));
+    QFile::copy(Modules + QStringLiteral("plain/kexemodu"), TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    EXPECT_THAT(Failing("K", USSegur::EncriptaClave(QStringLiteral("uno&dos&tres&i3&i4&DCOM"))).toStdString(),
+                HasSubstr("El programa kexemodu.exe no está certificado"));
+    QTest::qWait(300);
+    EXPECT_EQ(Log(), QString());
+    EXPECT_EQ(site.Requests(served), 1);
 }
 
 TEST_F(Fenwarl, KRefusesTooFewItems)

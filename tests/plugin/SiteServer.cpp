@@ -2,49 +2,22 @@
 
 #include <QFile>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <gtest/gtest.h>
+
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
 
 namespace tavrin {
-namespace {
-
-void SendAll(int client, const QByteArray &bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t written = ::send(client, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written <= 0)
-            return;
-        sent += written;
-    }
-}
-
-} // namespace
 
 SiteServer::SiteServer()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(listener_, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Run(); });
+    if (!Listen())
+        ADD_FAILURE() << Error().toStdString();
 }
 
 SiteServer::~SiteServer()
 {
-    stop_ = true;
-    thread_.join();
-    ::close(listener_);
+    Stop();
 }
 
 void SiteServer::Serve(const QString &path, const QString &file)
@@ -71,52 +44,20 @@ void SiteServer::Forget(const QString &path)
     routes_.erase(path);
 }
 
-QString SiteServer::Host() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
-}
-
-int SiteServer::Requests(const QString &path) const
-{
-    const std::lock_guard lock(mutex_);
-    const auto found = requests_.find(path);
-    return found == requests_.end() ? 0 : found->second;
-}
-
-void SiteServer::Run()
-{
-    while (!stop_) {
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 50) <= 0)
-            continue;
-        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        Handle(client);
-        ::close(client);
-    }
-}
-
 void SiteServer::Handle(int client)
 {
     QByteArray request;
-    char buffer[4096];
-    while (!request.contains("\r\n\r\n") && request.size() < 65536) {
-        pollfd entry{client, POLLIN, 0};
-        if (::poll(&entry, 1, 2000) <= 0)
+    while (!request.contains("\r\n\r\n")) {
+        if (!Receive(client, request, 65536, 2000))
             return;
-        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            return;
-        request.append(buffer, got);
     }
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     const bool head = words.value(0) == "HEAD";
     const QString path = QString::fromLatin1(words.value(1));
+    Count(path + (head ? QStringLiteral(" HEAD") : QString()));
     Route route{{}, 404, Fault::None};
     {
         const std::lock_guard lock(mutex_);
-        ++requests_[path + (head ? QStringLiteral(" HEAD") : QString())];
         if (const auto found = routes_.find(path); found != routes_.end())
             route = found->second;
     }
@@ -144,19 +85,23 @@ void SiteServer::Handle(int client)
         return;
     case Fault::EndlessBody: {
         const QByteArray block(64 * 1024, 'x');
-        for (int i = 0; i < 4096 && !stop_; ++i)
-            SendAll(client, block);
+        for (int i = 0; i < 4096 && !Stopping(); ++i) {
+            if (!SendAll(client, block))
+                return;
+        }
         return;
     }
-    case Fault::Stall:
-        // Silent until the client gives up, so that the next request finds the server free.
+    case Fault::Stall: {
+        // Silent until the client gives up.
         SendAll(client, body.left(body.size() / 2));
-        for (int i = 0; i < 200 && !stop_; ++i) {
+        char buffer[512];
+        for (int i = 0; i < 200 && !Stopping(); ++i) {
             pollfd entry{client, POLLIN, 0};
             if (::poll(&entry, 1, 50) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0)
                 return;
         }
         return;
+    }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/Value.h"
 
@@ -14,24 +15,6 @@
 namespace tavrin {
 namespace {
 
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
-/// Clicks the element of that role and name on the window, or fails saying what the window shows.
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
-}
-
 class DocumentsWalk : public testing::TestWithParam<Engine> {};
 
 TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
@@ -40,17 +23,7 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados")); });
+    const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});

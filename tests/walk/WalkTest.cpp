@@ -3,6 +3,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/Value.h"
 
@@ -15,52 +16,6 @@ namespace tavrin {
 namespace {
 
 using testing::HasSubstr;
-
-const QString SignOnTitle = QStringLiteral("Tavrin - Iniciar sesión");
-const QString MenuTitle = QStringLiteral("Menú de Tavrin");
-
-/// The menu started against the site's server, trusting its certificate.
-QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate)
-{
-    return desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate});
-}
-
-/// Types user and password into the sign-on window and presses Enter.
-void SignOn(Desktop &desktop, const Window &signOn, const QString &user, const QString &password)
-{
-    desktop.Focus(signOn);
-    desktop.Type(user);
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(password);
-    desktop.Keys({QStringLiteral("Return")});
-}
-
-/// Waits for the message box that the program shows, reads it, takes its picture and answers it with "Aceptar".
-QString AnswerMessage(Desktop &desktop, const QString &program, const QString &picture)
-{
-    const std::optional<Window> box = desktop.WaitFor(
-        [&](const Window &window) { return window.program == program && window.role == u"alert message"; });
-    if (!box) {
-        ADD_FAILURE() << "no message from " << program.toStdString();
-        return {};
-    }
-    desktop.Capture(*box, picture);
-    const Element *accept = box->Find(QStringLiteral("push button"), QStringLiteral("Aceptar"));
-    EXPECT_NE(accept, nullptr) << box->Text().toStdString();
-    if (accept)
-        desktop.Click(*accept);
-    EXPECT_TRUE(desktop.WaitFor([&](const Window &window) { return window.program == program && window.role == u"alert message"; }, 1) == std::nullopt
-        || desktop.WaitUntilGone(box->title))
-        << "the message stays after «Aceptar»";
-    return box->Text();
-}
-
-/// Whether the window shows an element of that role and name.
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
 
 /// The value of a column of one row of the database, by a statement with one parameter.
 QVariant ValueOf(TestDatabase &database, const QString &sql, const QVariant &parameter)

@@ -114,14 +114,19 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
     const QString system = QStringLiteral("SISTEMA");
     ServerTransaction transaction(database);
 
+    Insert(database, "GN_MONED", {"COD_MONE", "NOM_MONE", "INI_MONE", "SIM_MONE", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+        {1, QStringLiteral("Peso colombiano"), "COP", "$", system, now, "A"});
+    // The second company keeps its reports in English (language 2); the first in Spanish, the screens' own.
     const QStringList empre{"COD_EMPR", "NOM_EMPR", "INI_EMPR", "DIR_EMPR", "NIT_EMPR", "PAI_EMPR", "EMP_DEFA",
-        "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+        "COD_LANG", "COD_MONE", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
     Insert(database, "GN_EMPRE", empre,
         {1, QStringLiteral("Confecciones Andinas S.A.S."), "CANDINAS", QStringLiteral("Calle 26 # 68-35, Bogotá"),
-            900123456.0, 1, "S", system, now, "A"});
+            900123456.0, 1, "S", 0, 1, system, now, "A"});
     Insert(database, "GN_EMPRE", empre,
         {2, QStringLiteral("Servicios Integrales del Caribe Ltda."), "SICARIBE",
-            QStringLiteral("Carrera 54 # 72-80, Barranquilla"), 800654321.0, 1, "N", system, now, "A"});
+            QStringLiteral("Carrera 54 # 72-80, Barranquilla"), 800654321.0, 1, "N", 2, 1, system, now, "A"});
+    Insert(database, "GN_WEBSE", {"TIP_SERV", "NUM_SERV", "WES_URLU", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
+        {"EML", 1, options.translationService, system, now, "A"});
 
     Insert(database, "GN_PAISE", {"COD_PAIS", "NOM_PAIS"}, {1, "COLOMBIA"});
     const struct { int department, municipality; const char16_t *name; } divisions[] = {
@@ -133,7 +138,7 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
 
     const struct { const char16_t *code, *name; } programs[] = {{u"KBiEmple", u"Empleados"},
         {u"KNmContr", u"Contratos"}, {u"KGnEmpre", u"Empresas"}, {u"KNmNoved", u"Novedades de nómina"},
-        {u"KNmAplVa", u"Aplazamiento de vacaciones"}};
+        {u"KBiRepem", u"Reporte de empleados"}, {u"KNmAplVa", u"Aplazamiento de vacaciones"}};
     for (const auto &[code, name] : programs)
         Insert(database, "GN_PROGR", {"COD_PROG", "NOM_PROG", "ACT_USUA", "ACT_HORA", "ACT_ESTA"},
             {QString::fromUtf16(code), QString::fromUtf16(name), system, now, "A"});
@@ -159,7 +164,10 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
     // A fixed seed gives the same people on every run, so that a walk through the screens can name them.
     QRandomGenerator random(20240315);
     const QStringList employee{"COD_EMPR", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "SEX_EMPL", "FEC_NACI",
-        "EST_CIVI", "BOX_MAIL", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
+        "EST_CIVI", "BOX_MAIL", "ACT_USUA", "ACT_HORA", "ACT_ESTA", "PAI_RESI", "DPT_RESI", "MPI_RESI"};
+    // Where people live is taken in turn, not drawn, so that the people drawn stay the same; every seventh person
+    // has not said yet.
+    const struct { int department, municipality; } residences[] = {{11, 1}, {5, 1}, {8, 1}, {5, 88}, {76, 1}};
     const QStringList contract{"COD_EMPR", "COD_EMPL", "NRO_CONT", "IND_ACTI", "FEC_INGR", "FEC_RETI", "COD_CARG",
         "COD_CCOS", "TIP_CONT", "TIP_SALA", "FOR_PAGO", "SAL_BASI", "ACT_USUA", "ACT_HORA", "ACT_ESTA"};
     for (int index = 0; index < options.employees; ++index) {
@@ -173,7 +181,10 @@ void GenerateDemoData(ServerDatabase &database, const DemoDataOptions &options)
         Insert(database, "BI_EMPLE", employee,
             {company, code, firstName.toUpper(), surnames.toUpper(), "CC", first % 2 == 0 ? "M" : "F", ToValue(born),
                 QString(QStringLiteral("SCUV").at(int(random.bounded(4)))),
-                QStringLiteral("empleado%1@demo.tavrin.co").arg(index + 1), system, now, "A"});
+                QStringLiteral("empleado%1@demo.tavrin.co").arg(index + 1), system, now, "A",
+                index % 7 == 4 ? QVariant() : QVariant(1),
+                index % 7 == 4 ? QVariant() : QVariant(residences[index % 5].department),
+                index % 7 == 4 ? QVariant() : QVariant(residences[index % 5].municipality)});
 
         const DateTime hired(2005 + int(random.bounded(19)), 1 + int(random.bounded(12)), 1 + int(random.bounded(28)));
         const double salary = 1'300'000.0 + 50'000.0 * random.bounded(150);

@@ -15,6 +15,8 @@ class ServerDatabase;
 struct DemoDataOptions {
     QString password;
     int employees = 300;
+    /// Where the screens find the translation service.
+    QString translationService = QStringLiteral("http://127.0.0.1:8731/SKWsOrvadel.svc/soap");
 };
 
 inline constexpr std::array<const char16_t *, 3> DemoUsers{u"ANALISTA", u"DIRECTOR", u"AUDITOR"};

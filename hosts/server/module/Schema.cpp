@@ -3,6 +3,7 @@
 #include "hosts/server/module/ServerDatabase.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Value.h"
 
 #include <QFile>
 
@@ -33,31 +34,24 @@ QStringList SchemaStatements(const QString &driverName)
 
 namespace {
 
-/// Columns that came after their table: a database made before has the table without them.
-struct AddedColumn {
-    const char16_t *table;
-    const char16_t *column;
-    const char16_t *type;
-};
-
-constexpr AddedColumn AddedColumns[] = {
-    {u"GN_SARNF", u"DES_VARI", u"VARCHAR(200)"},
+/// Columns that came after their tables. A database made before them gets them at its next start, empty.
+const struct {
+    const char *table, *column, *type;
+} LaterColumns[] = {
+    {"BI_EMPLE", "PAI_RESI", "SMALLINT"},
+    {"BI_EMPLE", "DPT_RESI", "INTEGER"},
+    {"BI_EMPLE", "MPI_RESI", "INTEGER"},
+    {"GN_SARNF", "DES_VARI", "VARCHAR(200)"},
 };
 
 bool HasColumn(ServerDatabase &database, const QString &table, const QString &column)
 {
-    if (database.Target().kind == DatabaseTarget::Kind::SQLite) {
-        for (const QVariantList &row : database.Select(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-            if (row.size() > 1 && row.at(1).toString().compare(column, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    }
-    return !database
-                .Select(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                       "AND table_name = :TABLA AND column_name = :COLUMNA"),
-                    {{QStringLiteral("TABLA"), table.toLower()}, {QStringLiteral("COLUMNA"), column.toLower()}})
-                .empty();
+    const QString sql = database.Target().kind == DatabaseTarget::Kind::SQLite
+        ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:TABLA) WHERE UPPER(name) = :COLUMNA")
+        : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                         "UPPER(table_name) = :TABLA AND UPPER(column_name) = :COLUMNA");
+    const auto rows = database.Select(sql, {{QStringLiteral("TABLA"), table}, {QStringLiteral("COLUMNA"), column}});
+    return !rows.empty() && ToInteger(rows.front().at(0)) > 0;
 }
 
 } // namespace
@@ -65,12 +59,11 @@ bool HasColumn(ServerDatabase &database, const QString &table, const QString &co
 QStringList MissingColumnStatements(ServerDatabase &database)
 {
     QStringList statements;
-    for (const AddedColumn &added : AddedColumns) {
-        const QString table = QString::fromUtf16(added.table);
-        const QString column = QString::fromUtf16(added.column);
-        if (!HasColumn(database, table, column))
-            statements.append(
-                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QString::fromUtf16(added.type)));
+    for (const auto &[table, column, type] : LaterColumns) {
+        // The names come from the table above, never from outside.
+        if (!HasColumn(database, QLatin1String(table), QLatin1String(column)))
+            statements.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
     }
     return statements;
 }

@@ -42,7 +42,7 @@ QString QuotedName(const QString &name)
 namespace {
 
 /// Which key column the server numbers when a new row comes with 0 in it.
-enum class Numbering : quint8 { None, HeaderWithinCompany, AttachmentWithinHeader };
+enum class Numbering : quint8 { None, HeaderWithinCompany, AttachmentWithinHeader, NoteWithinForm };
 
 struct ProviderSpec {
     const char16_t *name;
@@ -56,7 +56,7 @@ constexpr ProviderSpec ProviderSpecs[] = {
     {u"DtsPTemporal", u"", u""},
     {u"DtsPExiste", u"", u""},
     {u"DtsPGnDloge", u"SELECT * FROM GN_DLOGE", u"GN_DLOGE"},
-    {u"DtsPGnNotas", u"SELECT * FROM GN_NOTAS", u"GN_NOTAS"},
+    {u"DtsPGnNotas", u"SELECT * FROM GN_NOTAS", u"GN_NOTAS", Numbering::NoteWithinForm},
     {u"DtsPGnUsuar", u"SELECT COD_USUA, NOM_USUA FROM GN_USUAR", u"GN_USUAR"},
     {u"DtsPGnConot", u"SELECT * FROM GN_CONOT WHERE FOR_NOTA = :FOR_NOTA AND RMT_NOTA = :RMT_NOTA", u"GN_CONOT"},
     {u"DtsPGnNfile", u"SELECT * FROM GN_NFILE WHERE FOR_NOTA = :FORNOTA AND RMT_NOTA = :RMTNOTA", u"GN_NFILE"},
@@ -201,7 +201,7 @@ int ServerModule::ProgramLogin(QVariantList &arguments)
         return 1;
     }
     // A refusal tells nothing about the user beyond its message.
-    if (result.code == 0)
+    if (result.code != 1)
         arguments[1] = result.reply.ToVariant();
     arguments[2] = result.message;
     user_ = std::move(result.user);
@@ -438,6 +438,15 @@ void ServerModule::NumberNewRow(const QString &table, int numbering, DeltaRecord
             QStringLiteral("SELECT MAX(ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = :EMPRESA AND RAD_CONT = :CABECERA"),
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CABECERA"), header}});
         record.SetNewValue(u"ADJ_CONT", number);
+    } else if (Numbering(numbering) == Numbering::NoteWithinForm) {
+        // Alerts arrive with 0, several at a time and from several screens at once; a note keyed by its form and a
+        // number of its own never takes the place of another.
+        if (!IsUnnumbered(record.Value(u"RMT_NOTA")) || record.IndexOf(u"FOR_NOTA") < 0)
+            return;
+        const QVariant form = record.Value(u"FOR_NOTA");
+        const int number = NextNumber(*database_, QStringLiteral("GN_NOTAS:%1").arg(ToText(form)),
+            QStringLiteral("SELECT MAX(RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = :FORMA"), {{QStringLiteral("FORMA"), form}});
+        record.SetNewValue(u"RMT_NOTA", number);
     }
 }
 
@@ -479,6 +488,38 @@ DataProvider &ServerModule::Provider(const QString &name)
         const int numbering = int(spec->numbering);
         entry.provider->BeforeUpdateRecord = [this, table, numbering](TDataSetProvider &, TDataSet &, DeltaRecord &record,
                                                  UpdateKind) { NumberNewRow(table, numbering, record); };
+        if (spec->numbering == Numbering::AttachmentWithinHeader) {
+            // The content of an attachment goes with it, in the same transaction, whoever deletes the attachment.
+            entry.provider->AfterUpdateRecord = [this](TDataSetProvider &, TDataSet &, const DeltaRecord &record,
+                                                    UpdateKind kind) {
+                if (kind != UpdateKind::Delete)
+                    return;
+                database_->Execute(QStringLiteral("DELETE FROM GN_ADJFI WHERE COD_EMPR = :EMPRESA AND RAD_CONT = "
+                                                  ":CABECERA AND ADJ_CONT = :ADJUNTO"),
+                    {{QStringLiteral("EMPRESA"), record.OldValue(u"COD_EMPR")},
+                        {QStringLiteral("CABECERA"), record.OldValue(u"RAD_CONT")},
+                        {QStringLiteral("ADJUNTO"), record.OldValue(u"ADJ_CONT")}});
+            };
+        }
+    } else if (QStringView(spec->table).isEmpty()) {
+        // The ad-hoc providers write to whatever table the client read; notes written through them are numbered as
+        // through their own provider. Only such a delta pays for the hook: any other keeps the cheaper single write.
+        SProvider *provider = entry.provider.get();
+        entry.provider->OnBeforeApplyUpdates = [this, provider](TDataSetProvider &, Delta &delta) {
+            QString table;
+            for (const FieldDef &field : delta.fields) {
+                if (table.isEmpty() && !field.table.isEmpty())
+                    table = field.table;
+            }
+            if (table.isEmpty())
+                table = FirstTableOf(delta.commandText);
+            if (SameText(table, u"GN_NOTAS"))
+                provider->BeforeUpdateRecord = [this](TDataSetProvider &, TDataSet &, DeltaRecord &record, UpdateKind) {
+                    NumberNewRow(QStringLiteral("GN_NOTAS"), int(Numbering::NoteWithinForm), record);
+                };
+            else
+                provider->BeforeUpdateRecord = decltype(provider->BeforeUpdateRecord)::Handler();
+        };
     }
     DataProvider &provider = *entry.provider;
     providers_->entries.emplace(key, std::move(entry));

@@ -131,7 +131,11 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
 
     const QString user = Trim(ToText(users.front().at(0)));
     const QString type = Trim(ToText(users.front().at(1))).toUpper();
-    if (Trim(ToText(users.front().at(2))).toUpper() != QLatin1String("A"))
+    const QString state = Trim(ToText(users.front().at(2))).toUpper();
+    // "V": the user's session time is used up. The sign-on is answered with 2, which only a screen that the menu
+    // started may go on from.
+    const bool timeUsedUp = state == QLatin1String("V");
+    if (state != QLatin1String("A") && !timeUsedUp)
         return Refused(QStringLiteral("El usuario %1 está inactivo.").arg(user));
     if (type.size() != 1 || !QStringLiteral("CDA").contains(type))
         return Refused(QStringLiteral("El usuario %1 no tiene un tipo de usuario válido.").arg(user));
@@ -198,7 +202,9 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
     reply.session = signedOn.session;
 
     SignOnResult result;
-    result.code = 0;
+    result.code = timeUsedUp ? 2 : 0;
+    if (timeUsedUp)
+        result.message = QStringLiteral("El tiempo de sesión del usuario %1 ha sido superado.").arg(user);
     result.reply = std::move(reply);
     result.user = std::move(signedOn);
     return result;

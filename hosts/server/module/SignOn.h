@@ -65,7 +65,7 @@ struct SignedOnUser {
 };
 
 struct SignOnResult {
-    /// 0 signed on, 1 refused.
+    /// 0 signed on, 1 refused, 2 signed on with a session time that is used up (the reply is whole).
     int code = 1;
     QString message;
     SignOnReply reply;

@@ -1,13 +1,17 @@
 #include "platform/design/designer/PaletteCollection.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Errors.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/widgets/Application.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMetaProperty>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
-#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
@@ -15,10 +19,36 @@
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 #include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+// The designer hands a text or a list of texts read from a stored form to a property sheet wrapped in values of its
+// own, whose contents only these exported calls give.
+namespace qdesigner_internal {
+class Q_DECL_IMPORT PropertySheetStringValue {
+public:
+    QString value() const;
+};
+class Q_DECL_IMPORT PropertySheetStringListValue {
+public:
+    QStringList value() const;
+};
+} // namespace qdesigner_internal
 
 namespace tavrin {
 
 namespace {
+
+/// A value as a component's setter takes it.
+QVariant Unwrapped(const QVariant &value)
+{
+    const QMetaType text = QMetaType::fromName("qdesigner_internal::PropertySheetStringValue");
+    if (text.isValid() && value.metaType() == text)
+        return static_cast<const qdesigner_internal::PropertySheetStringValue *>(value.constData())->value();
+    const QMetaType texts = QMetaType::fromName("qdesigner_internal::PropertySheetStringListValue");
+    if (texts.isValid() && value.metaType() == texts)
+        return static_cast<const qdesigner_internal::PropertySheetStringListValue *>(value.constData())->value();
+    return value;
+}
 
 /// What the designer's property editor shows of a component icon: its name and place, then the component's own
 /// properties that a form can store.
@@ -70,7 +100,8 @@ public:
         if (index < 0 || index >= names_.size())
             return;
         QObject *target = index < 2 ? static_cast<QObject *>(icon_) : icon_->Component();
-        target->setProperty(names_[index].toLatin1().constData(), value);
+        // A setter may ask the server or refuse the value; the designer must go on either way.
+        Guarded([&] { target->setProperty(names_[index].toLatin1().constData(), Unwrapped(value)); });
     }
     bool isChanged(int index) const override { return index < 2 || changed_.contains(index); }
     void setChanged(int index, bool changed) override
@@ -99,12 +130,19 @@ public:
     {
         for (const QString &name : entry.fieldProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el campo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditField(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditField(name); }); });
             actions_ << action;
         }
         for (const QString &name : entry.fileProperties) {
             auto *action = new QAction(QStringLiteral("Elegir el archivo de %1...").arg(name), this);
-            connect(action, &QAction::triggered, this, [this, name] { EditFile(name); });
+            connect(action, &QAction::triggered, this, [this, name] { Guarded([&] { EditFile(name); }); });
+            actions_ << action;
+        }
+        for (const QString &name : entry.versionProperties) {
+            auto *action = new QAction(QStringLiteral("Acerca de %1...").arg(entry.className), this);
+            connect(action, &QAction::triggered, this, [this, name, component = entry.className] {
+                ShowPackVersion(widget_, component, Holder()->property(name.toLatin1().constData()).toString());
+            });
             actions_ << action;
         }
     }
@@ -163,7 +201,9 @@ protected:
         if (iid != Q_TYPEID(QDesignerTaskMenuExtension))
             return nullptr;
         const PaletteEntry *entry = FindEntry(palette_, QString::fromLatin1(widget->metaObject()->className()));
-        if (!entry || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()))
+        if (!entry
+            || (entry->fieldProperties.isEmpty() && entry->fileProperties.isEmpty()
+                && entry->versionProperties.isEmpty()))
             return nullptr;
         return new PropertyTaskMenu(widget, *entry, parent);
     }
@@ -171,6 +211,25 @@ protected:
 private:
     const Palette &palette_;
 };
+
+/// The widget box shows only an icon that holds a drawn picture, so the picture is drawn here, on a square of one
+/// size for all, so that the names stand in line. A glyph strip, wider than it is high, shows its first glyph.
+QIcon PaletteIcon(const QString &picture)
+{
+    constexpr int side = 22;
+    QPixmap pixmap(picture);
+    if (pixmap.isNull())
+        return {};
+    if (pixmap.width() >= 2 * pixmap.height())
+        pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+    const QPixmap fitted = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    painter.end();
+    return QIcon(square);
+}
 
 /// One entry as the designer's widget box sees it.
 class PaletteWidget : public QObject, public QDesignerCustomWidgetInterface {
@@ -188,7 +247,7 @@ public:
     QString toolTip() const override { return entry_.className; }
     QString whatsThis() const override { return {}; }
     QString includeFile() const override { return entry_.header; }
-    QIcon icon() const override { return QIcon(entry_.picture); }
+    QIcon icon() const override { return PaletteIcon(entry_.picture); }
     bool isContainer() const override { return false; }
     QWidget *createWidget(QWidget *parent) override { return entry_.create(parent); }
     bool isInitialized() const override { return initialized_; }
@@ -228,6 +287,9 @@ private:
 PaletteCollection::PaletteCollection(const Palette &palette, QObject *parent) : QObject(parent)
 {
     SetDesignTime(true);
+    // The designer has no handler of ours: what a component refuses while it is being designed is shown in a box.
+    if (ErrorHandler previous = SetErrorHandler(&TApplication::ShowError))
+        SetErrorHandler(std::move(previous));
     for (const PaletteEntry &entry : palette)
         widgets_ << new PaletteWidget(entry, palette, this);
 }

@@ -60,6 +60,12 @@ QStringList FieldNamesOnForm(const QWidget &form)
     return names;
 }
 
+void ShowPackVersion(QWidget *parent, const QString &component, const QString &version)
+{
+    ShowMessageBox(QStringLiteral("%1\nVersión %2").arg(component, version), MessageKind::Information,
+                   MessageButtons(MessageButton::Ok), QStringLiteral("Acerca de %1").arg(component), parent);
+}
+
 std::optional<QString> ChooseSpreadsheetFile(QWidget *parent)
 {
     TFileDialog dialog(parent, QStringLiteral("Seleccione Archivo Excel"), QFileDialog::AcceptOpen,

@@ -19,6 +19,9 @@ namespace tavrin {
 /// its other controls already name, sorted, each once.
 [[nodiscard]] TAVRIN_API QStringList FieldNamesOnForm(const QWidget &form);
 
+/// Tells the version of the pack that `component` comes from, in an information box.
+TAVRIN_API void ShowPackVersion(QWidget *parent, const QString &component, const QString &version);
+
 /// Asks for a spreadsheet to open. Empty when the user cancels.
 [[nodiscard]] TAVRIN_API std::optional<QString> ChooseSpreadsheetFile(QWidget *parent);
 

@@ -53,10 +53,15 @@ private:
 } // namespace
 } // namespace tavrin
 
+tavrin::RemoteModule *tavrin::enlace::CreateModule(const char16_t *programId)
+{
+    return new EnlaceModule(QString::fromUtf16(programId));
+}
+
 TAVRIN_EXPORT tavrin::RemoteModule *TavrinCreateModule(const char16_t *programId)
 {
     // The same library may be registered under any program identifier that the product's sessions name.
-    return new tavrin::EnlaceModule(QString::fromUtf16(programId));
+    return tavrin::enlace::CreateModule(programId);
 }
 
 static_assert(std::is_same_v<decltype(TavrinCreateModule), tavrin::ModuleFactory>);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Export.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -13,5 +15,17 @@ namespace tavrin::enlace {
 inline const QString ProgramId = QStringLiteral("Tavrin.Enlace");
 inline const QUuid ClassId = QUuid::fromString(QStringLiteral("{6E1C2A57-3B4D-4F0A-9C8E-2D7B5A1F40C3}"));
 inline const QString LibraryName = QStringLiteral("TavrinEnlace.dll");
+
+} // namespace tavrin::enlace
+
+namespace tavrin {
+class RemoteModule;
+}
+
+namespace tavrin::enlace {
+
+/// A new module of the class, for a library of its own that registers under other names and hands its classes on:
+/// a module's proxy. The caller owns it.
+[[nodiscard]] TAVRIN_API RemoteModule *CreateModule(const char16_t *programId);
 
 } // namespace tavrin::enlace

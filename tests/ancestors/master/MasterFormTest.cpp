@@ -1,4 +1,8 @@
 #include "ancestors/session/MenuHandOver.h"
+#include "components/buttons/KsFecha.h"
+#include "components/lookups/KPQuery.h"
+#include "components/pickers/KsDivPol.h"
+#include "components/trees/KsNivel.h"
 #include "platform/core/Errors.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/Empleados.h"
@@ -12,6 +16,7 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
+#include <functional>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,7 +46,8 @@ protected:
     void SetUp() override { ASSERT_NE(server_.Port(), 0); }
 
     /// The employee screen as the menu starts it for that user, on company 2, signed on and shown.
-    std::unique_ptr<TFrmEmpleados> Start(const QString &user)
+    std::unique_ptr<TFrmEmpleados> Start(const QString &user,
+                                         const std::function<void(TFrmEmpleados &)> &design = {})
     {
         SessionVariables &session = Ugnnorma::Session;
         session = SessionVariables();
@@ -56,6 +62,8 @@ protected:
         launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
 
         auto screen = std::make_unique<TFrmEmpleados>();
+        if (design)
+            design(*screen);
         screen->show();
         EXPECT_TRUE(screen->FormCreate()) << user.toStdString();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -135,6 +143,26 @@ TEST_F(MasterForm, StartsOnTheServerWithTheUsersCompanyAndShowsItsEmployees)
     Screenshot(*screen, QStringLiteral("maestro-empleados-ficha") + Scale());
     QTest::keyClick(screen.get(), Qt::Key_F4);
     EXPECT_FALSE(screen->RecordViewShown());
+}
+
+TEST_F(MasterForm, BindsTheScreensAttachmentsAndFieldTrailToTheSessionAndFollowsTheCompany)
+{
+    const auto screen = Start(QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    const TAdjButton &attachments = *screen->AdjEmpleados;
+    EXPECT_EQ(attachments.RemoteServer(), screen->DCOMCnction);
+    EXPECT_EQ(attachments.Dataset(), screen->CdsEmpleados);
+    EXPECT_EQ(attachments.Table, "BI_EMPLE") << "the table of the screen's statement";
+    EXPECT_EQ(attachments.Usuario, "DIRECTOR");
+    EXPECT_EQ(attachments.Programa, "KBiEmple");
+    EXPECT_EQ(attachments.Empresa, 2);
+    EXPECT_EQ(screen->KLogCampoEmpleados->RemoteServer(), screen->DCOMCnction);
+    EXPECT_EQ(screen->KLogCampoEmpleados->Usuario, "DIRECTOR");
+    EXPECT_EQ(screen->KLogCampoEmpleados->Programa, "KBiEmple");
+
+    screen->cmbEmpresa->setCurrentIndex(0);
+    Q_EMIT screen->cmbEmpresa->activated(0);
+    EXPECT_EQ(attachments.Empresa, 1);
 }
 
 TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
@@ -307,6 +335,30 @@ TEST_F(MasterForm, TheReportsMenuStoresAReportAndReopensItOnTheScreensRows)
     EXPECT_TRUE(viewer.Seen());
 }
 
+TEST_F(MasterForm, GivesThePickersOfTheScreenTheirPicturesAndTheirHints)
+{
+    std::vector<QToolButton *> pickers;
+    const auto screen = Start(QStringLiteral("DIRECTOR"), [&](TFrmEmpleados &form) {
+        pickers = {new TKsFecha(form.RecordView()), new TKsHora(form.RecordView()), new TKsDivPol(form.RecordView()),
+                   new TKNivel(form.RecordView()), new TKPQuery(form.RecordView())};
+        for (QToolButton *picker : pickers) {
+            picker->setIcon(QIcon());
+            picker->setFixedSize(60, 15);
+        }
+        pickers.back()->setToolTip(QStringLiteral("Buscar el cargo"));
+    });
+    ASSERT_TRUE(screen->Started());
+    pickers.push_back(screen->KPFieldNacionalidad);
+    for (QToolButton *picker : pickers) {
+        EXPECT_EQ(picker->size(), QSize(28, 28)) << picker->metaObject()->className();
+        EXPECT_FALSE(picker->icon().isNull()) << picker->metaObject()->className();
+    }
+    EXPECT_EQ(screen->KPFieldNacionalidad->size(), QSize(28, 28));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(pickers[4], &enter);
+    EXPECT_EQ(screen->PD->text(), QStringLiteral("Buscar el cargo"));
+}
+
 TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
 {
     const auto screen = Start(QStringLiteral("DIRECTOR"));
@@ -324,9 +376,9 @@ TEST_F(MasterForm, TabGoesThroughTheScreenInReadingOrder)
     QTest::keyClick(screen.get(), Qt::Key_F4);
     ASSERT_TRUE(screen->RecordViewShown());
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "COD_EMPL");
-    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 11),
+    EXPECT_EQ(TabStops(*screen->cmbEmpresa, 12),
               QStringList({"cmbEmpresa", "COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL",
-                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "cmbEmpresa"}));
+                           "NAC_IONA", "FEC_NACI", "EST_CIVI", "BOX_MAIL", "KsDivPolResidencia", "cmbEmpresa"}));
 }
 
 TEST_F(MasterForm, GridColoursComeFromTheSettingsAndAreSavedOnRequest)

@@ -1,6 +1,8 @@
+#include "components/attachments/AdjButton.h"
 #include "components/design/ComponentPalette.h"
 #include "components/design/OutsidePacks.h"
 #include "components/grid/TavrinDBgrid.h"
+#include "components/instance/PBJustOne.h"
 #include "components/lists/KsCodigos.h"
 #include "documents/office/ScExcelExport.h"
 #include "framework/controls/SClientDataSet.h"
@@ -8,10 +10,12 @@
 #include "framework/design/DataPalette.h"
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/design/ComponentIcon.h"
 #include "platform/design/FormReader.h"
 #include "platform/design/designer/PropertyEditors.h"
+#include "platform/desktop/TaskWindow.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QComboBox>
@@ -19,6 +23,10 @@
 #include <QMenuBar>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerPropertySheetExtension>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -47,10 +55,12 @@ QStringList OnPage(const Palette &palette, const QString &page)
 }
 
 const QStringList components = {
-    "TKsAnalExpr", "TKsDivPol", "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
-    "TKsCmbCodigo", "TKDatasetLog", "TDBCmbCodigoBox", "TKSDBTree", "TKEmplindi", "TKInfoAyuda", "TKNavegador",
-    "TKSDBQbe", "TREditTavrin", "TKsFecha", "TKsHora", "TKNivel", "THLLabel", "TKPField", "TKPQuery",
-    "TMultiProceso", "TKNotas", "TMathParser", "TxpButton", "TxpCheckBox", "TKsListCodigo"};
+    "TKsAnalExpr",  "TKsDivPol",    "TDrawCalendar", "TKDrawCalendarNew", "TscExcelExport", "TTavrinDBgrid",
+    "TAdjButton",   "TKsCmbCodigo", "TKDatasetLog",  "TDBCmbCodigoBox",   "TKSDBTree",      "TKEmplindi",
+    "TKInfoAyuda",  "TKLogCampo",   "TKNavegador",   "TKSDBQbe",          "TREditTavrin",   "TKsFecha",
+    "TKsHora",      "TKNivel",      "THLLabel",      "TKPField",          "TKPQuery",       "TMultiProceso",
+    "TKNotas",      "TMathParser",  "TPBJustOne",    "TxpButton",         "TxpCheckBox",    "TAdjPakac",
+    "TKsListCodigo"};
 
 TEST(Palette, EachEditionHasItsPagesInOrder)
 {
@@ -73,6 +83,7 @@ TEST(Palette, EachEditionHasItsPagesInOrder)
     expected.removeOne("TKSDBQbe");
     expected.prepend("TKSDBQbe");
     expected.insert(expected.indexOf("TscExcelExport") + 1, "TKAccessExport");
+    expected.append("TKLngDefi");
     EXPECT_EQ(OnPage(newer, "Tavrin SV"), expected);
     EXPECT_EQ(OnPage(newer, "Tavrin SV FrxDBComponents"), QStringList{"TDwFrxDBComponents"});
 }
@@ -99,7 +110,8 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
         for (qsizetype i = 0; i < widgets.size(); ++i) {
             QDesignerCustomWidgetInterface &widget = *widgets[i];
             EXPECT_EQ(widget.group(), palette[i].page) << plugin;
-            EXPECT_FALSE(widget.icon().isNull()) << widget.name().toStdString();
+            // The widget box takes the palette picture only from an icon that holds a drawn size, one for all.
+            EXPECT_EQ(widget.icon().availableSizes(), QList<QSize>{QSize(22, 22)}) << widget.name().toStdString();
             EXPECT_THAT(widget.domXml().toStdString(), testing::HasSubstr(palette[i].className.toStdString()));
             // The designer stores a widget under its class name: the one it reports must be the one listed.
             QWidget *made = widget.createWidget(&form);
@@ -114,6 +126,121 @@ TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
             }
         }
     }
+}
+
+/// The form designer as far as the plug-ins' extensions see it.
+class DesignerCore : public QDesignerFormEditorInterface {
+public:
+    DesignerCore() { setExtensionManager(new QExtensionManager(this)); }
+};
+
+QDesignerCustomWidgetInterface *Offered(const QList<QDesignerCustomWidgetInterface *> &widgets, const char *name)
+{
+    for (QDesignerCustomWidgetInterface *widget : widgets) {
+        if (widget->name().endsWith(QString::fromLatin1(name)))
+            return widget;
+    }
+    ADD_FAILURE() << "the plug-in offers no " << name;
+    return nullptr;
+}
+
+TEST(Palette, TheDesignerEditsAComponentsPropertiesAndChoosesTheDocumentButtonsFields)
+{
+    QPluginLoader loader;
+    const auto widgets = PluginWidgets("Corlith", loader);
+    DesignerCore core;
+    for (QDesignerCustomWidgetInterface *widget : widgets)
+        widget->initialize(&core);
+    QExtensionManager *manager = core.extensionManager();
+    QWidget form;
+
+    // A component icon shows the component's stored properties, and editing them changes the component; links to
+    // other objects are left to the screen.
+    QDesignerCustomWidgetInterface *log = Offered(widgets, "TKDatasetLog");
+    ASSERT_NE(log, nullptr);
+    auto *icon = qobject_cast<ComponentIcon *>(log->createWidget(&form));
+    ASSERT_NE(icon, nullptr);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(manager, icon);
+    ASSERT_NE(sheet, nullptr);
+    const int closeTime = sheet->indexOf("CloseTime");
+    ASSERT_GE(closeTime, 0);
+    EXPECT_LT(sheet->indexOf("DataSet"), 0);
+    sheet->setProperty(closeTime, 5000);
+    EXPECT_EQ(icon->Component()->property("CloseTime").toInt(), 5000);
+    EXPECT_EQ(sheet->property(closeTime).toInt(), 5000);
+
+    // The documents button chooses its two field names from those on the form.
+    auto *edit = new SDBEdit(&form);
+    edit->SetDataField("SEC_REGI");
+    QDesignerCustomWidgetInterface *pakac = Offered(widgets, "TAdjPakac");
+    ASSERT_NE(pakac, nullptr);
+    auto *button = qobject_cast<TAdjPakac *>(pakac->createWidget(&form));
+    ASSERT_NE(button, nullptr);
+    auto *menu = qt_extension<QDesignerTaskMenuExtension *>(manager, button);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> actions = menu->taskActions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Elegir el campo de CampoCodEmpl...");
+    EXPECT_EQ(actions[1]->text(), "Elegir el campo de CampoSecRegistro...");
+    {
+        ExpectDialog pick([](QWidget &dialog) {
+            auto *names = dialog.findChild<QComboBox *>("Campos");
+            ASSERT_NE(names, nullptr);
+            names->setCurrentIndex(names->findText("SEC_REGI"));
+            Press(dialog, "Aceptar");
+        });
+        actions[1]->trigger();
+    }
+    EXPECT_EQ(button->CampoSecRegistro, "SEC_REGI");
+    {
+        ExpectDialog cancel("Cancelar");
+        actions[1]->trigger();
+    }
+    EXPECT_EQ(button->CampoSecRegistro, "SEC_REGI") << "cancelling keeps the value";
+    EXPECT_EQ(button->CampoCodEmpl, "");
+
+    // Cancelling the spreadsheet's file dialog leaves its file name as it was.
+    QDesignerCustomWidgetInterface *excel = Offered(widgets, "TscExcelExport");
+    ASSERT_NE(excel, nullptr);
+    auto *exportIcon = qobject_cast<ComponentIcon *>(excel->createWidget(&form));
+    ASSERT_NE(exportIcon, nullptr);
+    exportIcon->Component()->setProperty("FileName", "nomina.xlsx");
+    auto *fileMenu = qt_extension<QDesignerTaskMenuExtension *>(manager, exportIcon);
+    ASSERT_NE(fileMenu, nullptr);
+    ASSERT_EQ(fileMenu->taskActions().size(), 1);
+    {
+        ExpectDialog cancel("Cancelar");
+        fileMenu->preferredEditAction()->trigger();
+    }
+    EXPECT_EQ(exportIcon->Component()->property("FileName").toString(), "nomina.xlsx");
+}
+
+TEST(Palette, AValueThatAComponentRefusesInTheDesignerIsReportedAndTheDesignerGoesOn)
+{
+    QPluginLoader loader;
+    const auto widgets = PluginWidgets("Corlith", loader);
+    DesignerCore core;
+    for (QDesignerCustomWidgetInterface *widget : widgets)
+        widget->initialize(&core);
+    QWidget form;
+    QDesignerCustomWidgetInterface *dataSet = Offered(widgets, "SClientDataSet");
+    ASSERT_NE(dataSet, nullptr);
+    QWidget *icon = dataSet->createWidget(&form);
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(core.extensionManager(), icon);
+    ASSERT_NE(sheet, nullptr);
+
+    // A blank main table offers to read it from the server's statement, which a form being designed cannot reach.
+    QString reported;
+    const ErrorHandler previous = SetErrorHandler([&](const std::exception &error) { reported = MessageOf(error); });
+    {
+        ExpectDialog ask([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Desea actualizar la Tabla Principal?"));
+            Press(box, "Sí");
+        });
+        sheet->setProperty(sheet->indexOf("SMainTable"), QString());
+    }
+    SetErrorHandler(previous);
+    EXPECT_FALSE(reported.isEmpty());
 }
 
 TEST(ComponentIcon, HidesAtRunTimeAndCarriesItsComponentsNameAndProperties)
@@ -147,6 +274,7 @@ const char *const storedForm = R"(<?xml version="1.0" encoding="UTF-8"?>
      <property name="Codigos"><stringlist><string>F</string><string>M</string></stringlist></property>
    </widget></item>
   </layout>
+  <widget class="tavrin::TAdjPakac" name="AdjPakac1"><property name="CampoCodEmpl"><string>COD_EMPL</string></property></widget>
   <widget class="tavrin::icon::SClientDataSet" name="CdsEmpleados"><property name="SMainTable"><string>BI_EMPLE</string></property></widget>
  </widget>
 </ui>
@@ -176,6 +304,25 @@ TEST(FormReader, BuildsPaletteClassesWithTheirStoredProperties)
     auto *dataSet = target.findChild<SClientDataSet *>("CdsEmpleados");
     ASSERT_NE(dataSet, nullptr);
     EXPECT_EQ(dataSet->SMainTable(), "BI_EMPLE");
+    auto *documents = target.findChild<TAdjPakac *>("AdjPakac1");
+    ASSERT_NE(documents, nullptr);
+    EXPECT_EQ(documents->CampoCodEmpl, "COD_EMPL");
+}
+
+TEST(FormReader, LinksOnlyTheControlsThatHaveNoSourceYet)
+{
+    QWidget form;
+    TDataSource screens, own;
+    auto *unset = new SDBEdit(&form);
+    auto *linked = new SDBEdit(&form);
+    linked->SetDataSource(&own);
+    auto *export_ = new TscExcelExport(&form);
+    LinkUnset(form, "DataSource", &screens);
+    EXPECT_EQ(unset->DataSource(), &screens);
+    EXPECT_EQ(linked->DataSource(), &own);
+    // A property of another kind of object is left alone.
+    LinkUnset(form, "Dataset", &screens);
+    EXPECT_EQ(export_->Dataset(), nullptr);
 }
 
 TEST(FormReader, RefusesAMissingOrBrokenFormWithAMessage)
@@ -240,6 +387,19 @@ TEST(FileNameEditor, AsksForASpreadsheetAndCancelChoosesNothing)
     EXPECT_EQ(ChooseSpreadsheetFile(nullptr), std::nullopt);
 }
 
+TEST(VersionBox, TellsTheSplitterPacksVersion)
+{
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TdfsGrabBar");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->versionProperties, QStringList{"Version"});
+    const TdfsGrabBar bar;
+    ExpectDialog box("Aceptar");
+    ShowPackVersion(nullptr, entry->className, bar.property("Version").toString());
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Acerca de TdfsGrabBar"));
+    EXPECT_THAT(box.Text().toStdString(), testing::HasSubstr("Versión 1.0"));
+}
+
 TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
 {
     for (const bool designing : {false, true}) {
@@ -251,8 +411,34 @@ TEST(DesignTime, GridLinksAreOffAndACodeBoxWithoutFieldShowsItsName)
         box.setObjectName("DBCmbCodigoBox1");
         box.SetItems({"Femenino"});
         EXPECT_EQ(box.placeholderText(), designing ? "DBCmbCodigoBox1" : "");
+        // The designer names a new box after making it, before it has items.
+        TDBCmbCodigoBox placed;
+        placed.setObjectName("DBCmbCodigoBox2");
+        EXPECT_EQ(placed.placeholderText(), designing ? "DBCmbCodigoBox2" : "");
     }
     SetDesignTime(false);
+}
+
+TEST(DesignTime, TheSingleInstanceGuardPlacedInTheDesignerLeavesItRunning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Palette palette = ComponentPalette();
+    const PaletteEntry *entry = FindEntry(palette, u"TPBJustOne");
+    ASSERT_NE(entry, nullptr);
+    const auto placeWithTwoOtherCopiesRunning = [entry](bool designing) {
+        SetDesignTime(designing);
+        const TaskWindow &own = ApplicationWindow();
+        TaskWindow first(own.ClassName());
+        TaskWindow second(own.ClassName());
+        first.SetTitle(own.Title());
+        second.SetTitle(own.Title());
+        QWidget form;
+        (void)entry->create(&form);
+        std::_Exit(3);
+    };
+    // At run time the guard ends this third copy with 0; in the designer it does nothing.
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(placeWithTwoOtherCopiesRunning(true), testing::ExitedWithCode(3), "");
 }
 
 TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
@@ -275,6 +461,7 @@ TEST(TdfsGrabBar, DraggingResizesTheControlBeforeIt)
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, {43, 20});
     EXPECT_EQ(list->width(), before + 40);
+    Screenshot(window, "barra-divisoria");
     EXPECT_EQ(TdfsGrabBar::Version(), "1.0");
 }
 

@@ -322,6 +322,25 @@ TEST(MathParser, StackHoldsFifteenEntries)
     EXPECT_EQ(Compute("1+(1+(1+(1+(1+(1+(1+1))))))").code, 1);
 }
 
+TEST(MathParser, AFormulaBeyondItsPositionCounterIsRefused)
+{
+    // A number that runs over the counter's end would send the reading back to the start, where the leading minus
+    // then reads as a subtraction, again and again.
+    QString spanning = " -11";
+    while (spanning.size() < 70000)
+        spanning += "-11";
+    const Parsed parsed = Compute(spanning);
+    EXPECT_TRUE(parsed.error);
+    EXPECT_EQ(parsed.value, 0);
+    EXPECT_EQ(parsed.code, 4);
+    QString sum = "1";
+    while (sum.size() < 70000)
+        sum += "+1";
+    EXPECT_EQ(Compute(sum.left(65533)).value, 32767) << "nearly the longest formula that it reads";
+    EXPECT_EQ(Compute(sum.left(65533) + " ").value, 32767) << "the longest";
+    EXPECT_EQ(Compute(sum.left(65533) + "  ").code, 4);
+}
+
 TEST(MathParser, EndsEveryGeneratedOrDamagedInput)
 {
     const QString alphabet = QStringLiteral("0123456789.eE+-*/^()! ABSQRTLNX_#ñ,");

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tavrin {
 namespace {
 
@@ -144,6 +146,54 @@ TEST_P(NotesOnBothEngines, ANoteWhoseNumberAnotherUserTookIsStoredUnderTheNext)
     EXPECT_EQ(server.Count(QStringLiteral("SELECT RMT_NOTA FROM GN_NOTAS WHERE TEM_NOTA = 'Segunda'")), 3);
 }
 
+TEST_P(NotesOnBothEngines, TwoScreensSavingNotesAtOnceNeverTakeTheSameNumber)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    Notes director(server, QStringLiteral("DIRECTOR"));
+    analyst.Show();
+    director.Show();
+    // Each of the analyst's saves has the director's note saved in the middle of it, after the analyst's screen
+    // checked its note and before the server stored it: where both screens count the notes themselves, both
+    // would draw the same number.
+    int nested = 0;
+    const EventHook meanwhile = analyst.model.QryGnNotas.BeforePost.Hook([&] {
+        ++nested;
+        EXPECT_EQ(director.model.QryGnNotas.ChangeCount(), 0);
+        director.Write(QStringLiteral("Del director %1").arg(nested));
+    });
+    std::set<int> numbers;
+    for (int round = 1; round <= 4; ++round) {
+        const int own = analyst.Write(QStringLiteral("Del analista %1").arg(round));
+        EXPECT_EQ(analyst.model.QryGnNotas.ChangeCount(), 0) << "the note was stored as it went";
+        EXPECT_TRUE(numbers.insert(own).second) << own;
+        EXPECT_TRUE(numbers.insert(director.model.FRMT_NOTA).second) << director.model.FRMT_NOTA;
+        // Each screen knows the number that its own note got, which its recipients and files go under.
+        for (auto [notes, subject] : {std::pair{&analyst, QStringLiteral("Del analista %1").arg(round)},
+                 std::pair{&director, QStringLiteral("Del director %1").arg(round)}}) {
+            const RowSet stored = server.Sql().Select(
+                QStringLiteral("SELECT TEM_NOTA FROM GN_NOTAS WHERE FOR_NOTA = :F AND RMT_NOTA = :N"),
+                TParams{{"F", Form}, {"N", notes->model.FRMT_NOTA}});
+            ASSERT_EQ(stored.RowCount(), 1) << subject.toStdString();
+            EXPECT_EQ(ToText(stored.Value(0, 0)).trimmed(), subject);
+            EXPECT_EQ(notes->model.QryGnNotas[QStringLiteral("RMT_NOTA")].AsInteger(), notes->model.FRMT_NOTA);
+        }
+    }
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmEmpleados'")), 8);
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS WHERE RMT_NOTA = 0")), 0);
+
+    // A recipient added right after the save goes with the note just saved.
+    SClientDataSet &recipients = analyst.model.QryGnConot;
+    const RowSet employee = server.Sql().Select(QStringLiteral("SELECT COD_EMPL FROM NM_CONTR WHERE IND_ACTI = 'A'"));
+    ASSERT_GT(employee.RowCount(), 0);
+    recipients.Append();
+    recipients[QStringLiteral("COD_EMPL")].SetAsFloat(ToFloat(employee.Value(0, 0)));
+    recipients.Post();
+    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT c, GN_NOTAS n WHERE c.FOR_NOTA = n.FOR_NOTA AND "
+                                          "c.RMT_NOTA = n.RMT_NOTA AND n.TEM_NOTA = 'Del analista 4'")),
+        1);
+}
+
 TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
 {
     NotesServer server(GetParam());
@@ -173,9 +223,9 @@ TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
     for (const char *table : {"GN_NOTAS", "GN_NFILE", "GN_CONOT"})
         EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
 
-    // The number is free again, and a new note under it starts without the old one's files.
+    // A number is never given twice, so a new note starts without the old one's files.
     analyst.Show();
-    EXPECT_EQ(analyst.Write(QStringLiteral("Nueva")), 1);
+    EXPECT_EQ(analyst.Write(QStringLiteral("Nueva")), 2);
     EXPECT_TRUE(files.IsEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/server/TestServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -164,6 +165,21 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
         form.PageControl->setCurrentWidget(form.TbsAnalisis);
         Screenshot(form, QStringLiteral("cubo-analisis"));
         form.EdtTitulo->setText(QStringLiteral("Nómina por año"));
+        // A slice file that cannot be written is told, and leaves no catalogue row naming a cube half stored.
+        QDir().mkpath(ScratchPath(QStringLiteral("bloqueado.mds")));
+        {
+            const ErrorHandler shown = SetErrorHandler(&TApplication::ShowError);
+            ExpectDialog blocked([&](QWidget &dialog) {
+                dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(ScratchPath(QStringLiteral("bloqueado.mdc")));
+                Press(dialog, QStringLiteral("Guardar"));
+            });
+            ExpectDialog told("Aceptar");
+            QTest::mouseClick(form.SpdBttnSalvarDinamico, Qt::LeftButton);
+            SetErrorHandler(shown);
+            EXPECT_THAT(told.Text().toStdString(), testing::HasSubstr("No se puede escribir el archivo"));
+        }
+        EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DGRAF")), 0);
+        EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DDGRA")), 0);
         ExpectDialog save([&](QWidget &dialog) {
             dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
             Press(dialog, QStringLiteral("Guardar"));

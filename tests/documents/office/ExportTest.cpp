@@ -224,6 +224,48 @@ TEST_F(Export, StopsAtTheRowLimitOfTheVersionKeepingTheWholeBlocks)
     EXPECT_EQ(sheets.front().rows.size(), 1U + 65520U);
 }
 
+TEST_F(Export, ACalculatedFieldIsWorkedOutForEveryRowOnBothRoads)
+{
+    TClientDataSet priced;
+    priced.setObjectName(QStringLiteral("QCalculados"));
+    priced.AddCalculatedField(QStringLiteral("DOBLE"), FieldType::Integer);
+    priced.AddCalculatedField(QStringLiteral("ETIQUETA"), FieldType::String, 30);
+    priced.OnCalcFields = [](TDataSet &s) {
+        const int code = s[QStringLiteral("COD_EMPL")].AsInteger();
+        s[QStringLiteral("DOBLE")].SetAsInteger(code * 2);
+        s[QStringLiteral("ETIQUETA")].SetAsString(QStringLiteral("Código %1").arg(code));
+    };
+    priced.OpenRows(Employees(45));
+    // The screen's cursor stands on some row of its own while the export walks them all.
+    priced.MoveBy(7);
+    TscExcelExport typed;
+    typed.SetDataset(&priced);
+    typed.SetCampos({QStringLiteral("COD_EMPL"), QStringLiteral("DOBLE"), QStringLiteral("ETIQUETA")});
+    const QString target = ScratchPath(QStringLiteral("calculados.xlsx"));
+    typed.SetFileName(target);
+    {
+        const ProgramRecorder calc(QStringLiteral("localc"));
+        typed.ExportDataSet();
+    }
+    ExpectDialog done("Aceptar");
+    TscExcelExport text;
+    text.SetDataset(&priced);
+    text.SetCampos(typed.Campos());
+    text.SetFileName(ScratchPath(QStringLiteral("calculados-texto.xlsx")));
+    text.ExportDataSet();
+    for (const QString &file : {target, text.FileName()}) {
+        const std::vector<WorkbookSheet> sheets = ReadWorkbook(file);
+        ASSERT_EQ(sheets.size(), 1U);
+        const WorkbookSheet &sheet = sheets.front();
+        ASSERT_EQ(sheet.rows.size(), 46U);
+        for (int i = 1; i <= 45; ++i) {
+            EXPECT_EQ(sheet.At(i, 1).value.toString().toDouble(), (1000 + i) * 2) << file << " row " << i;
+            EXPECT_EQ(sheet.At(i, 2).value.toString(), QStringLiteral("Código %1").arg(1000 + i)) << file << " row " << i;
+        }
+    }
+    EXPECT_EQ(priced.RecNo(), 8);
+}
+
 TEST(ExportRules, NamesColumnsAndLimitsThemByVersion)
 {
     const struct {

@@ -121,7 +121,7 @@ TEST_P(Merge, CreatesADefinitionWithItsDataFileOpensItAndDeletesIt)
     file.close();
 
     ExpectDialog remove([](QWidget &dialog) {
-        auto &eliminar = static_cast<TFrmEliminar &>(dialog);
+        auto &eliminar = static_cast<UElimina::TFrmEliminar &>(dialog);
         ASSERT_EQ(eliminar.KLC->count(), 1);
         EXPECT_EQ(eliminar.KLC->item(0)->text(), QStringLiteral("Combinación Word 1"));
         eliminar.KLC->item(0)->setSelected(true);
@@ -164,7 +164,7 @@ TEST_P(Merge, EditingRenamesADefinitionAndRefusesABlankFileName)
     // The screen's application shows what its handlers refuse.
     const ErrorHandler earlier = SetErrorHandler(&TApplication::ShowError);
     ExpectDialog edit([](QWidget &dialog) {
-        auto &editar = static_cast<TFrmEditar &>(dialog);
+        auto &editar = static_cast<UEditar::TFrmEditar &>(dialog);
         ASSERT_EQ(editar.KLC->count(), 1);
         QTest::mouseClick(editar.KLC->viewport(), Qt::LeftButton, {},
                           editar.KLC->visualItemRect(editar.KLC->item(0)).center());

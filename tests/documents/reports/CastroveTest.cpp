@@ -177,6 +177,35 @@ TEST_P(Castrove, AChoiceOfNothingOrAnEmptyStatementIsRefusedInTheWindow)
     EXPECT_FALSE(created);
 }
 
+TEST_P(Castrove, ACatalogueRowThatTheServerRefusesIsToldAndNotCountedAsStored)
+{
+    database_->Sql().Execute(QStringLiteral("CREATE UNIQUE INDEX GN_DREPO_NOMBRE ON GN_DREPO (NOM_DREP)"));
+    database_->Sql().Execute(QStringLiteral("INSERT INTO GN_DREPO (ACT_USUA, ACT_HORA, ACT_ESTA, FOR_DREP, RMT_DREP, "
+                                            "NOM_DREP, RUT_DREP) VALUES ('CLERK', :H, 'A', 'KBiEmple', 1, 'Planta', "
+                                            "'/tmp/planta.QR2')"),
+                             {{"H", ToValue(DateTime(2024, 3, 15))}});
+    const QString path = ScratchPath("repetido.QR2");
+    ExpectDialog picker([&](QWidget &dialog) {
+        auto &form = dynamic_cast<TFrmCampos &>(dialog);
+        form.KLCDisp->item(0)->setSelected(true);
+        Press(dialog, ">");
+        form.EdtNomRepo->setText(QStringLiteral("Planta"));
+        Press(dialog, "Generar");
+        ExpectDialog question("Sí");
+        ExpectDialog file([&](QWidget &chooser) { ChooseFileNamed(chooser, path); });
+        ExpectDialog refused("Sí");
+        Press(dialog, "Guardar");
+        EXPECT_THAT(refused.Text().toStdString(), HasSubstr("QrDRepo: "));
+        Press(dialog, "Salir");
+    });
+    bool created = true;
+    CrearReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                         title_.Get(), false, &screen_, noSql_.Get(), &created);
+    EXPECT_FALSE(created) << "the menu is not rebuilt for a report that is not in the catalogue";
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 1);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE")), 60) << "nor is it written elsewhere";
+}
+
 TEST_P(Castrove, StoredReportsThatCannotBeOpenedAreReported)
 {
     const QString damaged = ScratchPath("danado.QR2");

@@ -34,6 +34,9 @@ protected:
         screen_.setObjectName(QStringLiteral("CdsEmpleados"));
         screen_.SetRemoteServer(client_.get());
         screen_.SetProviderName(QStringLiteral("DtsPTemporal"));
+        // As a screen's dataset names its table, which the server keeps for the provider that every dataset of the
+        // connection shares.
+        screen_.SetSMainTable(QStringLiteral("BI_EMPLE"));
         Select(QStringLiteral("1 = 1"));
     }
 

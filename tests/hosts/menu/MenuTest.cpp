@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
@@ -77,11 +78,12 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     window.show();
     QApplication::setActiveWindow(&window);
     QTreeWidget &screens = window.Screens();
-    ASSERT_EQ(screens.topLevelItemCount(), 5);
+    ASSERT_EQ(screens.topLevelItemCount(), 6);
     EXPECT_EQ(screens.topLevelItem(0)->text(0), "KBiEmple");
-    EXPECT_EQ(screens.topLevelItem(2)->text(0), "KNmAplVa");
+    EXPECT_EQ(screens.topLevelItem(1)->text(0), "KBiRepem");
+    EXPECT_EQ(screens.topLevelItem(3)->text(0), "KNmAplVa");
     EXPECT_FALSE(screens.topLevelItem(0)->isDisabled());
-    for (int row = 1; row < 5; ++row)
+    for (int row = 1; row < 6; ++row)
         EXPECT_TRUE(screens.topLevelItem(row)->isDisabled()) << "no program installed for it";
 
     // Enter on the first screen starts it.
@@ -118,15 +120,26 @@ TEST_F(Menu, StartsAScreenWithItsHandOverAndHearsThatItIsUp)
     EXPECT_GT(line("sesion").toInt(), 0);
 }
 
-TEST_F(Menu, AScreenBringsTheTaskWindowBackRestored)
+TEST_F(Menu, ComesForwardWhenAScreenAsksForTheTaskManager)
 {
     MenuSession session(Options(server_.Port()));
+    SignOnDialog signOn(session);
+    TypeSignOn(signOn, QStringLiteral("analista"), DemoPassword);
+    ASSERT_TRUE(WaitFor([&] { return session.SignedOn(); }));
     MenuWindow window(session);
+    window.show();
     window.showMinimized();
+    QApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    EXPECT_EQ(SendTaskMessage(window.TaskWindowHandle(), MenuHandOver::RestoreTaskWindow, 0, 0), 1);
-    EXPECT_FALSE(window.isMinimized());
+    // Another process of the user asks, as the screens' "Administrador de Tareas" does.
+    QProcess peer;
+    peer.start(BuiltPath(QStringLiteral("desktop-peer")),
+        {QStringLiteral("send"), QString::number(window.TaskWindowHandle()),
+            QString::number(MenuHandOver::SystemCommand), QString::number(MenuHandOver::RestoreCommand),
+            QStringLiteral("0")});
+    ASSERT_TRUE(WaitFor([&] { return !window.isMinimized(); }));
     EXPECT_TRUE(window.isVisible());
+    peer.waitForFinished(10'000);
 }
 
 TEST_F(Menu, TabGoesThroughTheSignOnAndTheMenuInReadingOrder)

@@ -7,6 +7,8 @@
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace tavrin {
@@ -14,14 +16,14 @@ namespace {
 
 constexpr int TaskNumber = 48214;
 
-/// The employee screen as the menu starts it for the director, on company 1, signed on and shown.
-std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
+/// The employee screen as the menu starts it for that user, on company 1, signed on and shown.
+std::unique_ptr<TFrmEmpleados> StartAs(MenuHandOver::Launcher &launcher, const QString &user)
 {
     SessionVariables &session = Ugnnorma::Session;
     session = SessionVariables();
     session.gStNombProg = QStringLiteral("KBiEmple");
     session.gStParSrv = QStringLiteral("localhost");
-    session.gStParUsu = QStringLiteral("DIRECTOR");
+    session.gStParUsu = user;
     session.gStParPas = NotesServer::Password;
     session.gStParEmp = QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber);
     session.gStAliasCnx = QStringLiteral("TAVRIN");
@@ -33,6 +35,11 @@ std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
     EXPECT_TRUE(screen->FormCreate());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     return screen;
+}
+
+std::unique_ptr<TFrmEmpleados> StartAsDirector(MenuHandOver::Launcher &launcher)
+{
+    return StartAs(launcher, QStringLiteral("DIRECTOR"));
 }
 
 class EmployeeComponents : public testing::TestWithParam<Engine> {
@@ -98,6 +105,74 @@ TEST_P(EmployeeComponents, TheDateOfBirthMayBeEmptied)
     screen->findChild<QWidget *>("BOX_MAIL")->setFocus();
     screen->CdsEmpleados->Post();
     EXPECT_FALSE(HasValue(stored())) << "the date of birth was emptied";
+    screen->close();
+}
+
+TEST_P(EmployeeComponents, TheResidenceIsChosenInTheDivisionDialog)
+{
+    const auto screen = StartAsDirector(launcher_);
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    TDataSet &employees = *screen->CdsEmpleados;
+    ASSERT_GT(employees.RecordCount(), 0);
+    // One who has not said where they live, so that the dialog starts blank and the codes start null.
+    while (!employees.Eof() && HasValue(employees.FieldByName("MPI_RESI").Value()))
+        employees.Next();
+    ASSERT_FALSE(employees.Eof());
+    const QString employee = QString::number(employees.FieldByName("COD_EMPL").AsFloat(), 'f', 0);
+    auto stored = [&] {
+        const RowSet rows = server_.Sql().Select(
+            "SELECT PAI_RESI, DPT_RESI, MPI_RESI FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = " + employee);
+        QStringList values;
+        for (int column = 0; column < 3; ++column) {
+            const QVariant value = rows.Value(0, column);
+            values.append(HasValue(value) ? QString::number(ToInteger(value)) : QStringLiteral("null"));
+        }
+        return values;
+    };
+    EXPECT_EQ(stored(), QStringList({"null", "null", "null"}));
+    EXPECT_TRUE(screen->KsDivPolResidencia->isEnabled());
+    screen->SpeedButton1Click();
+    ASSERT_TRUE(screen->RecordViewShown());
+
+    const auto choose = [&](const QStringList &choices, const char *press) {
+        ExpectDialog capture([&](QWidget &dialog) {
+            const char *lists[] = {"CmbPais", "CmbDepartamento", "CmbMunicipio"};
+            for (qsizetype index = 0; index < choices.size(); ++index) {
+                auto *list = dialog.findChild<QComboBox *>(lists[index]);
+                const int found = list->findText(choices[index]);
+                ASSERT_GE(found, 0) << choices[index].toStdString();
+                list->setCurrentIndex(found);
+            }
+            if (!choices.isEmpty())
+                Screenshot(dialog, "empleados-division-politica");
+            Press(dialog, press);
+        });
+        QTest::mouseClick(screen->KsDivPolResidencia, Qt::LeftButton);
+    };
+    choose({}, "Cancelar");
+    employees.Post();
+    EXPECT_EQ(stored(), QStringList({"null", "null", "null"})) << "a cancelled choice leaves the codes null";
+
+    choose({"1 - COLOMBIA", "76 - VALLE DEL CAUCA", "1 - CALI"}, "Aceptar");
+    EXPECT_EQ(screen->findChild<QLineEdit *>("DPT_RESI")->text(), "76");
+    QTest::qWait(50);
+    Screenshot(*screen, "empleados-residencia");
+    employees.Post();
+    EXPECT_EQ(stored(), QStringList({"1", "76", "1"}));
+    screen->close();
+}
+
+TEST_P(EmployeeComponents, WhoMayNotChangeEmployeesIsNotOfferedTheResidence)
+{
+    const auto screen = StartAs(launcher_, QStringLiteral("AUDITOR"));
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+    screen->SpeedButton1Click();
+    ASSERT_TRUE(screen->RecordViewShown());
+    EXPECT_FALSE(screen->KsDivPolResidencia->isEnabled());
+    EXPECT_EQ(screen->CdsEmpleados->State(), DataSetState::Browse);
     screen->close();
 }
 

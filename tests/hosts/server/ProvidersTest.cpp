@@ -3,6 +3,8 @@
 #include "framework/dataaccess/USGlobalFuncProc.h"
 #include "tests/support/core/Printers.h"
 
+#include <thread>
+
 namespace tavrin {
 namespace {
 
@@ -105,6 +107,82 @@ TEST_P(ProvidersTest, NumbersNewAttachmentHeadersAndAttachmentsAndSaysWhichNumbe
     EXPECT_EQ(ToInteger(files[1].values.value(2)), 2);
     EXPECT_EQ(ToInteger(files[2].values.value(2)), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN WHERE COD_EMPR = 1 AND RAD_CONT = 2"), 2);
+}
+
+TEST_P(ProvidersTest, ClientsWritingTogetherNeverDrawTheSameNumber)
+{
+    // Each client adds headers to one company, attachments to one shared header and alerts with 0 to one form, all
+    // at once; the alerts come through the ad-hoc provider, as the field audit trail sends them.
+    constexpr int clients = 4;
+    constexpr int rounds = 6;
+    Sql().Execute("INSERT INTO GN_RADJU (COD_EMPR, RAD_CONT, RAD_LLAV) VALUES (1, 1, 'compartida')");
+    const ModuleSettings settings = Settings();
+    std::vector<std::string> failures(clients);
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back([&, client] {
+            try {
+                ServerModule module(settings, ExecuteAnswer::OneIsRan);
+                SignOnAs(module, client % 2 ? "CHIEF" : "CLERK");
+                for (int round = 0; round < rounds; ++round) {
+                    Delta header;
+                    header.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
+                        Field("RAD_LLAV", FieldType::String)};
+                    header.changes = {Insert({1, 0, QStringLiteral("%1_%2").arg(client).arg(round)})};
+                    Delta attachment;
+                    attachment.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
+                        Field("ADJ_CONT", FieldType::Integer), Field("ADJ_NOMB", FieldType::String)};
+                    attachment.changes = {Insert({1, 1, 0, "hoja.pdf"})};
+                    Delta alerts;
+                    alerts.commandText = QStringLiteral("SELECT FOR_NOTA, RMT_NOTA, TEM_NOTA, USU_NOTA FROM GN_NOTAS WHERE 1 = 0");
+                    alerts.fields = {Field("FOR_NOTA", FieldType::String), Field("RMT_NOTA", FieldType::Integer),
+                        Field("TEM_NOTA", FieldType::String), Field("USU_NOTA", FieldType::String)};
+                    alerts.changes = {Insert({"FrmBiEmple", 0, "Borrado de Registro", "CHIEF"}),
+                        Insert({"FrmBiEmple", 0, "Borrado de Registro", "OTHER"})};
+                    for (auto [provider, delta] : {std::pair{"DtsPGnRadju", &header}, std::pair{"DtsPGnAdjun", &attachment},
+                             std::pair{"DtsPTemporal", &alerts}}) {
+                        for (const ChangeResult &result : module.Provider(QString::fromLatin1(provider)).ApplyUpdates(*delta, -1)) {
+                            if (result.outcome != ChangeResult::Outcome::Applied)
+                                failures[client] += provider + (": " + result.message.toStdString()) + "\n";
+                        }
+                    }
+                }
+            } catch (const std::exception &error) {
+                failures[client] += error.what();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int client = 0; client < clients; ++client)
+        EXPECT_EQ(failures[client], "") << client;
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = 1"), 1 + clients * rounds);
+    EXPECT_EQ(Count("SELECT MAX(RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = 1"), 1 + clients * rounds);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = 1 AND RAD_CONT = 1"), clients * rounds);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'"), 2 * clients * rounds);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_NOTAS WHERE RMT_NOTA = 0"), 0);
+}
+
+TEST_P(ProvidersTest, TheContentOfAnAttachmentGoesWithIt)
+{
+    const auto module = Module();
+    SignOnAs(*module, "CLERK");
+    for (int number : {1, 2}) {
+        Sql().Execute("INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB) VALUES (1, 3, :N, 'a.txt')", {{"N", number}});
+        Sql().Execute("INSERT INTO GN_ADJFI (COD_EMPR, RAD_CONT, ADJ_CONT) VALUES (1, 3, :N)", {{"N", number}});
+    }
+    Delta gone;
+    gone.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
+        Field("ADJ_CONT", FieldType::Integer)};
+    RowChange change;
+    change.kind = UpdateKind::Delete;
+    change.oldValues = {1, 3, 2};
+    gone.changes = {change};
+    const auto results = module->Provider(QStringLiteral("DtsPGnAdjun")).ApplyUpdates(gone, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, ChangeResult::Outcome::Applied) << results[0].message;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJFI WHERE ADJ_CONT = 2"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJFI WHERE ADJ_CONT = 1"), 1) << "the other attachment keeps its content";
 }
 
 TEST_P(ProvidersTest, NamesAProviderItDoesNotHave)

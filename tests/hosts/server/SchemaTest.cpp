@@ -29,5 +29,23 @@ TEST_P(SchemaTest, AnOlderDatabaseGainsTheColumnsAddedSinceAndKeepsItsRows)
     CreateSchema(sql);
 }
 
+TEST_P(SchemaTest, ADatabaseFromBeforeGetsTheLaterColumnsAndKeepsItsRows)
+{
+    FreshDatabase database(GetParam());
+    ServerDatabase &sql = database.Sql();
+    for (const char *column : {"PAI_RESI", "DPT_RESI", "MPI_RESI"})
+        sql.Execute(QStringLiteral("ALTER TABLE BI_EMPLE DROP COLUMN %1").arg(QLatin1String(column)));
+    sql.Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES (1, 7, 'ANA', 'RUIZ')"));
+    CreateSchema(sql);
+    CreateSchema(sql);
+    const auto rows = sql.Select(QStringLiteral("SELECT NOM_EMPL, PAI_RESI, DPT_RESI, MPI_RESI FROM BI_EMPLE"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(ToText(rows.front().at(0)), "ANA");
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_FALSE(HasValue(rows.front().at(column))) << column;
+    sql.Execute(QStringLiteral("UPDATE BI_EMPLE SET PAI_RESI = 1, DPT_RESI = 76, MPI_RESI = 1"));
+    EXPECT_EQ(ToInteger(sql.Select(QStringLiteral("SELECT DPT_RESI FROM BI_EMPLE")).front().at(0)), 76);
+}
+
 } // namespace
 } // namespace tavrin

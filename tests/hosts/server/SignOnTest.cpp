@@ -55,6 +55,19 @@ TEST_P(SignOnTest, RefusesWithoutTellingWhetherTheUserExists)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_SESIO"), 0);
 }
 
+TEST_P(SignOnTest, AUserWhoseSessionTimeIsUsedUpIsAnsweredWithTwoAndAWholeReply)
+{
+    Sql().Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = 'V' WHERE COD_USUA = 'CLERK'"));
+    const auto module = Module();
+    const Answer answer = Login(*module, Params("CLERK", FixturePassword, 2));
+    EXPECT_EQ(answer.result, 2);
+    EXPECT_EQ(answer.message, "El tiempo de sesión del usuario CLERK ha sido superado.");
+    ASSERT_GE(answer.reply.size(), 13);
+    EXPECT_EQ(answer.reply[11], "2CSNSSNNNNN0");
+    ASSERT_TRUE(module->User());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_SESIO"), 1);
+}
+
 TEST_P(SignOnTest, RefusesARequestThatCannotBeRead)
 {
     const auto module = Module();

@@ -1,6 +1,7 @@
 #include "platform/core/Errors.h"
 #include "tests/platform/report/ReportSamples.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -230,6 +231,65 @@ TEST(ReportLayout, RichTextRendersTagsAndLoadsNothingFromOutside)
         }
     EXPECT_EQ(redPixels, 0);
     EXPECT_GT(darkPixels, 50) << "the text was drawn";
+}
+
+/// The page drawn on white at one pixel a unit.
+QImage Drawn(const PreparedReport &prepared)
+{
+    QImage page(prepared.pages[0].size.toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    DrawPage(painter, prepared, 0, 1);
+    return page;
+}
+
+int PixelsIn(const QImage &page, const QRect &area, const std::function<bool(const QColor &)> &which)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += which(page.pixelColor(x, y));
+    return count;
+}
+
+TEST(ReportLayout, PicturesAndRichTextFromFieldsFramesAndAlignmentReachThePage)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    RowSet rows({{.name = "FOTO", .type = FieldType::Graphic}, {.name = "TEXTO", .type = FieldType::Memo}});
+    rows.AppendRow({png, QStringLiteral("<b>Texto</b> <i>enriquecido</i>")});
+    SampleData data(std::move(rows));
+
+    ReportElement picture = DataText("FOTO", {0, 0, 40, 40});
+    picture.kind = ElementKind::DataImage;
+    ReportElement rich = DataText("TEXTO", {60, 0, 300, 30});
+    rich.kind = ElementKind::DataRichText;
+    ReportElement framed = Label("marco", {0, 60, 200, 20});
+    framed.frame = {true, true, true, true, Qt::blue, 2, Qt::SolidLine};
+    ReportElement right = Label("derecha", {0, 100, 400, 20});
+    right.alignment = Qt::AlignRight;
+    ReportDefinition report;
+    report.dataSet = QStringLiteral("Query1");
+    report.bands.push_back(Band(BandType::Detail, 140, {picture, rich, framed, right}));
+    const PreparedReport prepared = PrepareReport(report, data.context);
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    EXPECT_THAT(prepared.PageText(0).join(u' ').toStdString(), HasSubstr("Texto enriquecido"));
+
+    const QImage page = Drawn(prepared);
+    const QPointF origin = prepared.pages[0].items.front().rect.topLeft();
+    const auto at = [&](int x, int y, int w, int h) { return QRect(origin.toPoint() + QPoint(x, y), QSize(w, h)); };
+    const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto isBlue = [](const QColor &c) { return c.blue() > 200 && c.red() < 60; };
+    const auto isDark = [](const QColor &c) { return c.lightness() < 128; };
+    EXPECT_GT(PixelsIn(page, at(5, 5, 30, 30), isRed), 800) << "the field's picture";
+    EXPECT_GT(PixelsIn(page, at(60, 0, 300, 30), isDark), 30) << "the field's rich text";
+    EXPECT_GT(PixelsIn(page, at(0, 59, 200, 3), isBlue), 150) << "the frame's top line";
+    EXPECT_EQ(PixelsIn(page, at(0, 100, 250, 20), isDark), 0) << "right-aligned text leaves the left empty";
+    EXPECT_GT(PixelsIn(page, at(300, 100, 100, 20), isDark), 20);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/server/DemoServer.h"
 
+#include "platform/core/Value.h"
 #include "platform/remoting/ServerConnection.h"
 
 #include "tests/support/core/Sandbox.h"
@@ -63,6 +64,20 @@ void DemoServer::ServeComputer(const QString &computer) const
     settings.className = QStringLiteral("TavrinServidor.Maestro");
     settings.timeout = 20'000;
     WriteServerSettings(computer, settings);
+}
+
+void DemoServer::Execute(const QString &statement, const QVariantList &values) const
+{
+    ScreenConnection connection(port_, Certificate());
+    connection.SetConnected(true);
+    QVariantList signOn{QVariantList{QStringLiteral("TAVRIN"), QStringLiteral("DIRECTOR"), DemoPassword,
+                                     QStringLiteral("D"), 1, QStringLiteral("KBiEmple")},
+                        QVariantList(), QString()};
+    ASSERT_EQ(ToInteger(connection.AppServer().Invoke(QStringLiteral("ProgramLogin"), signOn)), 0)
+        << ToText(signOn[2]).toStdString();
+    QVariantList arguments{QVariantList{statement} + values, 0, QString()};
+    connection.AppServer().Invoke(QStringLiteral("EjecutarSQL"), arguments);
+    ASSERT_TRUE(ToText(arguments[2]).isEmpty()) << ToText(arguments[2]).toStdString();
 }
 
 ScreenConnection::ScreenConnection(quint16 port, const QString &certificate)

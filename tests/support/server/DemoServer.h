@@ -24,6 +24,10 @@ public:
     /// Registers it as the server of that computer, where the screens' connections look for it.
     void ServeComputer(const QString &computer) const;
 
+    /// Runs a statement through the server on behalf of the director, outside any screen; fails the test with the
+    /// server's message when it is refused.
+    void Execute(const QString &statement, const QVariantList &values = {}) const;
+
     [[nodiscard]] quint16 Port() const { return port_; }
     [[nodiscard]] QString Certificate() const;
 

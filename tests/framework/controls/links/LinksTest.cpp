@@ -69,6 +69,20 @@ TEST_P(HyperText, OpensTheGatewayWithTheRowAsFilter)
         "GN_EMPRE.COD_EMPR=1 AND GN_EMPRE.NOM_EMPR='O''Neil Ltda.'\"");
 }
 
+TEST_P(HyperText, WithoutCheckingTheFieldsItReadsThroughItsOwnConnection)
+{
+    SDBHiperText label;
+    Configure(label);
+    // The connection stays open: a signed-on connection that closed would serve the next click nothing.
+    const std::unique_ptr<TSocketConnection> own = server_->SignedOn();
+    label.SetSValidarCampos(false);
+    label.SetSRemoteServer(own.get());
+    label.Link();
+    label.Link();
+    ASSERT_TRUE(browser_.WaitForRuns(2));
+    EXPECT_TRUE(browser_.Arguments()[0].contains("KNMCNOAV&C123&empresas.htm&Empresas&.&GN_EMPRE.COD_EMPR=1"));
+}
+
 TEST_P(HyperText, NullValuesAndOtherNames)
 {
     Sql().Execute("INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (3, 'Tres')");
@@ -144,6 +158,39 @@ TEST_P(HyperText, LightsUpUnderThePointer)
     QApplication::sendEvent(&label, &leave);
     EXPECT_FALSE(label.Hot());
     EXPECT_FALSE(label.font().underline());
+}
+
+TEST(HyperTextLook, ADisabledCaptionIsEngraved)
+{
+    SDBHiperText label;
+    label.setText("Ver empresa");
+    QFont font = label.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setPointSize(14);
+    label.setFont(font);
+    label.resize(160, 30);
+    const QRgb light = label.palette().color(QPalette::Active, QPalette::Light).rgba();
+    const QRgb dark = label.palette().color(QPalette::Active, QPalette::Dark).rgba();
+    // For each colour, whether some pixel has it and the pixel one up and to the left has the other.
+    auto colours = [&] {
+        const QImage image = label.grab().toImage();
+
+        bool lightBelowDark = false;
+        bool darkSeen = false;
+        for (int y = 1; y < image.height(); ++y) {
+            for (int x = 1; x < image.width(); ++x) {
+                const QRgb here = image.pixel(x, y);
+                darkSeen = darkSeen || here == dark;
+                lightBelowDark = lightBelowDark || (here == light && image.pixel(x - 1, y - 1) == dark);
+            }
+        }
+        return std::pair(darkSeen, lightBelowDark);
+    };
+    label.setEnabled(false);
+    EXPECT_EQ(colours(), std::pair(true, true));
+    Screenshot(label, "hipertexto-deshabilitado");
+    label.setEnabled(true);
+    EXPECT_EQ(colours(), std::pair(false, false)) << "an enabled caption is drawn once, in the text colour";
 }
 
 class TreeHint : public ServerScreen {

@@ -1,0 +1,321 @@
+// The master form's filters and group tools on both databases, through the server program: whatever way the
+// selection was made, nothing outside it is counted, changed or deleted.
+
+#include "ancestors/session/MenuHandOver.h"
+#include "components/query/SavedQueries.h"
+#include "hosts/screens/Empleados.h"
+#include "hosts/screens/Empresas.h"
+#include "hosts/server/module/DemoData.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Format.h"
+#include "platform/data/Field.h"
+#include "platform/remoting/ServerConnection.h"
+
+#include "tests/support/server/DemoServer.h"
+#include "tests/support/server/TestServer.h"
+#include "tests/support/widgets/WindowTest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace tavrin {
+namespace {
+
+using Key = std::pair<int, int>;
+
+/// The code of the demonstration's employee i.
+int Code(int i)
+{
+    return 10'000'000 + 7919 * i;
+}
+
+class MasterTools : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        database_ = std::make_unique<ServerTestDatabase>(GetParam());
+        GenerateDemoData(database_->Sql(), {DemoPassword, 16});
+        server_ = std::make_unique<ServerProcess>(database_->Target());
+        server_->Start();
+        ServerSettings settings;
+        settings.port = server_->Port();
+        settings.certificate = server_->Certificate();
+        settings.className = QStringLiteral("TavrinServidor.Maestro");
+        settings.timeout = 20'000;
+        WriteServerSettings(QStringLiteral("127.0.0.1"), settings);
+    }
+
+    void TearDown() override
+    {
+        server_.reset();
+        database_.reset();
+    }
+
+    /// The employee screen of the director on company 2, as the menu starts it.
+    std::unique_ptr<TFrmEmpleados> Start(const QString &link = {})
+    {
+        SessionVariables &session = Ugnnorma::Session;
+        session = SessionVariables();
+        session.gStNombProg = QStringLiteral("KBiEmple");
+        session.gStParSrv = QStringLiteral("127.0.0.1");
+        session.gStParUsu = QStringLiteral("DIRECTOR");
+        session.gStParPas = DemoPassword;
+        session.gStParEmp = QStringLiteral("2DNNNNNNNNN48213");
+        session.gStParHpv = link;
+        session.gStAliasCnx = QStringLiteral("TAVRIN");
+        session.gStProtocolo = QStringLiteral("DCOM");
+        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
+        auto screen = std::make_unique<TFrmEmpleados>();
+        screen->show();
+        EXPECT_TRUE(screen->FormCreate());
+        return screen;
+    }
+
+    /// The employees that the screen shows now.
+    static std::set<Key> Selection(TFrmEmpleados &screen)
+    {
+        std::set<Key> keys;
+        TDataSet &data = *screen.CdsEmpleados;
+        for (data.First(); !data.Eof(); data.Next())
+            keys.insert({data.FieldByName(QStringLiteral("COD_EMPR")).AsInteger(),
+                int(data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat())});
+        return keys;
+    }
+
+    std::set<Key> Rows(const QString &condition = QStringLiteral("1 = 1"))
+    {
+        std::set<Key> keys;
+        for (const auto &row : database_->Sql().Select(
+                 QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE ") + condition))
+            keys.insert({ToInteger(row.at(0)), int(ToFloat(row.at(1)))});
+        return keys;
+    }
+
+    /// Sums, updates and deletes the screen's selection with one statement each, and finds that exactly its rows
+    /// were reached.
+    void ActOnSelection(TFrmEmpleados &screen, const std::string &way)
+    {
+        const std::set<Key> chosen = Selection(screen);
+        ASSERT_FALSE(chosen.empty()) << way;
+        ASSERT_LT(chosen.size(), Rows().size()) << way;
+        for (const Key &key : chosen)
+            ASSERT_EQ(key.first, 2) << way << ": the screen is on company 2";
+
+        double expected = 0;
+        for (const Key &key : chosen)
+            expected += key.second;
+        {
+            ExpectDialog shown("Aceptar");
+            const QString message = screen.SumarCampo(screen.CdsEmpleados->FieldByName(QStringLiteral("COD_EMPL")));
+            EXPECT_EQ(message, QStringLiteral("Código : ") + FormatFloat(u"#,###.##", expected)) << way;
+        }
+
+        const QString marker = QStringLiteral("Ana, María=%1").arg(QString::fromStdString(way).left(8));
+        {
+            ExpectDialog fields([&](QWidget &dialog) {
+                auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("GrdCambios"));
+                ASSERT_NE(grid, nullptr);
+                for (int row = 0; row < grid->rowCount(); ++row) {
+                    if (grid->item(row, 0)->text() == u"Nombres")
+                        grid->item(row, 1)->setText(marker);
+                }
+                Press(dialog, "Aceptar");
+            });
+            ExpectDialog confirm("Aceptar");
+            screen.LogGeneral2Click();
+        }
+        const std::set<Key> marked = Rows(QStringLiteral("NOM_EMPL = '%1'").arg(QString(marker).replace(u'\'', QStringLiteral("''"))));
+        EXPECT_EQ(marked, chosen) << way << ": a value with a comma and \"=\" arrives whole, and only there";
+
+        screen.DBQbe1->Kquery(QString());
+        const std::set<Key> before = Rows();
+        // The delete runs on the selection as it was made, so it is made again.
+        RepeatSelection();
+        {
+            ExpectDialog confirm("Aceptar");
+            screen.LogGeneral1Click();
+        }
+        std::set<Key> left = before;
+        for (const Key &key : chosen)
+            left.erase(key);
+        EXPECT_EQ(Rows(), left) << way;
+        EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_LOGBO WHERE LOG_TIPO = 'D' AND LOG_TABL = "
+                                                  "'BI_EMPLE'")),
+            ++deletes_)
+            << way;
+    }
+
+    std::function<void()> RepeatSelection;
+    int deletes_ = 0;
+    std::unique_ptr<ServerTestDatabase> database_;
+    std::unique_ptr<ServerProcess> server_;
+    MenuHandOver::Launcher launcher_;
+};
+
+TEST_P(MasterTools, GroupToolsReachOnlyTheSelectionHoweverItWasMade)
+{
+    database_->Sql().Execute(QStringLiteral("UPDATE BI_EMPLE SET ACT_HORA = :H"),
+        {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43617.25))}});
+    // The demonstration numbers employee i 10000000 + 7919 i, in company 1 for even i and 2 for odd i.
+    database_->Sql().Execute(QStringLiteral("UPDATE BI_EMPLE SET ACT_HORA = :H WHERE COD_EMPL IN (%1, %2, %3, %4)")
+                                 .arg(Code(4)).arg(Code(5)).arg(Code(6)).arg(Code(7)),
+        {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43845.5))}});
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+
+    // A search by example.
+    RepeatSelection = [&] { screen->DBQbe1->Kquery(QStringLiteral(" AND (COD_EMPL <= %1)").arg(Code(3))); };
+    RepeatSelection();
+    ActOnSelection(*screen, "query by example");
+
+    // A saved query, with a sort that the aggregate and the delete leave out.
+    SavedQueries(QStringLiteral("TFrmEmpleados"))
+        .Save(QStringLiteral("Altos"), {{QStringLiteral("COD_EMPL"), QStringLiteral(">= %1").arg(Code(12))}},
+            {QStringLiteral("NOM_EMPL - DESC")});
+    RepeatSelection = [&] { screen->AplicarFiltro(QStringLiteral("Altos")); };
+    RepeatSelection();
+    EXPECT_THAT(screen->CdsEmpleados->CommandText().toStdString(), testing::HasSubstr("order by BI_EMPLE.NOM_EMPL DESC"));
+    ActOnSelection(*screen, "saved query");
+
+    // The audit dates: 15/01/2020 is 43845. The update stamps the server's time, so the delete finds its rows today.
+    QString day = QStringLiteral("15/01/2020");
+    RepeatSelection = [&] {
+        screen->SpFiltroFechaClick();
+        screen->EdtFecIfil->setText(day);
+        screen->EdtFecFfil->setText(day);
+        screen->SpFecFiltrClick();
+    };
+    RepeatSelection();
+    EXPECT_EQ(Selection(*screen), (std::set<Key>{{2, Code(5)}, {2, Code(7)}})) << "the whole day, of this company only";
+    day = DateToText(DateTime::Today());
+    ActOnSelection(*screen, "audit dates");
+
+    // A query joined with the contracts: the employees with an active one.
+    RepeatSelection = [&] {
+        screen->DBQbe1->Filters() = {};
+        screen->DBQbe1->Filters().indicador = QStringLiteral("A");
+        screen->DBQbe1->KqueryJoin(QString());
+    };
+    RepeatSelection();
+    ActOnSelection(*screen, "joined query");
+    screen->close();
+
+    // A link from another screen, to an employee whose contract is suspended.
+    const auto linked = Start(QStringLiteral(" AND COD_EMPL = %1").arg(Code(11)));
+    ASSERT_TRUE(linked->Started());
+    EXPECT_EQ(Selection(*linked), (std::set<Key>{{2, Code(11)}}));
+    RepeatSelection = [&] { linked->CdsEmpleados->Open(); };
+    ActOnSelection(*linked, "link");
+}
+
+TEST_P(MasterTools, GroupRightsAreCheckedByTheHandlersThemselves)
+{
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    const std::set<Key> all = Rows();
+    Ugnnorma::Session.gpStPerBor = QStringLiteral("N");
+    Ugnnorma::Session.gpStPerMod = QStringLiteral("N");
+    for (void (TfrmFormaMaestro::*handler)() : {&TfrmFormaMaestro::LogRegistro1Click, &TfrmFormaMaestro::LogGeneral1Click,
+             &TfrmFormaMaestro::LogRegistro2Click, &TfrmFormaMaestro::LogGeneral2Click}) {
+        ExpectDialog refused([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Usuario No Tiene Permiso De"));
+            Press(box, "Aceptar");
+        });
+        (screen.get()->*handler)();
+    }
+    EXPECT_EQ(Rows(), all);
+}
+
+TEST_P(MasterTools, AGroupUpdateByRecordPostsEveryRecordThroughTheAuditTrail)
+{
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QStringLiteral(" AND (COD_EMPL <= %1)").arg(Code(5)));
+    const std::set<Key> chosen = Selection(*screen);
+    ASSERT_EQ(chosen, (std::set<Key>{{2, Code(1)}, {2, Code(3)}, {2, Code(5)}}));
+    {
+        ExpectDialog fields([&](QWidget &dialog) {
+            auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("GrdCambios"));
+            ASSERT_NE(grid, nullptr);
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (grid->item(row, 0)->text() == u"Apellidos")
+                    grid->item(row, 1)->setText(QStringLiteral("Gómez, Pérez"));
+                if (grid->item(row, 0)->text() == u"Estado civil")
+                    grid->item(row, 1)->setText(QStringLiteral("C"));
+            }
+            Screenshot(dialog, QStringLiteral("actualizacion-en-grupo"));
+            Press(dialog, "Aceptar");
+        });
+        ExpectDialog confirm("Aceptar");
+        screen->LogRegistro2Click();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("APE_EMPL = 'Gómez, Pérez' AND EST_CIVI = 'C'")), chosen);
+    EXPECT_EQ(Rows(QStringLiteral("ACT_USUA = 'DIRECTOR'")), chosen);
+}
+
+TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
+{
+    // The other form's session starts empty too, so that whatever fills it comes from this screen.
+    Ugnnorma::Session = SessionVariables();
+    SessionVariables &session = UGNNRMSE::Session;
+    session = SessionVariables();
+    session.gStNombProg = QStringLiteral("KGnEmpre");
+    session.gStParSrv = QStringLiteral("127.0.0.1");
+    session.gStParUsu = QStringLiteral("DIRECTOR");
+    session.gStParPas = DemoPassword;
+    session.gStParEmp = QStringLiteral("2DNNNNNNNNN48213");
+    session.gStAliasCnx = QStringLiteral("TAVRIN");
+    session.gStProtocolo = QStringLiteral("DCOM");
+    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session.applicationTag = 2;
+    launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
+    TFrmGnEmpre screen;
+    screen.show();
+    ASSERT_TRUE(screen.FormCreate());
+    EXPECT_FALSE(screen.cmbEmpresa->isVisible());
+    EXPECT_EQ(Ugnnorma::Session.gStCodiUsua, QString()) << "the two forms keep sessions of their own";
+    EXPECT_TRUE(screen.CdsEmpresas->IsEmpty()) << "the screen opens empty until a search";
+    EXPECT_EQ(session.applicationTag, 2) << "the host's company stays";
+
+    screen.DBQbe1->Kquery(QString());
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 2) << "no company condition of its own";
+    const QString first = ToText(
+        database_->Sql().Select(QStringLiteral("SELECT NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = 1")).front().at(0));
+    SavedQueries(QStringLiteral("TFrmEmpresas")).Save(QStringLiteral("Uno"), {{QStringLiteral("NOM_EMPR"), first}}, {});
+    screen.AplicarFiltro(QStringLiteral("Uno"));
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 1);
+    EXPECT_EQ(screen.CdsEmpresas->FieldByName(QStringLiteral("COD_EMPR")).AsInteger(), 1)
+        << screen.CdsEmpresas->CommandText().toStdString();
+    SavedQueries(QStringLiteral("TFrmEmpresas")).Save(QStringLiteral("Nada"), {}, {QStringLiteral("NOM_EMPR - DESC")});
+    screen.AplicarFiltro(QStringLiteral("Nada"));
+    EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 2) << screen.CdsEmpresas->CommandText().toStdString();
+
+    // The Edit menu copies what is selected in the focused field, not the record.
+    screen.DBGFrm->setFocus();
+    screen.SpeedButton1->click();
+    auto *name = screen.RecordView()->findChild<QLineEdit *>(QStringLiteral("NOM_EMPR"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->setSelection(0, 3);
+    screen.CopiarRegistro1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), name->text().left(3));
+    EXPECT_TRUE(screen.ArrCopia().isEmpty());
+    screen.SpeedButton1->click();
+    QTest::qWait(50);
+    Screenshot(screen, QStringLiteral("maestro-sin-empresa"));
+    screen.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);
+
+} // namespace
+} // namespace tavrin
