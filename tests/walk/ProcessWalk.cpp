@@ -4,6 +4,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Value.h"
@@ -17,27 +18,9 @@ namespace {
 
 const QString ScreenTitle = QStringLiteral("Aplazamiento de Vacaciones");
 
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
 bool IsScreen(const Window &window)
 {
     return window.program == u"KNmAplVa" && window.role == u"frame";
-}
-
-/// Clicks the element of that role and name on the window, or fails saying what the window shows.
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
 }
 
 class ProcessWalk : public testing::TestWithParam<Engine> {};
@@ -48,16 +31,11 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
+    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());
+    const std::optional<Window> signOn = desktop.WaitFor(SignOnTitle);
     ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"), [](const Window &window) {
+    SignOn(desktop, *signOn, QStringLiteral("director"), site.Password());
+    const std::optional<Window> screens = desktop.WaitFor(MenuTitle, [](const Window &window) {
         return Shows(window, QStringLiteral("tree item"), QStringLiteral("Aplazamiento de vacaciones"));
     });
     ASSERT_TRUE(screens) << "the menu does not list the postponement";
@@ -69,7 +47,7 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
         return IsScreen(window) && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(screen) << "the postponement screen did not open";
-    EXPECT_TRUE(desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
         [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta")); }))
         << "the menu did not hear that the screen is up";
     desktop.Capture(*screen, QStringLiteral("aplazar-vacaciones"));
@@ -136,10 +114,10 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     screen = desktop.WaitFor(ScreenTitle, IsScreen);
     ASSERT_TRUE(screen);
     desktop.Close(*screen);
-    EXPECT_TRUE(desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
         [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Cerrada")); }))
         << "the menu did not see the screen end";
-    desktop.Close(*desktop.WaitFor(QStringLiteral("Menú de Tavrin")));
+    desktop.Close(*desktop.WaitFor(MenuTitle));
     EXPECT_TRUE(menu.waitForFinished(20'000));
 
     // The first person's last five days of July moved behind her illness, filed under the number typed.

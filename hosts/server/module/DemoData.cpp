@@ -59,7 +59,7 @@ void AddPayrollSetUp(ServerDatabase &database, int employees)
 
     Insert(database, "GN_SARNF", {"COD_VARI", "PAI_VARI", "EMP_VARI", "VAL_VARI", "TIP_DATO", "DES_VARI"},
         {"K0000332", 0, 0, "N", "A",
-            QStringLiteral("Aplaza las vacaciones en días hábiles del calendario de vacaciones (S/N)")});
+            QStringLiteral("Aplazar en días hábiles del calendario de vacaciones (S/N)")});
 
     const struct { DateTime from, to, illFrom, illTo; } cases[] = {
         {DateTime(2025, 7, 1), DateTime(2025, 7, 15), DateTime(2025, 7, 11), DateTime(2025, 7, 15)},
