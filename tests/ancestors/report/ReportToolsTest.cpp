@@ -290,6 +290,16 @@ TEST(ReportFormTools, TheTextExportLeavesOutTheAuditColumnsOfAUserWhoIsNoAuditor
     }
     Upararep::Session.gBoUsuaAudi = false;
 
+    // The XML export is the dataset's own data packet, every column included, and reads back whole.
+    const QString packet = ScratchPath(QStringLiteral("exportado.xml"));
+    form.ExportarCDS(2, packet);
+    TClientDataSet back;
+    back.LoadFromFile(packet);
+    ASSERT_EQ(back.RecordCount(), 2);
+    back.First();
+    EXPECT_EQ(back.FieldByName(QStringLiteral("act_usua")).AsString(), "ANALISTA");
+    EXPECT_EQ(back.FieldByName(QStringLiteral("NOM_EMPL")).AsString(), "LUCÍA");
+
     // A file that cannot be written is an error for the caller; the dataset is left as it was.
     EXPECT_THROW(form.ExportarCDS(1, ScratchPath(QStringLiteral("no-existe/exportado.txt"))), std::exception);
     EXPECT_EQ(data.RecNo(), 2);
