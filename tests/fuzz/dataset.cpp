@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 (void)field->DisplayText();
             }
         }
-        // What was read is written again, pending changes included.
-        dataSet.SaveToFile(file.Path() + QStringLiteral(".copia"));
+        // What was read is written again, pending changes included; one input in eight, as writing syncs the disk
+        // and would otherwise take most of the time.
+        if (size % 8 == 0) {
+            dataSet.SaveToFile(file.Path() + QStringLiteral(".copia"));
+        }
     });
     return 0;
 }

@@ -16,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             (void)profile.SectionExists(section);
         }
-        // A change keeps every other line as it was, so writing exercises the lines as they were read.
+        // A change keeps every other line as it was, so writing exercises the lines as they were read. One input in
+        // eight, as writing syncs the disk and would otherwise take most of the time.
+        if (size % 8 != 0) {
+            return;
+        }
         profile.WriteString(QStringLiteral("General"), QStringLiteral("Servidor"), QStringLiteral("local"));
         (void)Profile(file.Path()).ReadString(QStringLiteral("General"), QStringLiteral("Servidor"));
     });

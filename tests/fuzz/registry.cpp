@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     store.close();
     fuzz::Read([&] {
         Walk(registry, QStringLiteral("\\"), 0);
+        // One input in eight is changed and read again, as writing syncs the disk.
+        if (size % 8 != 0) {
+            return;
+        }
         registry.OpenKey(QStringLiteral("\\SOFTWARE\\TAVRIN"), true);
         registry.WriteString(QStringLiteral("Servidor"), QStringLiteral("local"));
         registry.WriteInteger(QStringLiteral("Puerto"), 211);
