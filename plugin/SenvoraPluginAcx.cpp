@@ -90,10 +90,15 @@ TSenvoraPluginAcx::~TSenvoraPluginAcx()
 {
     Fire("OnDestroy");
     // A module stays loaded until the page releases it or the process ends; its window goes with the panel.
-    if (hDLL.Loaded()) {
-        static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
-        kept->push_back(std::move(hDLL));
-    }
+    KeepLoadedModule();
+}
+
+void TSenvoraPluginAcx::KeepLoadedModule()
+{
+    if (!hDLL.Loaded())
+        return;
+    static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
+    kept->push_back(std::move(hDLL));
 }
 
 QString TSenvoraPluginAcx::LocalFolder()

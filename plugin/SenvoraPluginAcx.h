@@ -124,6 +124,8 @@ private:
     void ShowPhase(const QString &text);
     void ShowModuleWindow(QWidget *window);
     void MostrarError(const QString &titulo, const QString &mensaje);
+    /// Lets go of the loaded module without unloading it: its window may still stand in the panel.
+    void KeepLoadedModule();
     /// Runs a trigger inside the error guard; answers whether it ended normally.
     bool Guard(const QString &operation, bool withPrefix, const std::function<void()> &road);
 

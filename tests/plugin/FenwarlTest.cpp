@@ -9,6 +9,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -190,6 +191,21 @@ TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
     EXPECT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("2.0.0.0"));
     EXPECT_THAT(Log().toStdString(), HasSubstr("ABCDEFGH Set_VersionCli 2.0.0.0S\n"));
     Quietly("Inactivo");
+}
+
+TEST_F(Fenwarl, ASecondActivoWithoutInactivoKeepsTheEarlierModuleLoaded)
+{
+    Quietly("Activo");
+    site.Serve(QStringLiteral("/Tavrin/Modulos/PEDIDMOD.vxnl"), Modules + QStringLiteral("PEDIDMOD.vxnl"));
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/PEDIDMOD.ocx"));
+    Quietly("Activo");
+    ASSERT_TRUE(control.FormaCargada());
+    QApplication::processEvents();
+    // The first module's window still stands in the panel, so its code must stay where it is.
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("liberado")));
+    Quietly("Inactivo");
+    EXPECT_THAT(Log().toStdString(), HasSubstr("PEDIDMOD liberado 1.0.0.0\n"));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("ABCDEFGH liberado")));
 }
 
 TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
@@ -417,6 +433,131 @@ TEST_F(Fenwarl, KRefusesTooFewItems)
 {
     EXPECT_THAT(Failing("K", USSegur::EncriptaClave(QStringLiteral("a&b&c&d&e"))).toStdString(),
                 HasSubstr("K: Número de parámetros no válidos."));
+}
+
+TEST_F(Fenwarl, EachKindOfModuleGetsItsOwnHandOverWithTheVerificationMark)
+{
+    Put("servidor", QStringLiteral("srv"));
+    Put("servidorRpt", QStringLiteral("r"));
+    Put("servidorRpt1", QStringLiteral("r1"));
+    Put("servidorRpt2", QStringLiteral("r2"));
+    Put("servidorFTP", QStringLiteral("ftp"));
+    Put("alias", QStringLiteral("al"));
+    Put("inicio", QStringLiteral("ini"));
+    Put("VerWfEditr", QStringLiteral("E"));
+    Put("Empresa", 1);
+    Put("Flujo", 2);
+    Put("Etapa", 3);
+    Put("Caso", 4);
+    Put("Seguimiento", 5);
+    const struct {
+        const char *module;
+        QString said;
+    } cases[] = {
+        {"ATRIOMOD", QStringLiteral("ATRIOMOD ParametrosMenu %1|r|r1|r2|ftp|srv|al|DCOM|ini,S\nATRIOMOD FormaShow\n")
+                         .arg(site.Host())},
+        {"CAUCEMOD", QStringLiteral("CAUCEMOD ParametrosWorkFlow 1|2|3|4|5|srv|E,S\nCAUCEMOD FormaShow\n")},
+        {"PEDIDMOD", QStringLiteral("PEDIDMOD Set_UbicacionCli %1PEdIdmod.vxnl\nPEDIDMOD Set_Alias al\n"
+                                    "PEDIDMOD Set_Protocolo DCOM\nPEDIDMOD FormaShow\n")
+                         .arg(TSenvoraPluginAcx::LocalFolder())},
+    };
+    for (const auto &[module, said] : cases) {
+        ClearLog();
+        site.Serve(QStringLiteral("/Tavrin/Modulos/%1.vxnl").arg(QLatin1String(module)),
+                   Modules + QLatin1String(module) + QStringLiteral(".vxnl"));
+        Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/%1.ocx").arg(QLatin1String(module)));
+        Quietly("Activo");
+        EXPECT_TRUE(control.FormaCargada()) << module;
+        EXPECT_THAT(Log().toStdString(), HasSubstr(said.toStdString())) << module;
+        Quietly("Inactivo");
+    }
+    QVariantList none;
+    EXPECT_EQ(control.Invoke(QStringLiteral("VerWfEditr"), none).toString(), QStringLiteral("E,S"));
+
+    // Every further visit marks the fields once more.
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/ATRIOMOD.ocx"));
+    Quietly("Activo");
+    EXPECT_THAT(Log().toStdString(), HasSubstr("|DCOM|ini,S,S\n"));
+    Quietly("Inactivo");
+}
+
+TEST_F(Fenwarl, AModuleWithoutSetParametrosStaysLoadedButIsNotShown)
+{
+    site.Serve(ModulePath, Modules + QStringLiteral("SINPARAM.vxnl"));
+    const QString shown = Failing("Activo");
+    EXPECT_THAT(shown.toStdString(),
+                HasSubstr("No se puede vincular a la función \"Set_Parametros\" en el archivo \"ABcDefgh.vxnl\""));
+    EXPECT_THAT(shown.toStdString(), Not(HasSubstr("no tiene esa función")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("FormaShow")));
+    EXPECT_FALSE(control.FormaCargada());
+    Quietly("Inactivo");
+    EXPECT_TRUE(control.ModuleLoaded());
+}
+
+TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
+{
+    const QString proxyPath = QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl");
+    site.Serve(proxyPath, Modules + QStringLiteral("PruebaNet.dll.vxnl"));
+    Put("protocolo", QStringLiteral("HTTP"));
+
+    site.Serve(ModulePath, Modules + QStringLiteral("SINPROXY.vxnl"));
+    Quietly("Activo");
+    EXPECT_TRUE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    Quietly("Inactivo");
+
+    // The name comes from a downloaded module: one that climbs out of the folder is refused before any fetch.
+    site.Serve(ModulePath, Modules + QStringLiteral("FUERAPRX.vxnl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.1")); // differs from the local copy, so the module is fetched again
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El nombre del servidor \"../../Fuera.IPrueba\" no es válido."));
+    EXPECT_FALSE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    EXPECT_FALSE(QFileInfo::exists(TavrinHome() + QStringLiteral("/Fuera.dll")));
+}
+
+TEST_F(Fenwarl, KKeepsThePellinorLocatorAtTheExpectedVersionPartByPart)
+{
+    const QString pellinorPath = QStringLiteral("/Tavrin/GGen/bin1/Pellinor.dll.vxtl");
+    const QString local = TSenvoraPluginAcx::LocalFolder();
+    site.Serve(QStringLiteral("/Tavrin/Mod/klibmodu.vxtl"), Modules + QStringLiteral("klibmodu.vxtl"));
+    site.Serve(QStringLiteral("/Tavrin/Mod/PruebaNet.dll.vxtl"), Modules + QStringLiteral("PruebaNet.dll.vxnl"));
+    Put("Parametros", QStringLiteral("x&/Tavrin/Mod/klibmodu.vxtl"));
+    const QString k = USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&TCP"));
+
+    // An altered locator is neither installed nor run, and the road stops before the module is bound.
+    site.Serve(pellinorPath, Altered(Modules + QStringLiteral("Pellinor.dll.vxtl")));
+    Put("VerTavrinDiscovery", QStringLiteral("14.0.2.0"));
+    EXPECT_THAT(Failing("K", k).toStdString(), HasSubstr("El programa Pellinor.dll no está certificado"));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("Pellinor.dll")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PELLINOR")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("TSvLoadDll")));
+    Quietly("LiberarK");
+
+    // The signed one takes its place; the module's proxy comes with it and the module is bound.
+    site.Serve(pellinorPath, Modules + QStringLiteral("Pellinor.dll.vxtl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    Put("K", k);
+    EXPECT_EQ(LocalVersion(QStringLiteral("Pellinor.dll")), QStringLiteral("14.0.2.0"));
+    EXPECT_TRUE(QFileInfo::exists(local + QStringLiteral("PruebaNet.dll")));
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll TCP|i4|i3|i0|i1|i2||1.0.0.0;"));
+    Quietly("LiberarK");
+
+    // 14.0.10.0 is older than 15.0.0.0 and newer than 14.0.9.0, whatever the digits say when run together.
+    const struct {
+        const char *expected;
+        int requests;
+    } cases[] = {{"14.0.9.0", 0}, {"15.0.0.0", 1}};
+    for (const auto &[expected, requests] : cases) {
+        QFile::remove(local + QStringLiteral("Pellinor.dll"));
+        ASSERT_TRUE(QFile::copy(Modules + QStringLiteral("plain/pellinor-10.so"), local + QStringLiteral("Pellinor.dll")));
+        const int before = site.Requests(pellinorPath);
+        Put("VerTavrinDiscovery", QString::fromLatin1(expected));
+        Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+        Put("K", k);
+        EXPECT_EQ(site.Requests(pellinorPath) - before, requests) << expected;
+        EXPECT_TRUE(control.ModuleLoaded()) << expected;
+        Quietly("LiberarK");
+    }
 }
 
 TEST_F(Fenwarl, ATriggerAssignedWhileAnotherRunsIsRefused)
