@@ -558,6 +558,8 @@ TEST_F(Fenwarl, KKeepsThePellinorLocatorAtTheExpectedVersionPartByPart)
         EXPECT_TRUE(control.ModuleLoaded()) << expected;
         Quietly("LiberarK");
     }
+    // Its version was read time and again, and it never ran.
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PELLINOR")));
 }
 
 TEST_F(Fenwarl, ATriggerAssignedWhileAnotherRunsIsRefused)
