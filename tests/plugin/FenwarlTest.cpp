@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -143,6 +144,41 @@ TEST(Members, AreReachedByNameAndByDispatchIdentifier)
     EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
     EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
     EXPECT_EQ(fenwarl::Members().size(), size_t(66));
+}
+
+TEST(Events, ReachTheSinkOnlyWhenOneIsConnectedAndItsKeyReplacesTheTypedOne)
+{
+    struct Sink : Dispatch {
+        QStringList fired;
+        QVariant Invoke(const QString &event, QVariantList &arguments) override
+        {
+            fired << event;
+            if (event == QLatin1String("OnKeyPress")) {
+                fired << QString(QChar(char16_t(arguments.value(0).toInt())));
+                arguments[0] = int(u'X');
+            }
+            return {};
+        }
+    } sink;
+    TSenvoraPluginAcx control;
+    auto *editor = new QLineEdit(control.PnlBase());
+    control.show();
+    editor->setFocus();
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_EQ(editor->text(), QString()); // no sink: the typed key is left alone
+
+    control.EventSinkChanged(&sink);
+    QTest::mouseClick(&control, Qt::LeftButton);
+    QTest::mouseDClick(&control, Qt::LeftButton);
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_THAT(sink.fired.join(u' ').toStdString(), testing::ContainsRegex("OnClick.*OnDblClick.*OnKeyPress a"));
+    EXPECT_EQ(editor->text(), QString()); // the control itself holds the focus after the clicks
+
+    // A key that reaches the control while a field of the module has the focus arrives there as the sink left it.
+    editor->setFocus();
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_EQ(editor->text(), QStringLiteral("X"));
+    control.EventSinkChanged(nullptr);
 }
 
 TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
