@@ -194,7 +194,7 @@ TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
                          .arg(local));
     ASSERT_NE(control.ModuleWindow(), nullptr);
     EXPECT_EQ(control.ModuleWindow()->parentWidget(), control.PnlBase());
-    EXPECT_FALSE(control.StatusBar()->isVisible());
+    EXPECT_TRUE(control.StatusBar()->isHidden());
 
     QVariantList call{QStringLiteral("Refrescar"), QStringLiteral("1")};
     control.Invoke(QStringLiteral("EjecutarMetodo"), call);
@@ -295,6 +295,14 @@ TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
                                          .entryList({QStringLiteral(".descarga-*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(leftOver.isEmpty()) << what;
     }
+
+    // A body cut short is asked for once more, and the user sees that it was.
+    site.Break(ModulePath, newer, SiteServer::Fault::CutBody);
+    const int before = site.Requests(ModulePath);
+    Failing("Activo");
+    EXPECT_EQ(site.Requests(ModulePath) - before, 2);
+    EXPECT_EQ(control.StatusText(), QStringLiteral("Intentando de nuevo. Descargando: /Tavrin/Modulos/ABCDEFGH.vxnl"));
+    EXPECT_FALSE(control.StatusBar()->isHidden());
 }
 
 TEST_F(Fenwarl, AModuleInUseIsNotReplaced)
@@ -358,6 +366,7 @@ TEST_F(Fenwarl, TheHttpRoadFetchesVerifiesAndRegistersTheModulesProxy)
     Put("protocolo", QStringLiteral("HTTP"));
     EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa PruebaNet.dll no está certificado"));
     EXPECT_FALSE(QFileInfo::exists(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("PruebaNet.dll")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PRUEBANE")));
     EXPECT_FALSE(control.FormaCargada());
     EXPECT_TRUE(control.ModuleLoaded()); // the module stays loaded and is not released by Inactivo
     Quietly("Inactivo");
