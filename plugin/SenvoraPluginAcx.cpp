@@ -279,6 +279,8 @@ bool TSenvoraPluginAcx::Guard(const QString &operation, bool withPrefix, const s
         MostrarError(Title.arg(operation), shown);
     }
     running_ = false;
+    if (deleteWhenDone_)
+        deleteLater();
     return ended;
 }
 
@@ -360,6 +362,11 @@ void TSenvoraPluginAcx::changeEvent(QEvent *event)
 
 bool TSenvoraPluginAcx::event(QEvent *event)
 {
+    // A page that goes away while a road waits on the server lets go of the control; the road ends first.
+    if (event->type() == QEvent::DeferredDelete && running_) {
+        deleteWhenDone_ = true;
+        return true;
+    }
     return QWidget::event(event);
 }
 

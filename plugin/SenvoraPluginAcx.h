@@ -139,6 +139,7 @@ private:
     QString msg;
     bool formaCargada_ = false;
     bool running_ = false;
+    bool deleteWhenDone_ = false;
     bool loadedByK_ = false;
     Dispatch *FEvents = nullptr;
     std::map<int, QVariant> stored_;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPointer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -605,6 +607,28 @@ TEST_F(Fenwarl, KKeepsThePellinorLocatorAtTheExpectedVersionPartByPart)
     }
     // Its version was read time and again, and it never ran.
     EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PELLINOR")));
+}
+
+TEST_F(Fenwarl, AControlThatThePageLetsGoOfWhileItRunsEndsItsRoadFirst)
+{
+    auto *running = new TSenvoraPluginAcx;
+    QPointer<TSenvoraPluginAcx> alive(running);
+    QVariantList web{site.Host()}, parametros{control.Parametros}, version{QStringLiteral("1.0.0.0")};
+    running->Invoke(QStringLiteral("servidorWeb"), web);
+    running->Invoke(QStringLiteral("Parametros"), parametros);
+    running->Invoke(QStringLiteral("VersionVXNL"), version);
+    bool stillThere = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { running->deleteLater(); });
+        running->Set_Activo(0);
+        stillThere = bool(alive) && running->FormaCargada();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(stillThere);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(Fenwarl, ATriggerAssignedWhileAnotherRunsIsRefused)
