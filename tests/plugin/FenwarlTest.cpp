@@ -426,15 +426,19 @@ TEST_F(Fenwarl, OWritesTheHandOverAndCerrarSesionMenuBlanksThePassword)
     EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerS")), QString());
     EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerR")), QStringLiteral("v10"));
 
-    for (const qsizetype count : {12, 14}) {
+    QStringList blank = items;
+    blank[0] = QStringLiteral("con blanco"); // a blank splits an item as "&" does: fourteen items
+    blank[4] = QStringLiteral("otra");
+    for (const QString &list : {items.mid(0, 12).join(u'&'), items.mid(0, 12).join(u'&') + QStringLiteral("&&"),
+                                blank.join(u'&')}) {
         QString said;
         ExpectDialog dialog([&](QWidget &window) {
             said = WindowText(window);
             Press(window, QStringLiteral("Aceptar"));
         });
-        EXPECT_THROW(Put("O", USSegur::EncriptaClave(items.mid(0, 12).join(u'&') + QString(count - 12, u'&'))),
-                     ResourceError);
-        EXPECT_THAT(said.toStdString(), HasSubstr("O: Número de parámetros no válidos."));
+        EXPECT_THROW(Put("O", USSegur::EncriptaClave(list)), ResourceError) << list.toStdString();
+        EXPECT_THAT(said.toStdString(), HasSubstr("O: Número de parámetros no válidos.")) << list.toStdString();
+        EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerB")), QStringLiteral("v0")) << list.toStdString();
     }
 }
 
@@ -451,6 +455,12 @@ TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
     Quietly("LiberarK");
     EXPECT_FALSE(control.ModuleLoaded());
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
+
+    // Item 6 counts only in a list of exactly seven.
+    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    Put("K", USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&DCOM&i6&i7")));
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll DCOM|i4|i3|i0|i1|i2||1.0.0.0;"));
+    Quietly("LiberarK");
 }
 
 TEST_F(Fenwarl, KStartsTheVerifiedExecutableModuleWithThreeOfItsItems)
