@@ -268,6 +268,12 @@ TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
              s.Serve(CertificatePath, Keys + QStringLiteral("ajena.cer"));
          },
          notCertified},
+        {"no certificate served",
+         [&](SiteServer &s) {
+             s.Serve(ModulePath, newer);
+             s.Answer(CertificatePath, 404);
+         },
+         notCertified},
         {"cut body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::CutBody); }, incomplete},
         {"body longer than announced",
          [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::LongerBody); }, incomplete},
