@@ -368,6 +368,23 @@ TEST_F(Fenwarl, TheLocatorIsInstalledOnlyWhenItsOwnSignatureHolds)
     }
 }
 
+TEST_F(Fenwarl, AnAlteredNewerLocatorLeavesTheEarlierOneInPlace)
+{
+    // The locator in place is an earlier one, installed and registered.
+    Quietly("Activo");
+    Quietly("Inactivo");
+    const QString local = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("Nestwold.dll");
+    ASSERT_TRUE(QFile::remove(local));
+    ASSERT_TRUE(QFile::copy(Modules + QStringLiteral("plain/nestwold-anterior.so"), local));
+    ClearLog();
+    site.Serve(NestwoldPath, Altered(Modules + QStringLiteral("Nestwold.dll.vxnl")));
+    site.Serve(QStringLiteral("/Tavrin/Modulos/ATRIOMOD.vxnl"), Modules + QStringLiteral("ATRIOMOD.vxnl"));
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/ATRIOMOD.ocx"));
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa Nestwold.dll no está certificado"));
+    EXPECT_EQ(LocalVersion(QStringLiteral("Nestwold.dll")), QStringLiteral("14.0.1.0"));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("ATRIOMOD cargado")));
+}
+
 TEST_F(Fenwarl, TheHttpRoadFetchesVerifiesAndRegistersTheModulesProxy)
 {
     site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"), Altered(Modules + QStringLiteral("PruebaNet.dll.vxnl")));
