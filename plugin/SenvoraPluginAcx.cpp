@@ -167,7 +167,11 @@ QVariant TSenvoraPluginAcx::Property(const Member &member)
     case 0xC9: return Boolean(isVisible());
     case 0xCD: return contentsMargins().left();
     case -518: return windowTitle();
-    case -501: return palette().color(backgroundRole()).rgb() & 0xFFFFFF;
+    case -501: {
+        // An OLE colour keeps red in its lowest byte.
+        const QColor colour = palette().color(backgroundRole());
+        return uint(colour.red()) | uint(colour.green()) << 8 | uint(colour.blue()) << 16;
+    }
     case -512: return font();
     case 0xCF: return logicalDpiY();
     case 0xD2: return Boolean(isActiveWindow());
@@ -200,7 +204,8 @@ void TSenvoraPluginAcx::SetProperty(const Member &member, const QVariant &value)
     case -518: setWindowTitle(text); return;
     case -501: {
         QPalette colours = palette();
-        colours.setColor(backgroundRole(), QColor::fromRgb(QRgb(value.toUInt())));
+        const uint ole = value.toUInt();
+        colours.setColor(backgroundRole(), QColor(int(ole & 0xFF), int(ole >> 8 & 0xFF), int(ole >> 16 & 0xFF)));
         setPalette(colours);
         setAutoFillBackground(true);
         return;

@@ -142,6 +142,10 @@ TEST(Members, AreReachedByNameAndByDispatchIdentifier)
     QVariantList caption{QStringLiteral("Empleados")};
     control.InvokeId(-518, fenwarl::Access::Put, caption);
     EXPECT_EQ(control.windowTitle(), QStringLiteral("Empleados"));
+    QVariantList red{0x0000FF}; // red, as an OLE colour writes it
+    control.InvokeId(-501, fenwarl::Access::Put, red);
+    EXPECT_EQ(control.palette().color(control.backgroundRole()), QColor(Qt::red));
+    EXPECT_EQ(control.InvokeId(-501, fenwarl::Access::Get, none).toUInt(), 0x0000FFu);
     EXPECT_EQ(control.Invoke(QStringLiteral("Enabled"), none).toInt(), -1);
     EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
     EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
