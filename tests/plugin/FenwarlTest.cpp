@@ -582,9 +582,17 @@ TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
 {
     const QString proxyPath = QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl");
     site.Serve(proxyPath, Modules + QStringLiteral("PruebaNet.dll.vxnl"));
-    Put("protocolo", QStringLiteral("HTTP"));
 
+    // Only "TCP" and "HTTP", as written, choose the proxy.
+    Put("protocolo", QStringLiteral("tcp"));
+    Quietly("Activo");
+    EXPECT_TRUE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    Quietly("Inactivo");
+
+    Put("protocolo", QStringLiteral("HTTP"));
     site.Serve(ModulePath, Modules + QStringLiteral("SINPROXY.vxnl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.2"));
     Quietly("Activo");
     EXPECT_TRUE(control.FormaCargada());
     EXPECT_EQ(site.Requests(proxyPath), 0);
