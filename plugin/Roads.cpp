@@ -407,6 +407,8 @@ void TSenvoraPluginAcx::Roads::LoadModule(const QString &path)
     // What is verified is the file held open, and that very file is what gets loaded.
     Verify(held.Name(), c_.ProgramaVXNL);
     c_.ShowPhase(QStringLiteral("Abriendo programa..."));
+    // A module loaded before and not released keeps running: its window is still in the panel.
+    c_.KeepLoadedModule();
     if (!c_.hDLL.LoadFile(path, held.Release()))
         throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf + c_.hDLL.Error());
     c_.loadedByK_ = false;
@@ -582,6 +584,8 @@ void TSenvoraPluginAcx::Roads::K(const QString &text)
     if (!held.Open())
         throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf + QStringLiteral("El archivo no existe."));
     Verify(held.Name(), fileName);
+    // A module loaded before and not released keeps running: its window is still in the panel.
+    c_.KeepLoadedModule();
     if (!c_.hDLL.LoadFile(path, held.Release()))
         throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf + c_.hDLL.Error());
     c_.loadedByK_ = true;

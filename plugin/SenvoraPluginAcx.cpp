@@ -90,10 +90,15 @@ TSenvoraPluginAcx::~TSenvoraPluginAcx()
 {
     Fire("OnDestroy");
     // A module stays loaded until the page releases it or the process ends; its window goes with the panel.
-    if (hDLL.Loaded()) {
-        static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
-        kept->push_back(std::move(hDLL));
-    }
+    KeepLoadedModule();
+}
+
+void TSenvoraPluginAcx::KeepLoadedModule()
+{
+    if (!hDLL.Loaded())
+        return;
+    static auto *kept = new std::vector<SharedLibrary>; // never unloaded, not even at exit
+    kept->push_back(std::move(hDLL));
 }
 
 QString TSenvoraPluginAcx::LocalFolder()
@@ -162,7 +167,11 @@ QVariant TSenvoraPluginAcx::Property(const Member &member)
     case 0xC9: return Boolean(isVisible());
     case 0xCD: return contentsMargins().left();
     case -518: return windowTitle();
-    case -501: return palette().color(backgroundRole()).rgb() & 0xFFFFFF;
+    case -501: {
+        // An OLE colour keeps red in its lowest byte.
+        const QColor colour = palette().color(backgroundRole());
+        return uint(colour.red()) | uint(colour.green()) << 8 | uint(colour.blue()) << 16;
+    }
     case -512: return font();
     case 0xCF: return logicalDpiY();
     case 0xD2: return Boolean(isActiveWindow());
@@ -195,7 +204,8 @@ void TSenvoraPluginAcx::SetProperty(const Member &member, const QVariant &value)
     case -518: setWindowTitle(text); return;
     case -501: {
         QPalette colours = palette();
-        colours.setColor(backgroundRole(), QColor::fromRgb(QRgb(value.toUInt())));
+        const uint ole = value.toUInt();
+        colours.setColor(backgroundRole(), QColor(int(ole & 0xFF), int(ole >> 8 & 0xFF), int(ole >> 16 & 0xFF)));
         setPalette(colours);
         setAutoFillBackground(true);
         return;
@@ -274,6 +284,8 @@ bool TSenvoraPluginAcx::Guard(const QString &operation, bool withPrefix, const s
         MostrarError(Title.arg(operation), shown);
     }
     running_ = false;
+    if (deleteWhenDone_)
+        deleteLater();
     return ended;
 }
 
@@ -355,6 +367,11 @@ void TSenvoraPluginAcx::changeEvent(QEvent *event)
 
 bool TSenvoraPluginAcx::event(QEvent *event)
 {
+    // A page that goes away while a road waits on the server lets go of the control; the road ends first.
+    if (event->type() == QEvent::DeferredDelete && running_) {
+        deleteWhenDone_ = true;
+        return true;
+    }
     return QWidget::event(event);
 }
 

@@ -124,6 +124,8 @@ private:
     void ShowPhase(const QString &text);
     void ShowModuleWindow(QWidget *window);
     void MostrarError(const QString &titulo, const QString &mensaje);
+    /// Lets go of the loaded module without unloading it: its window may still stand in the panel.
+    void KeepLoadedModule();
     /// Runs a trigger inside the error guard; answers whether it ended normally.
     bool Guard(const QString &operation, bool withPrefix, const std::function<void()> &road);
 
@@ -137,6 +139,7 @@ private:
     QString msg;
     bool formaCargada_ = false;
     bool running_ = false;
+    bool deleteWhenDone_ = false;
     bool loadedByK_ = false;
     Dispatch *FEvents = nullptr;
     std::map<int, QVariant> stored_;

@@ -9,8 +9,12 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPointer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -138,10 +142,49 @@ TEST(Members, AreReachedByNameAndByDispatchIdentifier)
     QVariantList caption{QStringLiteral("Empleados")};
     control.InvokeId(-518, fenwarl::Access::Put, caption);
     EXPECT_EQ(control.windowTitle(), QStringLiteral("Empleados"));
+    QVariantList red{0x0000FF}; // red, as an OLE colour writes it
+    control.InvokeId(-501, fenwarl::Access::Put, red);
+    EXPECT_EQ(control.palette().color(control.backgroundRole()), QColor(Qt::red));
+    EXPECT_EQ(control.InvokeId(-501, fenwarl::Access::Get, none).toUInt(), 0x0000FFu);
     EXPECT_EQ(control.Invoke(QStringLiteral("Enabled"), none).toInt(), -1);
     EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
     EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
     EXPECT_EQ(fenwarl::Members().size(), size_t(66));
+}
+
+TEST(Events, ReachTheSinkOnlyWhenOneIsConnectedAndItsKeyReplacesTheTypedOne)
+{
+    struct Sink : Dispatch {
+        QStringList fired;
+        QVariant Invoke(const QString &event, QVariantList &arguments) override
+        {
+            fired << event;
+            if (event == QLatin1String("OnKeyPress")) {
+                fired << QString(QChar(char16_t(arguments.value(0).toInt())));
+                arguments[0] = int(u'X');
+            }
+            return {};
+        }
+    } sink;
+    TSenvoraPluginAcx control;
+    auto *editor = new QLineEdit(control.PnlBase());
+    control.show();
+    editor->setFocus();
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_EQ(editor->text(), QString()); // no sink: the typed key is left alone
+
+    control.EventSinkChanged(&sink);
+    QTest::mouseClick(&control, Qt::LeftButton);
+    QTest::mouseDClick(&control, Qt::LeftButton);
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_THAT(sink.fired.join(u' ').toStdString(), testing::ContainsRegex("OnClick.*OnDblClick.*OnKeyPress a"));
+    EXPECT_EQ(editor->text(), QString()); // the control itself holds the focus after the clicks
+
+    // A key that reaches the control while a field of the module has the focus arrives there as the sink left it.
+    editor->setFocus();
+    QTest::keyClick(&control, Qt::Key_A);
+    EXPECT_EQ(editor->text(), QStringLiteral("X"));
+    control.EventSinkChanged(nullptr);
 }
 
 TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
@@ -157,7 +200,7 @@ TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
                          .arg(local));
     ASSERT_NE(control.ModuleWindow(), nullptr);
     EXPECT_EQ(control.ModuleWindow()->parentWidget(), control.PnlBase());
-    EXPECT_FALSE(control.StatusBar()->isVisible());
+    EXPECT_TRUE(control.StatusBar()->isHidden());
 
     QVariantList call{QStringLiteral("Refrescar"), QStringLiteral("1")};
     control.Invoke(QStringLiteral("EjecutarMetodo"), call);
@@ -192,6 +235,21 @@ TEST_F(Fenwarl, ActivoLoadsTheVerifiedModuleHandsItOverAndShowsItUntilInactivo)
     Quietly("Inactivo");
 }
 
+TEST_F(Fenwarl, ASecondActivoWithoutInactivoKeepsTheEarlierModuleLoaded)
+{
+    Quietly("Activo");
+    site.Serve(QStringLiteral("/Tavrin/Modulos/PEDIDMOD.vxnl"), Modules + QStringLiteral("PEDIDMOD.vxnl"));
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/PEDIDMOD.ocx"));
+    Quietly("Activo");
+    ASSERT_TRUE(control.FormaCargada());
+    QApplication::processEvents();
+    // The first module's window still stands in the panel, so its code must stay where it is.
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("liberado")));
+    Quietly("Inactivo");
+    EXPECT_THAT(Log().toStdString(), HasSubstr("PEDIDMOD liberado 1.0.0.0\n"));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("ABCDEFGH liberado")));
+}
+
 TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
 {
     Quietly("Activo");
@@ -212,6 +270,12 @@ TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
          [&](SiteServer &s) {
              s.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-ajena.vxnl"));
              s.Serve(CertificatePath, Keys + QStringLiteral("ajena.cer"));
+         },
+         notCertified},
+        {"no certificate served",
+         [&](SiteServer &s) {
+             s.Serve(ModulePath, newer);
+             s.Answer(CertificatePath, 404);
          },
          notCertified},
         {"cut body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::CutBody); }, incomplete},
@@ -243,6 +307,14 @@ TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
                                          .entryList({QStringLiteral(".descarga-*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(leftOver.isEmpty()) << what;
     }
+
+    // A body cut short is asked for once more, and the user sees that it was.
+    site.Break(ModulePath, newer, SiteServer::Fault::CutBody);
+    const int before = site.Requests(ModulePath);
+    Failing("Activo");
+    EXPECT_EQ(site.Requests(ModulePath) - before, 2);
+    EXPECT_EQ(control.StatusText(), QStringLiteral("Intentando de nuevo. Descargando: /Tavrin/Modulos/ABCDEFGH.vxnl"));
+    EXPECT_FALSE(control.StatusBar()->isHidden());
 }
 
 TEST_F(Fenwarl, AModuleInUseIsNotReplaced)
@@ -300,12 +372,30 @@ TEST_F(Fenwarl, TheLocatorIsInstalledOnlyWhenItsOwnSignatureHolds)
     }
 }
 
+TEST_F(Fenwarl, AnAlteredNewerLocatorLeavesTheEarlierOneInPlace)
+{
+    // The locator in place is an earlier one, installed and registered.
+    Quietly("Activo");
+    Quietly("Inactivo");
+    const QString local = TSenvoraPluginAcx::LocalFolder() + QStringLiteral("Nestwold.dll");
+    ASSERT_TRUE(QFile::remove(local));
+    ASSERT_TRUE(QFile::copy(Modules + QStringLiteral("plain/nestwold-anterior.so"), local));
+    ClearLog();
+    site.Serve(NestwoldPath, Altered(Modules + QStringLiteral("Nestwold.dll.vxnl")));
+    site.Serve(QStringLiteral("/Tavrin/Modulos/ATRIOMOD.vxnl"), Modules + QStringLiteral("ATRIOMOD.vxnl"));
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/ATRIOMOD.ocx"));
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa Nestwold.dll no está certificado"));
+    EXPECT_EQ(LocalVersion(QStringLiteral("Nestwold.dll")), QStringLiteral("14.0.1.0"));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("ATRIOMOD cargado")));
+}
+
 TEST_F(Fenwarl, TheHttpRoadFetchesVerifiesAndRegistersTheModulesProxy)
 {
     site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"), Altered(Modules + QStringLiteral("PruebaNet.dll.vxnl")));
     Put("protocolo", QStringLiteral("HTTP"));
     EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa PruebaNet.dll no está certificado"));
     EXPECT_FALSE(QFileInfo::exists(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("PruebaNet.dll")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PRUEBANE")));
     EXPECT_FALSE(control.FormaCargada());
     EXPECT_TRUE(control.ModuleLoaded()); // the module stays loaded and is not released by Inactivo
     Quietly("Inactivo");
@@ -363,15 +453,19 @@ TEST_F(Fenwarl, OWritesTheHandOverAndCerrarSesionMenuBlanksThePassword)
     EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerS")), QString());
     EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerR")), QStringLiteral("v10"));
 
-    for (const qsizetype count : {12, 14}) {
+    QStringList blank = items;
+    blank[0] = QStringLiteral("con blanco"); // a blank splits an item as "&" does: fourteen items
+    blank[4] = QStringLiteral("otra");
+    for (const QString &list : {items.mid(0, 12).join(u'&'), items.mid(0, 12).join(u'&') + QStringLiteral("&&"),
+                                blank.join(u'&')}) {
         QString said;
         ExpectDialog dialog([&](QWidget &window) {
             said = WindowText(window);
             Press(window, QStringLiteral("Aceptar"));
         });
-        EXPECT_THROW(Put("O", USSegur::EncriptaClave(items.mid(0, 12).join(u'&') + QString(count - 12, u'&'))),
-                     ResourceError);
-        EXPECT_THAT(said.toStdString(), HasSubstr("O: Número de parámetros no válidos."));
+        EXPECT_THROW(Put("O", USSegur::EncriptaClave(list)), ResourceError) << list.toStdString();
+        EXPECT_THAT(said.toStdString(), HasSubstr("O: Número de parámetros no válidos.")) << list.toStdString();
+        EXPECT_EQ(registry.ReadString(QStringLiteral("CusVerB")), QStringLiteral("v0")) << list.toStdString();
     }
 }
 
@@ -388,6 +482,12 @@ TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
     Quietly("LiberarK");
     EXPECT_FALSE(control.ModuleLoaded());
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
+
+    // Item 6 counts only in a list of exactly seven.
+    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    Put("K", USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&DCOM&i6&i7")));
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll DCOM|i4|i3|i0|i1|i2||1.0.0.0;"));
+    Quietly("LiberarK");
 }
 
 TEST_F(Fenwarl, KStartsTheVerifiedExecutableModuleWithThreeOfItsItems)
@@ -417,6 +517,163 @@ TEST_F(Fenwarl, KRefusesTooFewItems)
 {
     EXPECT_THAT(Failing("K", USSegur::EncriptaClave(QStringLiteral("a&b&c&d&e"))).toStdString(),
                 HasSubstr("K: Número de parámetros no válidos."));
+}
+
+TEST_F(Fenwarl, EachKindOfModuleGetsItsOwnHandOverWithTheVerificationMark)
+{
+    Put("servidor", QStringLiteral("srv"));
+    Put("servidorRpt", QStringLiteral("r"));
+    Put("servidorRpt1", QStringLiteral("r1"));
+    Put("servidorRpt2", QStringLiteral("r2"));
+    Put("servidorFTP", QStringLiteral("ftp"));
+    Put("alias", QStringLiteral("al"));
+    Put("inicio", QStringLiteral("ini"));
+    Put("VerWfEditr", QStringLiteral("E"));
+    Put("Empresa", 1);
+    Put("Flujo", 2);
+    Put("Etapa", 3);
+    Put("Caso", 4);
+    Put("Seguimiento", 5);
+    const struct {
+        const char *module;
+        QString said;
+    } cases[] = {
+        {"ATRIOMOD", QStringLiteral("ATRIOMOD ParametrosMenu %1|r|r1|r2|ftp|srv|al|DCOM|ini,S\nATRIOMOD FormaShow\n")
+                         .arg(site.Host())},
+        {"CAUCEMOD", QStringLiteral("CAUCEMOD ParametrosWorkFlow 1|2|3|4|5|srv|E,S\nCAUCEMOD FormaShow\n")},
+        {"PEDIDMOD", QStringLiteral("PEDIDMOD Set_UbicacionCli %1PEdIdmod.vxnl\nPEDIDMOD Set_Alias al\n"
+                                    "PEDIDMOD Set_Protocolo DCOM\nPEDIDMOD FormaShow\n")
+                         .arg(TSenvoraPluginAcx::LocalFolder())},
+    };
+    for (const auto &[module, said] : cases) {
+        ClearLog();
+        site.Serve(QStringLiteral("/Tavrin/Modulos/%1.vxnl").arg(QLatin1String(module)),
+                   Modules + QLatin1String(module) + QStringLiteral(".vxnl"));
+        Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/%1.ocx").arg(QLatin1String(module)));
+        Quietly("Activo");
+        EXPECT_TRUE(control.FormaCargada()) << module;
+        EXPECT_THAT(Log().toStdString(), HasSubstr(said.toStdString())) << module;
+        Quietly("Inactivo");
+    }
+    QVariantList none;
+    EXPECT_EQ(control.Invoke(QStringLiteral("VerWfEditr"), none).toString(), QStringLiteral("E,S"));
+
+    // Every further visit marks the fields once more.
+    Put("Parametros", QStringLiteral("a&b&/Tavrin/Modulos/ATRIOMOD.ocx"));
+    Quietly("Activo");
+    EXPECT_THAT(Log().toStdString(), HasSubstr("|DCOM|ini,S,S\n"));
+    Quietly("Inactivo");
+}
+
+TEST_F(Fenwarl, AModuleWithoutSetParametrosStaysLoadedButIsNotShown)
+{
+    site.Serve(ModulePath, Modules + QStringLiteral("SINPARAM.vxnl"));
+    const QString shown = Failing("Activo");
+    EXPECT_THAT(shown.toStdString(),
+                HasSubstr("No se puede vincular a la función \"Set_Parametros\" en el archivo \"ABcDefgh.vxnl\""));
+    EXPECT_THAT(shown.toStdString(), Not(HasSubstr("no tiene esa función")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("FormaShow")));
+    EXPECT_FALSE(control.FormaCargada());
+    Quietly("Inactivo");
+    EXPECT_TRUE(control.ModuleLoaded());
+}
+
+TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
+{
+    const QString proxyPath = QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl");
+    site.Serve(proxyPath, Modules + QStringLiteral("PruebaNet.dll.vxnl"));
+
+    // Only "TCP" and "HTTP", as written, choose the proxy.
+    Put("protocolo", QStringLiteral("tcp"));
+    Quietly("Activo");
+    EXPECT_TRUE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    Quietly("Inactivo");
+
+    Put("protocolo", QStringLiteral("HTTP"));
+    site.Serve(ModulePath, Modules + QStringLiteral("SINPROXY.vxnl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.2"));
+    Quietly("Activo");
+    EXPECT_TRUE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    Quietly("Inactivo");
+
+    // The name comes from a downloaded module: one that climbs out of the folder is refused before any fetch.
+    site.Serve(ModulePath, Modules + QStringLiteral("FUERAPRX.vxnl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.1")); // differs from the local copy, so the module is fetched again
+    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El nombre del servidor \"../../Fuera.IPrueba\" no es válido."));
+    EXPECT_FALSE(control.FormaCargada());
+    EXPECT_EQ(site.Requests(proxyPath), 0);
+    EXPECT_FALSE(QFileInfo::exists(TavrinHome() + QStringLiteral("/Fuera.dll")));
+}
+
+TEST_F(Fenwarl, KKeepsThePellinorLocatorAtTheExpectedVersionPartByPart)
+{
+    const QString pellinorPath = QStringLiteral("/Tavrin/GGen/bin1/Pellinor.dll.vxtl");
+    const QString local = TSenvoraPluginAcx::LocalFolder();
+    site.Serve(QStringLiteral("/Tavrin/Mod/klibmodu.vxtl"), Modules + QStringLiteral("klibmodu.vxtl"));
+    site.Serve(QStringLiteral("/Tavrin/Mod/PruebaNet.dll.vxtl"), Modules + QStringLiteral("PruebaNet.dll.vxnl"));
+    Put("Parametros", QStringLiteral("x&/Tavrin/Mod/klibmodu.vxtl"));
+    const QString k = USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&TCP"));
+
+    // An altered locator is neither installed nor run, and the road stops before the module is bound.
+    site.Serve(pellinorPath, Altered(Modules + QStringLiteral("Pellinor.dll.vxtl")));
+    Put("VerTavrinDiscovery", QStringLiteral("14.0.2.0"));
+    EXPECT_THAT(Failing("K", k).toStdString(), HasSubstr("El programa Pellinor.dll no está certificado"));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("Pellinor.dll")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PELLINOR")));
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("TSvLoadDll")));
+    Quietly("LiberarK");
+
+    // The signed one takes its place; the module's proxy comes with it and the module is bound.
+    site.Serve(pellinorPath, Modules + QStringLiteral("Pellinor.dll.vxtl"));
+    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    Put("K", k);
+    EXPECT_EQ(LocalVersion(QStringLiteral("Pellinor.dll")), QStringLiteral("14.0.2.0"));
+    EXPECT_TRUE(QFileInfo::exists(local + QStringLiteral("PruebaNet.dll")));
+    EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll TCP|i4|i3|i0|i1|i2||1.0.0.0;"));
+    Quietly("LiberarK");
+
+    // 14.0.10.0 is older than 15.0.0.0 and newer than 14.0.9.0, whatever the digits say when run together.
+    const struct {
+        const char *expected;
+        int requests;
+    } cases[] = {{"14.0.9.0", 0}, {"15.0.0.0", 1}};
+    for (const auto &[expected, requests] : cases) {
+        QFile::remove(local + QStringLiteral("Pellinor.dll"));
+        ASSERT_TRUE(QFile::copy(Modules + QStringLiteral("plain/pellinor-10.so"), local + QStringLiteral("Pellinor.dll")));
+        const int before = site.Requests(pellinorPath);
+        Put("VerTavrinDiscovery", QString::fromLatin1(expected));
+        Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+        Put("K", k);
+        EXPECT_EQ(site.Requests(pellinorPath) - before, requests) << expected;
+        EXPECT_TRUE(control.ModuleLoaded()) << expected;
+        Quietly("LiberarK");
+    }
+    // Its version was read time and again, and it never ran.
+    EXPECT_THAT(Log().toStdString(), Not(HasSubstr("PELLINOR")));
+}
+
+TEST_F(Fenwarl, AControlThatThePageLetsGoOfWhileItRunsEndsItsRoadFirst)
+{
+    auto *running = new TSenvoraPluginAcx;
+    QPointer<TSenvoraPluginAcx> alive(running);
+    QVariantList web{site.Host()}, parametros{control.Parametros}, version{QStringLiteral("1.0.0.0")};
+    running->Invoke(QStringLiteral("servidorWeb"), web);
+    running->Invoke(QStringLiteral("Parametros"), parametros);
+    running->Invoke(QStringLiteral("VersionVXNL"), version);
+    bool stillThere = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { running->deleteLater(); });
+        running->Set_Activo(0);
+        stillThere = bool(alive) && running->FormaCargada();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(stillThere);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(Fenwarl, ATriggerAssignedWhileAnotherRunsIsRefused)

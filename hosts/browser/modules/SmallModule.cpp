@@ -1,6 +1,6 @@
 // The smallest program module of each kind: it writes every call it gets into "modulos.log" of the product
-// folder, one line a call, and shows a window that names it. Loading it leaves a line too, so that a file that was
-// never loaded is plain to see.
+// folder, one line a call, and shows a window that names it. Loading and unloading it leave a line too, so that a
+// file that was never loaded, or one let go too early, is plain to see.
 #include "plugin/ModuleContract.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VersionInfo.h"
@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <map>
+#include <string>
 
 TAVRIN_VERSION_INFO(MODULE_VERSION, "Tavrin", "Módulo " MODULE_NAME, "Tavrin", "Tavrin");
 
@@ -26,6 +28,18 @@ void Log(const QString &line)
 }
 
 const bool loaded = (Log(QStringLiteral("cargado " MODULE_VERSION)), true);
+
+// Unloading leaves a line too, written without Qt, which may be gone when the process ends.
+struct UnloadMark {
+    std::string log = QFile::encodeName(QDir(tavrin::TavrinHome()).filePath(QStringLiteral("modulos.log"))).toStdString();
+    ~UnloadMark()
+    {
+        if (FILE *file = std::fopen(log.c_str(), "a")) {
+            std::fputs(MODULE_NAME " liberado " MODULE_VERSION "\n", file);
+            std::fclose(file);
+        }
+    }
+} unloadMark;
 
 QPointer<QWidget> window;
 std::map<QString, QString> variables;
