@@ -315,6 +315,34 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     screen.close();
 }
 
+TEST_P(MasterTools, ASavedDateCriterionChoosesWhatTheDatabaseComparesAsDates)
+{
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    const DateTime born = ToDateTime(
+        database_->Sql().Select(QStringLiteral("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPL = %1").arg(Code(5))).front().at(0));
+    // Typed as the user types a date, and compared by the database with the date bound as a value.
+    const QString typed = DateToText(born);
+    const struct {
+        QString expression;
+        const char *comparison;
+    } cases[] = {{typed, "="}, {QStringLiteral(">= ") + typed, ">="}, {QStringLiteral("< ") + typed, "<"},
+        {QStringLiteral("<> ") + typed, "<>"}};
+    for (const auto &[expression, comparison] : cases) {
+        SavedQueries(QStringLiteral("TFrmEmpleados"))
+            .Save(QStringLiteral("Fecha"), {{QStringLiteral("FEC_NACI"), expression}}, {});
+        screen->AplicarFiltro(QStringLiteral("Fecha"));
+        std::set<Key> expected;
+        for (const auto &row : database_->Sql().Select(
+                 QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 2 AND FEC_NACI %1 :D")
+                     .arg(QLatin1String(comparison)),
+                 {{QStringLiteral("D"), ToValue(born)}}))
+            expected.insert({ToInteger(row.at(0)), int(ToFloat(row.at(1)))});
+        EXPECT_FALSE(expected.empty()) << comparison;
+        EXPECT_EQ(Selection(*screen), expected) << expression.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);
 
 } // namespace
