@@ -1,6 +1,7 @@
 // The master form's filters and group tools on both databases, through the server program: whatever way the
 // selection was made, nothing outside it is counted, changed or deleted.
 
+#include "ancestors/master/MasterStatements.h"
 #include "ancestors/session/MenuHandOver.h"
 #include "components/query/SavedQueries.h"
 #include "hosts/screens/Empleados.h"
@@ -341,6 +342,18 @@ TEST_P(MasterTools, ASavedDateCriterionChoosesWhatTheDatabaseComparesAsDates)
         EXPECT_FALSE(expected.empty()) << comparison;
         EXPECT_EQ(Selection(*screen), expected) << expression.toStdString();
     }
+}
+
+TEST_P(MasterTools, TheCompanyConditionOfALinkRunsOnASelectionThatJoinsTables)
+{
+    const QString joined = QStringLiteral("SELECT B.COD_EMPL FROM BI_EMPLE B, NM_CONTR C WHERE B.COD_EMPR = C.COD_EMPR "
+                                          "AND B.COD_EMPL = C.COD_EMPL");
+    EXPECT_THROW((void)database_->Sql().Select(joined + QStringLiteral(" AND COD_EMPR = 2")), std::exception)
+        << "the bare column names both tables";
+    const auto rows
+        = database_->Sql().Select(joined + QStringLiteral(" AND ") + CompanyColumn(joined, "BI_EMPLE") + " = 2");
+    EXPECT_EQ(rows.size(), std::size_t(database_->Count(QStringLiteral(
+                               "SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 2"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);
