@@ -1,4 +1,5 @@
 #include "ancestors/master/FrmFormaMaestro.h"
+#include "ancestors/master/MasterStatements.h"
 
 #include "ancestors/session/PermissionText.h"
 #include "ancestors/session/SessionStartUp.h"
@@ -1105,7 +1106,8 @@ void TfrmFormaMaestro::SetupQueryForm()
         CheckCondition(condition, QueryFieldNames(), QStringLiteral("Vínculo"));
         QString text = Trim(query->CommandText());
         if (options_.companySelector)
-            text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
+            text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+                + CompanyColumn(text, query->SMainTable()) + QStringLiteral(" = ")
                 + QString::number(ToInteger(session.gStCodiEmpr));
         else
             text += DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1 = 1") : QStringLiteral(" WHERE 1 = 1");

@@ -82,6 +82,20 @@ QString TableAlias(const QString &statement, const QString &mainTable)
     return {};
 }
 
+QString CompanyColumn(const QString &statement, const QString &mainTable)
+{
+    const SqlSelection selection = SqlSelection::Of(statement);
+    if (!selection.valid || !selection.table.isEmpty() || Trim(mainTable).isEmpty())
+        return QStringLiteral("COD_EMPR");
+    // With JOIN the alias is the first word after the table, unless that word is where the join begins.
+    QString alias = TableAlias(statement, mainTable).section(u' ', 0, 0);
+    static const QStringList joinWords = {QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL")};
+    if (!IsPlainColumn(alias) || joinWords.contains(alias))
+        alias = Trim(mainTable);
+    return alias + QStringLiteral(".COD_EMPR");
+}
+
 QString SpliceFilter(const QString &base, const QString &where, const QString &order, const QString &alias,
     const QString &company)
 {

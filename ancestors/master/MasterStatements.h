@@ -12,6 +12,10 @@ namespace tavrin {
 /// The alias that the statement gives its main table (written in upper case), or empty: "BI_EMPLE E" gives "E".
 [[nodiscard]] TAVRIN_API QString TableAlias(const QString &statement, const QString &mainTable);
 
+/// The company column of a condition added after the statement: "COD_EMPR", qualified by the main table's alias, or
+/// by the main table, when the FROM list holds more than one table.
+[[nodiscard]] TAVRIN_API QString CompanyColumn(const QString &statement, const QString &mainTable);
+
 /// A filter spliced into the base statement of the screen. `where` opens with the word WHERE, or is empty; `order`
 /// opens with ORDER BY, or is empty. When the base's WHERE begins with the company condition ("COD_EMPR = " and the
 /// company, qualified by the alias when there is one), the filter takes the whole WHERE's place; when the base has

@@ -1,9 +1,13 @@
 #include "components/query/QbeCriteria.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/data/SqlChecker.h"
 #include "platform/data/SqlTokens.h"
+
+#include <QRegularExpression>
 
 namespace tavrin {
 namespace {
@@ -43,6 +47,82 @@ QString NumberLiteral(const QString &value, const QString &label)
         throw ConversionError(
             QStringLiteral("El criterio del campo \"%1\" no es válido: \"%2\" no es un número.").arg(label, value));
     return number;
+}
+
+// A date typed in the user's date format (or with the year first), as the one text that both engines compare as a
+// date: "yyyy-mm-dd", followed by the time when it is not midnight. Anything else is refused: left as typed it would
+// be an error on one engine and arithmetic that matches every row on the other.
+[[noreturn]] void RefuseDate(const QString &value, const QString &label)
+{
+    throw ConversionError(
+        QStringLiteral("El criterio del campo \"%1\" no es válido: \"%2\" no es una fecha.").arg(label, value));
+}
+
+QString DateLiteral(const QString &value, const QString &label)
+{
+    const std::optional<DateTime> moment = ParseDateTime(value);
+    // A time alone lands on the first day of the calendar, which no one means.
+    if (!moment || !moment->Date().isValid() || moment->Date() == QDate(1899, 12, 30))
+        RefuseDate(value, label);
+    const QString date = moment->Date().toString(QStringLiteral("yyyy-MM-dd"));
+    return QuotedText(moment->TimePart().Milliseconds() == 0 ? date : moment->ToIso());
+}
+
+// A date row written with an operator: every date in it, quoted or not, becomes the date literal. A number that is
+// no date is refused, since no engine compares it with a date as the user means; names and keywords stay as typed,
+// for the checker to judge.
+QString DateCondition(const QString &expression, const QString &label)
+{
+    static const QRegularExpression unquoted(QStringLiteral(
+        R"(\G\d{1,4}([/.-])\d{1,2}\1\d{1,4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?(?![\w.:]))"));
+    QString result;
+    qsizetype i = 0;
+    while (i < expression.size()) {
+        const QChar c = expression[i];
+        if (c == u'\'') {
+            QString text;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < expression.size()) {
+                if (expression[j] == u'\'') {
+                    if (j + 1 < expression.size() && expression[j + 1] == u'\'') {
+                        text += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                text += expression[j++];
+            }
+            if (!closed) {
+                // The checker refuses the quote that never closes.
+                result += expression.mid(i);
+                break;
+            }
+            result += DateLiteral(text, label);
+            i = j + 1;
+            continue;
+        }
+        const bool startsWord = c.isDigit() && (i == 0 || !(expression[i - 1].isLetterOrNumber()
+                                                   || expression[i - 1] == u'_' || expression[i - 1] == u'.'));
+        if (startsWord) {
+            const QRegularExpressionMatch match = unquoted.match(expression, i);
+            if (match.hasMatch()) {
+                result += DateLiteral(match.captured(), label);
+                i = match.capturedEnd();
+                continue;
+            }
+            qsizetype end = i;
+            while (end < expression.size() && (expression[end].isLetterOrNumber() || expression[end] == u'/'
+                       || expression[end] == u'-' || expression[end] == u'.' || expression[end] == u':'))
+                ++end;
+            RefuseDate(expression.mid(i, end - i), label);
+        }
+        result += c;
+        ++i;
+    }
+    return result;
 }
 
 bool IsExpressionRow(const QString &expression)
@@ -163,13 +243,16 @@ QString AsignarSQL(TListaCampos &fields, const QbeCriteriaInput &input)
         if (IsExpressionRow(expression)) {
             condition = expression.mid(4);
             typed = true;
-        } else if ((type == u"I" || type == u"D") && !StartsWithDigit(expression)) {
+        } else if (type == u"D" && !StartsWithDigit(expression)) {
+            condition = u'(' + name + u' ' + DateCondition(expression, label) + u')';
+            typed = true;
+        } else if (type == u"I" && !StartsWithDigit(expression)) {
             condition = u'(' + name + u' ' + expression + u')';
             typed = true;
         } else if (type == u"I") {
             condition = u'(' + name + u'=' + NumberLiteral(expression, label) + u')';
         } else if (type == u"D") {
-            condition = u'(' + name + QStringLiteral(" = ") + QuotedText(expression) + u')';
+            condition = u'(' + name + QStringLiteral(" = ") + DateLiteral(expression, label) + u')';
         } else if (expression.contains(QLatin1String("NULL"))) {
             condition = u'(' + name + u' ' + expression + u')';
             typed = true;
@@ -288,11 +371,12 @@ void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, cons
         conditions += QStringLiteral("(UPPER (") + name + QStringLiteral(") LIKE UPPER (") + QuotedText(value)
             + QStringLiteral("))");
     } else if (!StartsWithDigit(value)) {
-        const QString condition = u'(' + name + u' ' + value + u')';
+        const QString condition
+            = u'(' + name + u' ' + (dateColumns.contains(column) ? DateCondition(value, label) : value) + u')';
         CheckGroupedCondition(condition, {name}, label);
         conditions += condition;
     } else if (dateColumns.contains(column)) {
-        conditions += u'(' + name + u'=' + QuotedText(value) + u')';
+        conditions += u'(' + name + u'=' + DateLiteral(value, label) + u')';
     } else {
         conditions += u'(' + name + u'=' + NumberLiteral(value, label) + u')';
     }

@@ -84,6 +84,27 @@ TEST(MasterStatements, AFilterTakesThePlaceOfTheCompanyConditionOrJoinsAWhereWit
             << base;
 }
 
+TEST(MasterStatements, TheCompanyColumnIsQualifiedWhenTheSelectionJoinsTables)
+{
+    const struct {
+        const char *statement;
+        const char *mainTable;
+        const char *column;
+    } cases[] = {
+        {"SELECT * FROM BI_EMPLE", "BI_EMPLE", "COD_EMPR"},
+        {"SELECT * FROM BI_EMPLE E WHERE E.COD_EMPL > 0", "BI_EMPLE", "COD_EMPR"},
+        {"SELECT * FROM BI_EMPLE, NM_CONTR WHERE BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL", "BI_EMPLE", "BI_EMPLE.COD_EMPR"},
+        {"select * from bi_emple e, nm_contr c where e.cod_empl = c.cod_empl", "BI_EMPLE", "E.COD_EMPR"},
+        {"SELECT * FROM NM_CONTR C JOIN BI_EMPLE E ON E.COD_EMPL = C.COD_EMPL", "NM_CONTR", "C.COD_EMPR"},
+        {"SELECT * FROM BI_EMPLE INNER JOIN NM_CONTR ON BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL", "BI_EMPLE",
+            "BI_EMPLE.COD_EMPR"},
+        {"SELECT * FROM BI_EMPLE, NM_CONTR", "", "COD_EMPR"},
+    };
+    for (const auto &[statement, mainTable, column] : cases)
+        EXPECT_EQ(CompanyColumn(QString::fromUtf8(statement), QString::fromUtf8(mainTable)), QString::fromUtf8(column))
+            << statement;
+}
+
 TEST(MasterStatements, TheAliasAndTheLoggedTableAreReadFromTheStatement)
 {
     EXPECT_EQ(TableAlias(QStringLiteral("select * from bi_emple e, nm_contr c where e.cod_empr = 1"),

@@ -1,6 +1,7 @@
 // The master form's filters and group tools on both databases, through the server program: whatever way the
 // selection was made, nothing outside it is counted, changed or deleted.
 
+#include "ancestors/master/MasterStatements.h"
 #include "ancestors/session/MenuHandOver.h"
 #include "components/query/SavedQueries.h"
 #include "hosts/screens/Empleados.h"
@@ -313,6 +314,46 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     QTest::qWait(50);
     Screenshot(screen, QStringLiteral("maestro-sin-empresa"));
     screen.close();
+}
+
+TEST_P(MasterTools, ASavedDateCriterionChoosesWhatTheDatabaseComparesAsDates)
+{
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    const DateTime born = ToDateTime(
+        database_->Sql().Select(QStringLiteral("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPL = %1").arg(Code(5))).front().at(0));
+    // Typed as the user types a date, and compared by the database with the date bound as a value.
+    const QString typed = DateToText(born);
+    const struct {
+        QString expression;
+        const char *comparison;
+    } cases[] = {{typed, "="}, {QStringLiteral(">= ") + typed, ">="}, {QStringLiteral("< ") + typed, "<"},
+        {QStringLiteral("<> ") + typed, "<>"}};
+    for (const auto &[expression, comparison] : cases) {
+        SavedQueries(QStringLiteral("TFrmEmpleados"))
+            .Save(QStringLiteral("Fecha"), {{QStringLiteral("FEC_NACI"), expression}}, {});
+        screen->AplicarFiltro(QStringLiteral("Fecha"));
+        std::set<Key> expected;
+        for (const auto &row : database_->Sql().Select(
+                 QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 2 AND FEC_NACI %1 :D")
+                     .arg(QLatin1String(comparison)),
+                 {{QStringLiteral("D"), ToValue(born)}}))
+            expected.insert({ToInteger(row.at(0)), int(ToFloat(row.at(1)))});
+        EXPECT_FALSE(expected.empty()) << comparison;
+        EXPECT_EQ(Selection(*screen), expected) << expression.toStdString();
+    }
+}
+
+TEST_P(MasterTools, TheCompanyConditionOfALinkRunsOnASelectionThatJoinsTables)
+{
+    const QString joined = QStringLiteral("SELECT B.COD_EMPL FROM BI_EMPLE B, NM_CONTR C WHERE B.COD_EMPR = C.COD_EMPR "
+                                          "AND B.COD_EMPL = C.COD_EMPL");
+    EXPECT_THROW((void)database_->Sql().Select(joined + QStringLiteral(" AND COD_EMPR = 2")), std::exception)
+        << "the bare column names both tables";
+    const auto rows
+        = database_->Sql().Select(joined + QStringLiteral(" AND ") + CompanyColumn(joined, "BI_EMPLE") + " = 2");
+    EXPECT_EQ(rows.size(), std::size_t(database_->Count(QStringLiteral(
+                               "SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 2"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);

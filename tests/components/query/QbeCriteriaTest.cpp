@@ -54,8 +54,13 @@ TEST(QbeCriteria, EveryOperatorGivesItsCondition)
         {1, "EXPR( COD_CCOS = 1 OR NOM_EMPL like 'A%')", " where  ( COD_CCOS = 1 OR NOM_EMPL like 'A%')"},
         {1, "12", " where  (COD_CCOS=12)"},
         {1, "12,5", " where  (COD_CCOS=12.5)"},
-        {2, "2012/01/31", " where  (FEC_INGR = '2012/01/31')"},
-        {2, "between '2012/01/01' and '2012/01/31'", " where  (FEC_INGR between '2012/01/01' and '2012/01/31')"},
+        {2, "2012/01/31", " where  (FEC_INGR = '2012-01-31')"},
+        {2, "31/01/2012", " where  (FEC_INGR = '2012-01-31')"},
+        {2, "31/01/2012 08:30", " where  (FEC_INGR = '2012-01-31 08:30:00')"},
+        {2, ">= 2012/01/31", " where  (FEC_INGR >= '2012-01-31')"},
+        {2, "between '2012/01/01' and 31/01/2012", " where  (FEC_INGR between '2012-01-01' and '2012-01-31')"},
+        {2, "IN (01/02/2012, '2012-03-04')", " where  (FEC_INGR IN ('2012-02-01', '2012-03-04'))"},
+        {2, "IS NULL", " where  (FEC_INGR IS NULL)"},
         {2, "dd/mm/yyyy", ""},
         {0, "JUAN%", " where  (NOM_EMPL like 'JUAN%')"},
         {0, "O'NEIL", " where  (NOM_EMPL like 'O''NEIL')"},
@@ -77,7 +82,7 @@ TEST(QbeCriteria, JoinsConditionsAndSortTermsAsTheScreensExpectThem)
     input.sortEntries = {QStringLiteral("NOM_EMPL - ASC"), QStringLiteral("COD_CCOS - DESC")};
     input.clauswhere = 1;
     EXPECT_EQ(AsignarSQL(fields, input),
-        " where  (NOM_EMPL like 'JUAN%') and (COD_CCOS > 5) and (FEC_INGR = '2012/01/31') order by NOM_EMPL "
+        " where  (NOM_EMPL like 'JUAN%') and (COD_CCOS > 5) and (FEC_INGR = '2012-01-31') order by NOM_EMPL "
         "ASC,COD_CCOS DESC");
     EXPECT_EQ(fields[0].lStValoCampo.Text(), "JUAN%");
     EXPECT_EQ(fields[3].lStValoCampo.Text(), "");
@@ -85,7 +90,7 @@ TEST(QbeCriteria, JoinsConditionsAndSortTermsAsTheScreensExpectThem)
     input.clauswhere = 0;
     input.tabla = QStringLiteral("A");
     EXPECT_EQ(AsignarSQL(fields, input),
-        " and (A.NOM_EMPL like 'JUAN%') and (A.COD_CCOS > 5) and (A.FEC_INGR = '2012/01/31') order by A.NOM_EMPL "
+        " and (A.NOM_EMPL like 'JUAN%') and (A.COD_CCOS > 5) and (A.FEC_INGR = '2012-01-31') order by A.NOM_EMPL "
         "ASC,A.COD_CCOS DESC");
 
     input.expressions = QStringList(4);
@@ -134,6 +139,10 @@ TEST(QbeCriteria, RefusesHostileCriteriaNamingTheField)
         {1, "EXPR(COD_CCOS = 'x)", "Centro de Costo"},
         {2, "= '2012' OR COD_EMPR > 0", "Fecha de Ingreso"},
         {2, ">= '2012/01/01') OR (1=1", "Fecha de Ingreso"},
+        {2, "2012/13/01", "Fecha de Ingreso"},
+        {2, ">= 31/02/2012", "Fecha de Ingreso"},
+        {2, "08:30", "Fecha de Ingreso"},
+        {2, "= 'mañana'", "Fecha de Ingreso"},
         {0, "IS NULL; DROP TABLE BI_EMPLE", "Nombres"},
         {0, "IS NULL) OR (1=1", "Nombres"},
     };
@@ -222,7 +231,7 @@ TEST(QbeJoin, FormsEveryShapeOfBaseStatement)
             "SELECT NM_VACAC.*  FROM NM_VACAC NM_VACAC  WHERE NM_VACAC.COD_EMPL IN ( SELECT DISTINCT "
             "NM_VACAC.COD_EMPL FROM NM_VACAC, BI_EMPLE   WHERE  NM_VACAC.COD_EMPR = BI_EMPLE.COD_EMPR AND "
             "NM_VACAC.COD_EMPL = BI_EMPLE.COD_EMPL AND (UPPER (BI_EMPLE.NOM_EMPL) LIKE UPPER ('ana%')) AND "
-            "(BI_EMPLE.FEC_NACI > '1990/01/01'))  and  (NM_VACAC.DIA_VACA > 1)"},
+            "(BI_EMPLE.FEC_NACI > '1990-01-01'))  and  (NM_VACAC.DIA_VACA > 1)"},
     };
     for (const auto &[base, tabEmpr, company, tag, contract, filters, criterion, sql] : cases) {
         const QbeJoin join(base, tabEmpr, company, tag, contract, filters);
@@ -239,7 +248,8 @@ TEST(QbeJoin, ValueConditionsFollowTheColumnKind)
     } cases[] = {
         {"COD_NIV1", "> 3", " AND (NM_CONTR.COD_NIV1 > 3)"},
         {"COD_NIV1", "3", " AND (NM_CONTR.COD_NIV1=3)"},
-        {"FEC_INGR", "2012/01/31", " AND (NM_CONTR.FEC_INGR='2012/01/31')"},
+        {"FEC_INGR", "2012/01/31", " AND (NM_CONTR.FEC_INGR='2012-01-31')"},
+        {"FEC_NACI", "< 31/01/1980", " AND (NM_CONTR.FEC_NACI < '1980-01-31')"},
         {"TIP_CONT", "o'f%", " AND (UPPER (NM_CONTR.TIP_CONT) LIKE UPPER ('o''f%'))"},
         {"COD_NIV1", "", ""},
     };

@@ -164,6 +164,28 @@ TEST(QbeDialog, AHostileCriterionIsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(screen.provider.Statements().size(), before);
 }
 
+TEST(QbeDialog, AnInvalidDateIsNamedAndNothingIsSearched)
+{
+    Screen screen;
+    ExpectDialog search([](QWidget &window) {
+        TKQBE &dialog = Dialog(window);
+        Type(dialog, "ingreso", ">= 31/02/2025");
+        ExpectDialog refusal([](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("\"31/02/2025\" no es una fecha"));
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Fecha de Ingreso"));
+            Screenshot(box, "qbe-invalid-date");
+            Press(box, "Aceptar");
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(refusal.Seen());
+        EXPECT_TRUE(dialog.isVisible());
+        Press(dialog, "Cancelar");
+    });
+    const std::size_t before = screen.provider.Statements().size();
+    screen.button.click();
+    EXPECT_EQ(screen.provider.Statements().size(), before);
+}
+
 TEST(QbeDialog, EnterWithoutCriteriaAsksBeforeSearchingEverything)
 {
     Screen screen;
