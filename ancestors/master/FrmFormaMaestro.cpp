@@ -1,6 +1,7 @@
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "ancestors/master/MasterStatements.h"
 
+#include "ancestors/session/FormPieces.h"
 #include "ancestors/session/PermissionText.h"
 #include "ancestors/session/SessionStartUp.h"
 #include "companions/harrowin/Harrowin.h"
@@ -35,7 +36,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -738,28 +738,17 @@ bool TfrmFormaMaestro::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TfrmFormaMaestro::WindowHandle() const
 {
-    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
-    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
-    return qint64(window()->winId());
+    return HoldingWindowHandle(*this);
 }
 
 QString TfrmFormaMaestro::ApplicationTitle() const
 {
-    return QApplication::applicationDisplayName().isEmpty() ? windowTitle() : QApplication::applicationDisplayName();
+    return ApplicationOrFormTitle(*this);
 }
 
 QStringList TfrmFormaMaestro::QueryFieldNames() const
 {
-    QStringList names;
-    if (const TDataSet *query = DBQbe1->Dataset()) {
-        for (const TField *field : query->Fields())
-            names.append(field->FieldName());
-        if (names.isEmpty()) {
-            for (const FieldDef &definition : query->FieldDefs())
-                names.append(definition.name);
-        }
-    }
-    return names;
+    return QueryFieldNamesOf(DBQbe1->Dataset());
 }
 
 void TfrmFormaMaestro::ShowError(const QString &text)
@@ -771,7 +760,7 @@ void TfrmFormaMaestro::ShowError(const QString &text)
 
 void TfrmFormaMaestro::Terminate()
 {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QuitOnceIdle();
 }
 
 void TfrmFormaMaestro::ShowUser(const QString &text)
@@ -1169,17 +1158,8 @@ void TfrmFormaMaestro::GuardarColoresGrilla()
 
 void TfrmFormaMaestro::CustomColor(QChar kind, const QColor &chosen)
 {
-    QColor colour = chosen;
-    if (!colour.isValid()) {
-        const QColor current = kind == u'F' ? DBGFrm->ColorFoco() : kind == u'A' ? DBGFrm->ColorFilaA() : DBGFrm->ColorFilaB();
-        QColorDialog dialog(current, this);
-        dialog.setWindowTitle(QStringLiteral("Color de la grilla"));
-        if (ShowModal(dialog) != QDialog::Accepted)
-            return;
-        colour = dialog.selectedColor();
-    }
-    DBGFrm->EstablecerColores(false, kind, colour);
-    gBoCambioGrilla_ = true;
+    if (DBGFrm->ElegirColor(kind, chosen, this))
+        gBoCambioGrilla_ = true;
 }
 
 void TfrmFormaMaestro::GenerarListaCamposGrilla()

@@ -1,6 +1,7 @@
 #include "ancestors/process/FrmFormaProcesos.h"
 
 #include "ancestors/process/DlgSarnflags.h"
+#include "ancestors/session/FormPieces.h"
 #include "ancestors/session/MenuHandOver.h"
 #include "ancestors/session/PermissionText.h"
 #include "companions/istrel/PGnMostrarError.h"
@@ -465,28 +466,17 @@ bool TFrmFormaProcesos::eventFilter(QObject *watched, QEvent *event)
 
 qint64 TFrmFormaProcesos::WindowHandle() const
 {
-    // A form that lies inside another window, as on a web page, is known by that window: asking a child for a
-    // handle of its own would give it a native window of its own, which a composed top level no longer paints.
-    return qint64(window()->winId());
+    return HoldingWindowHandle(*this);
 }
 
 QString TFrmFormaProcesos::ApplicationTitle() const
 {
-    return QApplication::applicationDisplayName().isEmpty() ? windowTitle() : QApplication::applicationDisplayName();
+    return ApplicationOrFormTitle(*this);
 }
 
 QStringList TFrmFormaProcesos::QueryFieldNames() const
 {
-    QStringList names;
-    if (const TDataSet *query = KSDBQbe1->Dataset()) {
-        for (const TField *field : query->Fields())
-            names.append(field->FieldName());
-        if (names.isEmpty()) {
-            for (const FieldDef &definition : query->FieldDefs())
-                names.append(definition.name);
-        }
-    }
-    return names;
+    return QueryFieldNamesOf(KSDBQbe1->Dataset());
 }
 
 void TFrmFormaProcesos::ShowError(const QString &text)
@@ -498,7 +488,7 @@ void TFrmFormaProcesos::ShowError(const QString &text)
 
 void TFrmFormaProcesos::Terminate()
 {
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QuitOnceIdle();
 }
 
 void TFrmFormaProcesos::ShowUser(const QString &text)

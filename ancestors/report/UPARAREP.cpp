@@ -1,6 +1,7 @@
 #include "ancestors/report/UPARAREP.h"
 
 #include "ancestors/report/ReportStartUp.h"
+#include "ancestors/session/FormPieces.h"
 #include "ancestors/session/MenuHandOver.h"
 #include "companions/mordrel/Mordrel.h"
 #include "components/about/Gn_acerc.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -368,7 +368,7 @@ void TfrmFormaReporte::ShowError(const QString &text)
 void TfrmFormaReporte::Terminate()
 {
     terminated_ = true;
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QuitOnceIdle();
 }
 
 void TfrmFormaReporte::ShowUser(const QString &text)
@@ -789,17 +789,8 @@ void TfrmFormaReporte::GuardarColoresGrilla()
 
 void TfrmFormaReporte::CustomColor(QChar kind, const QColor &chosen)
 {
-    QColor colour = chosen;
-    if (!colour.isValid()) {
-        const QColor current = kind == u'F' ? DBGFrm->ColorFoco() : kind == u'A' ? DBGFrm->ColorFilaA() : DBGFrm->ColorFilaB();
-        QColorDialog dialog(current, this);
-        dialog.setWindowTitle(QStringLiteral("Color de la grilla"));
-        if (ShowModal(dialog) != QDialog::Accepted)
-            return;
-        colour = dialog.selectedColor();
-    }
-    DBGFrm->EstablecerColores(false, kind, colour);
-    gBoCambioGrilla = true;
+    if (DBGFrm->ElegirColor(kind, chosen, this))
+        gBoCambioGrilla = true;
 }
 
 void TfrmFormaReporte::ColoresDefault1Click()

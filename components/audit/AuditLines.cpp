@@ -52,4 +52,27 @@ QString AuditDeleteLines(const TDataSet &dataSet, double &employee)
     return text;
 }
 
+QString AuditEditLines(const TDataSet &dataSet, const QStringList *snapshot,
+                       const std::function<bool(const QString &)> &alwaysWritten, double &employee)
+{
+    employee = 0;
+    const QList<TField *> &fields = dataSet.Fields();
+    if (snapshot && snapshot->size() != fields.size())
+        snapshot = nullptr;
+    QString text;
+    for (int index = 0; index < fields.size(); ++index) {
+        const TField &field = *fields[index];
+        if (!IsAuditedField(field))
+            continue;
+        const QString old = AuditOldValue(field, snapshot, index);
+        const QString now = AuditValueText(field);
+        if (old != now || alwaysWritten(field.FieldName()))
+            text += field.DisplayLabel() + QStringLiteral(": Anterior = ") + old + QStringLiteral(", Actual = ") + now
+                + QStringLiteral("\r\n");
+        if (IsEmployeeField(field))
+            employee = field.IsNull() ? 0 : field.AsFloat();
+    }
+    return text;
+}
+
 } // namespace tavrin

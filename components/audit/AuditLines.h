@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrin {
 
 class TDataSet;
@@ -23,6 +25,12 @@ class TField;
 /// One line a stored field, "label = value", each ending in CR LF; `employee` takes the value of COD_EMPL, of
 /// whatever kind of field, and 0 without one.
 [[nodiscard]] TAVRIN_API QString AuditDeleteLines(const TDataSet &dataSet, double &employee);
+/// One line a stored field that changed since the edit began, or whose name `alwaysWritten` holds, "label: Anterior =
+/// old, Actual = new", each ending in CR LF; the old values are the snapshot's when it fits the fields. `employee`
+/// takes the value of COD_EMPL, of whatever kind of field, and 0 without one.
+[[nodiscard]] TAVRIN_API QString AuditEditLines(const TDataSet &dataSet, const QStringList *snapshot,
+                                                const std::function<bool(const QString &)> &alwaysWritten,
+                                                double &employee);
 /// Whether the field is the employee code, whose value goes with every audit row.
 [[nodiscard]] TAVRIN_API bool IsEmployeeField(const TField &field);
 

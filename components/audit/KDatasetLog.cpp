@@ -77,24 +77,8 @@ void TKDatasetLog::BeforePostCallBack(TDataSet &dataSet)
     VerifyUserName();
     VerifyFieldsPrimaryKey();
     VerifyDatMachine();
-    empleado_ = 0;
-
-    const QList<TField *> &fields = dataSet.Fields();
-    // An edit that began while the trail was off, or over other fields, has no usable snapshot.
-    const QStringList *snapshot = valuesBeforeEdit_ && valuesBeforeEdit_->size() == fields.size() ? &*valuesBeforeEdit_ : nullptr;
-    QString text;
-    for (int index = 0; index < fields.size(); ++index) {
-        const TField &field = *fields[index];
-        if (!IsAuditedField(field))
-            continue;
-        const QString old = AuditOldValue(field, snapshot, index);
-        const QString now = AuditValueText(field);
-        if (old != now || FieldIsPrimaryKey(field.FieldName()) || FieldHasToBeReportOnEdit(field.FieldName()))
-            text += field.DisplayLabel() + QStringLiteral(": Anterior = ") + old + QStringLiteral(", Actual = ") + now
-                + QStringLiteral("\r\n");
-        if (IsEmployeeField(field))
-            empleado_ = field.IsNull() ? 0 : field.AsFloat();
-    }
+    const QString text = AuditEditLines(dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
+        [this](const QString &name) { return FieldIsPrimaryKey(name) || FieldHasToBeReportOnEdit(name); }, empleado_);
     CreateLog(u'E', text);
     valuesBeforeEdit_.reset();
     SetLastTimePosted(DateTime::Now());

@@ -72,24 +72,8 @@ void TKLogCampo::BeforePostCallBack(TDataSet &dataSet)
     VerifyTableName();
     VerifyUserName();
     VerifyDatMachine();
-    empleado_ = 0;
-
-    const QList<TField *> &fields = dataSet.Fields();
-    if (valuesBeforeEdit_ && valuesBeforeEdit_->size() != fields.size())
-        valuesBeforeEdit_.reset();
-    QString text;
-    for (int index = 0; index < fields.size(); ++index) {
-        const TField &field = *fields[index];
-        if (!IsAuditedField(field))
-            continue;
-        const QString old = AuditOldValue(field, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr, index);
-        const QString now = AuditValueText(field);
-        if (old != now || FieldHasToBeReportOnEdit(field.FieldName()))
-            text += field.DisplayLabel() + QStringLiteral(": Anterior = ") + old + QStringLiteral(", Actual = ") + now
-                + QStringLiteral("\r\n");
-        if (IsEmployeeField(field))
-            empleado_ = field.IsNull() ? 0 : field.AsFloat();
-    }
+    const QString text = AuditEditLines(dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
+        [this](const QString &name) { return FieldHasToBeReportOnEdit(name); }, empleado_);
     CreateLog(u'E', text);
     valuesBeforeEdit_.reset();
     SetLastTimePosted(DateTime::Now());

@@ -13,7 +13,9 @@
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
 #include "platform/desktop/Programs.h"
+#include "platform/widgets/MessageBox.h"
 
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -341,6 +343,21 @@ void TTavrinDBgrid::GuardarColores(const QString &path) const
     textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaA"), ColorToText(ColorFilaA()));
     textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFilaB"), ColorToText(ColorFilaB()));
     textos.WriteString(QStringLiteral("GRILLA"), QStringLiteral("ColorFoco"), ColorToText(ColorFoco()));
+}
+
+bool TTavrinDBgrid::ElegirColor(QChar kind, const QColor &chosen, QWidget *parent)
+{
+    QColor colour = chosen;
+    if (!colour.isValid()) {
+        const QColor current = kind == u'F' ? ColorFoco() : kind == u'A' ? ColorFilaA() : ColorFilaB();
+        QColorDialog dialog(current, parent);
+        dialog.setWindowTitle(QStringLiteral("Color de la grilla"));
+        if (ShowModal(dialog) != QDialog::Accepted)
+            return false;
+        colour = dialog.selectedColor();
+    }
+    EstablecerColores(false, kind, colour);
+    return true;
 }
 
 } // namespace tavrin

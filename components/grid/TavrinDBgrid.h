@@ -54,6 +54,9 @@ public:
     /// 'A', 'B' or 'F' sets row colour A, row colour B or the focus colour to `color` (a colour, a stored number or
     /// a text); 'G' resets: with `desactivar` both row colours become the hint background, otherwise the three
     /// defaults come back. Any other kind changes nothing. The grid is repainted in every case.
+    /// Sets the colour of that kind ('F' the focus, 'A' and 'B' the alternating rows) and repaints; without a
+    /// colour, asks for one in a dialog that starts at the current. Whether a colour was set.
+    bool ElegirColor(QChar kind, const QColor &chosen, QWidget *parent);
     void EstablecerColores(bool desactivar, QChar tipo, const QVariant &color);
 
     /// Declares link columns: `vinculos` is a list with one link text per field name. Counts that differ declare

@@ -1,24 +1,15 @@
 // The vacation postponement program, as the menu starts it: the application server's computer, the user and the
 // permission text on its command line, the rest of the hand-over where the menu left it.
-#include "ancestors/session/MenuHandOver.h"
 #include "hosts/screens/AplazarVacaciones.h"
+#include "hosts/screens/RunScreen.h"
 #include "platform/widgets/Application.h"
 
 int main(int argc, char **argv)
 {
     tavrin::TApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Aplazamiento de Vacaciones"));
-    const auto arguments = tavrin::MenuHandOver::ScreenArguments::FromList(QApplication::arguments().mid(1));
-
-    tavrin::ProcessSessionVariables &session = tavrin::UGnProce::Session;
-    session.gStNombProg = QStringLiteral("KNmAplVa");
-    session.gStParSrv = arguments.server;
-    session.gStParUsu = arguments.user;
-    session.gStParPas = tavrin::MenuHandOver::ReadPassword();
-    session.gStParEmp = arguments.permissionText;
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Proceso");
+    tavrin::PrepareScreenSession(tavrin::UGnProce::Session, QStringLiteral("KNmAplVa"),
+                                 QStringLiteral("TavrinServidor.Proceso"));
 
     tavrin::TFrmAplazarVacaciones screen;
     screen.show();

@@ -1,26 +1,15 @@
 // The employee screen program, as the menu starts it: the application server's computer, the user and the
 // permission text on its command line, the rest of the hand-over where the menu left it.
-#include "ancestors/session/MenuHandOver.h"
 #include "hosts/screens/Empleados.h"
+#include "hosts/screens/RunScreen.h"
 #include "platform/widgets/Application.h"
-
-#include <QFileInfo>
 
 int main(int argc, char **argv)
 {
     tavrin::TApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Empleados"));
-    const auto arguments = tavrin::MenuHandOver::ScreenArguments::FromList(QApplication::arguments().mid(1));
-
-    tavrin::SessionVariables &session = tavrin::Ugnnorma::Session;
-    session.gStNombProg = QStringLiteral("KBiEmple");
-    session.gStParSrv = arguments.server;
-    session.gStParUsu = arguments.user;
-    session.gStParPas = tavrin::MenuHandOver::ReadPassword();
-    session.gStParEmp = arguments.permissionText;
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    tavrin::PrepareScreenSession(tavrin::Ugnnorma::Session, QStringLiteral("KBiEmple"),
+                                 QStringLiteral("TavrinServidor.Maestro"));
 
     tavrin::TFrmEmpleados screen;
     screen.show();

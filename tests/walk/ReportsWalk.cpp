@@ -4,6 +4,7 @@
 
 #include "tests/walk/Desktop.h"
 #include "tests/walk/Site.h"
+#include "tests/walk/Steps.h"
 
 #include "platform/core/Value.h"
 
@@ -22,11 +23,6 @@ using testing::HasSubstr;
 const QString Program = QStringLiteral("KBiEmple");
 const QString ReportName = QStringLiteral("Reporte Dinámico 1");
 
-bool Shows(const Window &window, const QString &role, const QString &name)
-{
-    return window.Find(role, name) != nullptr;
-}
-
 /// The first element of any role with that name, or null.
 const Element *Named(const Window &window, const QString &name)
 {
@@ -34,19 +30,6 @@ const Element *Named(const Window &window, const QString &name)
         if (element.name == name)
             return &element;
     return nullptr;
-}
-
-bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name)
-{
-    const Element *element = window.Find(role, name);
-    if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on \""
-                      << window.title.toStdString() << "\":\n"
-                      << window.Text().toStdString();
-        return false;
-    }
-    desktop.Click(*element);
-    return true;
 }
 
 /// A window of the employee screen's program with that title.
@@ -160,17 +143,8 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), site.Address(), QStringLiteral("--certificado"), site.Certificate()});
-    const std::optional<Window> signOn = desktop.WaitFor(QStringLiteral("Tavrin - Iniciar sesión"));
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    desktop.Focus(*signOn);
-    desktop.Type(QStringLiteral("director"));
-    desktop.Keys({QStringLiteral("Tab")});
-    desktop.Type(site.Password());
-    desktop.Keys({QStringLiteral("Return")});
-    const std::optional<Window> screens = desktop.WaitFor(QStringLiteral("Menú de Tavrin"),
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados")); });
+    const std::optional<Window> screens =
+        SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});

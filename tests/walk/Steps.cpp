@@ -53,7 +53,8 @@ bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const 
 {
     const Element *element = window.Find(role, name);
     if (element == nullptr) {
-        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on:\n"
+        ADD_FAILURE() << "no " << role.toStdString() << " \"" << name.toStdString() << "\" on \""
+                      << window.title.toStdString() << "\":\n"
                       << window.Text().toStdString();
         return false;
     }
