@@ -4,9 +4,10 @@
 #include "platform/data/DataSource.h"
 #include "platform/report/FileChoice.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -202,14 +203,12 @@ void TFrmEditar::BitBtnAceptarClick()
 
 void TFrmEditar::SpeedButton1Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Seleccione Directorio"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Elegir"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
-    if (ShowModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        EdtRutRepo->setText(dialog.selectedFiles().constFirst());
+    // The dialog starts where the report now lies.
+    const QString route = EdtRutRepo->text().trimmed();
+    const QString start = route.isEmpty() ? QString() : QFileInfo(route).absolutePath();
+    const QString folder = ChooseFolder(this, start, QStringLiteral("Seleccione Directorio"));
+    if (!folder.isEmpty())
+        EdtRutRepo->setText(folder);
 }
 
 TFrmDialog::TFrmDialog(QWidget *parent) : QDialog(parent)

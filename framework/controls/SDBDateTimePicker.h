@@ -133,6 +133,7 @@ public:
     void UpdateRequiredColor() override;
 
 protected:
+    void LinkChanged() override { RecolorForLink(*this); }
     void ShowValue(const TField *field) override;
     void StoreValue(TField &field) override;
     void UserChanged() override;

@@ -36,6 +36,7 @@ public:
     void UpdateRequiredColor() override;
 
 protected:
+    void LinkChanged() override { RecolorForLink(*this); }
     void ShowValue(const TField *field) override;
     void StoreValue(TField &field) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,7 +2,16 @@
 
 #include "platform/core/Component.h"
 
+#include <QWidget>
+
 namespace tavrin {
+
+void RequiredColoring::RecolorForLink(const QWidget &widget)
+{
+    if (IsDesignTime() || widget.hasFocus())
+        return;
+    UpdateRequiredColor();
+}
 
 SDataSource::SDataSource(QObject *parent) : TDataSource(parent) {}
 

@@ -15,6 +15,11 @@ public:
     [[nodiscard]] virtual TDataSource *ColoredSource() const = 0;
     /// Paints the control for its field as the dataset now has it.
     virtual void UpdateRequiredColor() = 0;
+
+protected:
+    /// Paints `widget` for its field once its data source and field are both known, whichever came last, unless it
+    /// has the focus (whose colour it keeps) or this is the form designer.
+    void RecolorForLink(const QWidget &widget);
 };
 
 /// The data source of the framework: it recolours its controls when its dataset opens, and a control that takes the

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QLabel>
 
 namespace tavrin {
 
@@ -124,7 +125,11 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         KsDivPolResidencia->SetDataSource(dtsFrm);
         row->addWidget(KsDivPolResidencia);
         row->addStretch();
-        form->addRow(QStringLiteral("Lugar de residencia:"), row);
+        // The button makes this row taller than the boxes of the others, and a form sets a short label at the top
+        // of a tall row; as tall as its row, the label stands level with the boxes.
+        auto *label = new QLabel(QStringLiteral("Lugar de residencia:"), view);
+        form->addRow(label, row);
+        label->setMinimumHeight(row->sizeHint().height());
         // The button edits the record itself, so it is offered only where the user may change the employee in view
         // or is already entering one.
         const auto offer = [this] {

@@ -3,13 +3,37 @@
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaProperty>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tavrin {
 
-FormReader::FormReader(Palette palette, QObject *parent) : QUiLoader(parent), palette_(std::move(palette)) {}
+namespace {
+
+QStringList hiddenPaths;
+
+/// Qt's form loader loads every designer plug-in under the library paths as it is made. Ours lie beside the
+/// programs, and a loaded one makes this process the form designer, where components show themselves but do no
+/// work: a running program must make its classes from the palette alone, so the paths are hidden meanwhile.
+QObject *HidingPlugins(QObject *parent)
+{
+    hiddenPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    return parent;
+}
+
+} // namespace
+
+FormReader::FormReader(Palette palette, QObject *parent)
+    : QUiLoader(HidingPlugins(parent)), palette_(std::move(palette))
+{
+    QCoreApplication::setLibraryPaths(std::exchange(hiddenPaths, {}));
+    clearPluginPaths();
+}
 
 FormReader::~FormReader() = default;
 

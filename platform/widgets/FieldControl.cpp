@@ -23,7 +23,10 @@ QString DisplayTextAt(const TField &field, int row)
 TFieldControl::TFieldControl(QWidget &widget) : widget_(widget)
 {
     link_.OnDataChange = [this] { Show(); };
-    link_.OnActiveChange = [this] { Show(); };
+    link_.OnActiveChange = [this] {
+        Show();
+        LinkChanged();
+    };
     link_.OnLayoutChange = [this] { Show(); };
     link_.OnUpdateData = [this] {
         if (TField *field = link_.Field())
@@ -38,12 +41,14 @@ void TFieldControl::SetDataSource(TDataSource *source)
 {
     link_.SetDataSource(source);
     Show();
+    LinkChanged();
 }
 
 void TFieldControl::SetDataField(const QString &name)
 {
     link_.SetFieldName(name);
     Show();
+    LinkChanged();
 }
 
 void TFieldControl::SetReadOnlyData(bool readOnly)

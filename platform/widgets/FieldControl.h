@@ -65,6 +65,9 @@ protected:
     void Leave(const QFocusEvent &event);
     /// Shows the field's value again, dropping what was typed.
     void Refresh();
+    /// The data source, the field name or the dataset's being open changed. A control that paints itself for its
+    /// field does so here, so the order in which its data source and field are set does not matter.
+    virtual void LinkChanged() {}
 
     [[nodiscard]] TFieldDataLink &Link() { return link_; }
     [[nodiscard]] const TFieldDataLink &Link() const { return link_; }

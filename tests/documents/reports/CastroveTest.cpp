@@ -5,12 +5,14 @@
 #include "platform/core/Value.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FileDialog.h"
 #include "tests/documents/reports/ReportsFixture.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -271,6 +273,23 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
         ExpectDialog again("Sí");
         Press(dialog, "Actualizar");
         EXPECT_EQ(edit.KLC->item(1)->text(), " Planta");
+
+        // The folder button asks in the platform's Spanish folder dialog, starting where the report lies.
+        const QTemporaryDir folder;
+        ExpectDialog chooser([&](QWidget &window) {
+            auto *files = dynamic_cast<TFileDialog *>(&window);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->windowTitle(), "Seleccione Directorio");
+            EXPECT_EQ(files->directory().absolutePath(), QFileInfo(QStringLiteral("/tmp/x.QR2")).absolutePath());
+            EXPECT_EQ(files->fileMode(), QFileDialog::Directory);
+            files->setDirectory(folder.path());
+            files->selectFile(folder.path());
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        });
+        edit.SpeedButton1Click();
+        EXPECT_TRUE(chooser.Seen());
+        EXPECT_EQ(QFileInfo(edit.EdtRutRepo->text()).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+        EXPECT_TRUE(edit.BitBtnAceptar->isEnabled()) << "a new folder is a change";
         Press(dialog, "Salir");
     });
     EditarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),

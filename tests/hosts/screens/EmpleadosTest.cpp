@@ -1,6 +1,7 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "components/notes/NoteEditor.h"
 #include "components/notes/UNotas.h"
+#include "framework/controls/SDBDateTimePicker.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBNavigator.h"
 #include "hosts/screens/Empleados.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QTest>
@@ -194,6 +197,59 @@ TEST_P(EmployeeScreen, TheNationalityMustBeOneOfTheCountries)
         QStringLiteral("SELECT NAC_IONA FROM BI_EMPLE WHERE COD_EMPL = %1").arg(QString::number(employee, 'f', 0)));
     ASSERT_EQ(row.RowCount(), 1);
     EXPECT_EQ(ToText(row.Value(0, 0)).trimmed(), "COLOMBIA");
+    screen->close();
+}
+
+TEST_P(EmployeeScreen, FieldsThatMayStayEmptyShowTheirColourInEdit)
+{
+    const auto screen = Start(launcher_, QStringLiteral("DIRECTOR"));
+    ASSERT_TRUE(screen->Started());
+    Search(*screen);
+    ASSERT_GT(screen->CdsEmpleados->RecordCount(), 0);
+    screen->SpeedButton1Click();
+    screen->CdsEmpleados->Edit();
+    QApplication::processEvents();
+    const QColor paleBlue(221, 221, 255);
+    const auto background = [](const QWidget &widget) { return widget.palette().color(QPalette::Base); };
+
+    const struct { const char *field; bool required; } cases[] = {
+        {"NOM_EMPL", true}, {"APE_EMPL", true}, {"TIP_DOCU", false}, {"COD_INTE", false}, {"NAC_IONA", false}};
+    for (const auto &[field, required] : cases) {
+        SCOPED_TRACE(field);
+        SDBEdit *edit = EditOf(*screen, QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr);
+        if (edit->hasFocus())
+            continue;
+        EXPECT_EQ(background(*edit), required ? edit->NormalColor() : paleBlue);
+    }
+    auto *birth = screen->RecordView()->findChild<SDBDateTimePicker *>(QStringLiteral("FEC_NACI"));
+    ASSERT_NE(birth, nullptr);
+    EXPECT_EQ(background(*birth), paleBlue);
+    Screenshot(*screen, QStringLiteral("empleados-colores-en-edicion"));
+
+    // The residence row is added after the form is read; its label stands level with its boxes, as the others do.
+    auto *form = screen->RecordView()->findChild<QFormLayout *>();
+    ASSERT_NE(form, nullptr);
+    // How far the middle of a field's label stands below the middle of the field.
+    const auto offset = [&](QWidget *field) {
+        QLabel *label = nullptr;
+        for (int row = 0; row < form->rowCount() && !label; ++row) {
+            QLayoutItem *item = form->itemAt(row, QFormLayout::FieldRole);
+            QLayoutItem *labelItem = form->itemAt(row, QFormLayout::LabelRole);
+            if (item && labelItem
+                && (item->widget() == field || (item->layout() && item->layout()->indexOf(field) >= 0)))
+                label = qobject_cast<QLabel *>(labelItem->widget());
+        }
+        EXPECT_NE(label, nullptr);
+        if (!label)
+            return 0;
+        return label->mapTo(screen.get(), label->rect().center()).y()
+            - field->mapTo(screen.get(), field->rect().center()).y();
+    };
+    const int residence = offset(EditOf(*screen, QStringLiteral("PAI_RESI")));
+    const int name = offset(EditOf(*screen, QStringLiteral("NOM_EMPL")));
+    EXPECT_LE(std::abs(residence - name), 1) << "residence " << residence << ", name " << name;
+    screen->CdsEmpleados->Cancel();
     screen->close();
 }
 
