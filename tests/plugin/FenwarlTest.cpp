@@ -483,9 +483,11 @@ TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
     EXPECT_FALSE(control.ModuleLoaded());
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
 
-    // Item 6 counts only in a list of exactly seven.
-    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    // The version now carries the file's date, so a second K fetches the module again; item 6 counts only in a
+    // list of exactly seven.
+    EXPECT_THAT(control.VersionVXNL.toStdString(), testing::StartsWith("1.0.0.0;"));
     Put("K", USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&DCOM&i6&i7")));
+    EXPECT_EQ(site.Requests(QStringLiteral("/Tavrin/Mod/klibmodu.vxtl")), 2);
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll DCOM|i4|i3|i0|i1|i2||1.0.0.0;"));
     Quietly("LiberarK");
 }
