@@ -6,6 +6,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/VersionInfo.h"
+#include "platform/remoting/InProcess.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -150,6 +151,39 @@ TEST(Members, AreReachedByNameAndByDispatchIdentifier)
     EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
     EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
     EXPECT_EQ(fenwarl::Members().size(), size_t(66));
+}
+
+TEST(EntryPoints, RegisterTheControlHandOutItsClassObjectAndUnregisterIt)
+{
+    ASSERT_EQ(DllInstall(1, u""), 0);
+    EXPECT_EQ(ClassIdOf(fenwarl::ProgramId), fenwarl::ClassId);
+    Registry registry;
+    const QString control = QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId);
+    ASSERT_TRUE(registry.OpenKey(control, false));
+    EXPECT_EQ(registry.ReadString({}), QStringLiteral("SenvoraPluginAcx Control"));
+    ASSERT_TRUE(registry.OpenKey(control + QStringLiteral("\\MiscStatus"), false));
+    EXPECT_EQ(registry.ReadString({}), QStringLiteral("73728")); // 0x12000
+    const QString library = QStringLiteral("\\Software\\Classes\\TypeLib\\") + ClassIdText(fenwarl::TypeLibraryId);
+    EXPECT_TRUE(registry.OpenKey(library + QStringLiteral("\\1.0"), false));
+
+    const void *object = nullptr;
+    const std::u16string otherId = ClassIdText(fenwarl::InterfaceId).toStdU16String();
+    EXPECT_EQ(DllGetClassObject(otherId.c_str(), nullptr, &object), int32_t(0x80040111));
+    EXPECT_EQ(object, nullptr);
+    const std::u16string classId = ClassIdText(fenwarl::ClassId).toStdU16String();
+    ASSERT_EQ(DllGetClassObject(classId.c_str(), nullptr, &object), 0);
+    ASSERT_NE(object, nullptr);
+    QWidget page;
+    TSenvoraPluginAcx *made = static_cast<const fenwarl::ClassObject *>(object)->CreateInstance(&page);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parentWidget(), &page);
+    EXPECT_EQ(DllCanUnloadNow(), 1); // a control lives
+    delete made;
+    EXPECT_EQ(DllCanUnloadNow(), 0);
+
+    EXPECT_EQ(DllInstall(0, u""), 0);
+    EXPECT_TRUE(ClassIdOf(fenwarl::ProgramId).isNull());
+    EXPECT_FALSE(Registry().OpenKey(library, false));
 }
 
 TEST(Events, ReachTheSinkOnlyWhenOneIsConnectedAndItsKeyReplacesTheTypedOne)
