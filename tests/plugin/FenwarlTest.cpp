@@ -619,20 +619,19 @@ TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
     const QString proxyPath = QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl");
     site.Serve(proxyPath, Modules + QStringLiteral("PruebaNet.dll.vxnl"));
 
-    // Only "TCP" and "HTTP", as written, choose the proxy.
-    Put("protocolo", QStringLiteral("tcp"));
-    Quietly("Activo");
-    EXPECT_TRUE(control.FormaCargada());
-    EXPECT_EQ(site.Requests(proxyPath), 0);
-    Quietly("Inactivo");
-
-    Put("protocolo", QStringLiteral("HTTP"));
-    site.Serve(ModulePath, Modules + QStringLiteral("SINPROXY.vxnl"));
-    Put("VersionVXNL", QStringLiteral("1.0.0.2"));
-    Quietly("Activo");
-    EXPECT_TRUE(control.FormaCargada());
-    EXPECT_EQ(site.Requests(proxyPath), 0);
-    Quietly("Inactivo");
+    // Only "TCP" and "HTTP", as written, choose the proxy, and only a module that names one gets it.
+    const struct {
+        const char *protocol, *module, *version;
+    } cases[] = {{"tcp", "ABCDEFGH-1", "1.0.0.0"}, {"HTTP", "SINPROXY", "1.0.0.2"}};
+    for (const auto &[protocol, module, version] : cases) {
+        Put("protocolo", QString::fromLatin1(protocol));
+        site.Serve(ModulePath, Modules + QLatin1String(module) + QStringLiteral(".vxnl"));
+        Put("VersionVXNL", QString::fromLatin1(version));
+        Quietly("Activo");
+        EXPECT_TRUE(control.FormaCargada()) << protocol;
+        EXPECT_EQ(site.Requests(proxyPath), 0) << protocol;
+        Quietly("Inactivo");
+    }
 
     // The name comes from a downloaded module: one that climbs out of the folder is refused before any fetch.
     site.Serve(ModulePath, Modules + QStringLiteral("FUERAPRX.vxnl"));
