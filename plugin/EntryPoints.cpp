@@ -20,15 +20,6 @@ const QString TypeLibraryKey = QStringLiteral("\\Software\\Classes\\TypeLib\\");
 
 } // namespace
 
-namespace tavrin::fenwarl {
-
-/// What DllGetClassObject hands out: it makes controls, each owned by the parent it is given.
-struct ClassObject {
-    TSenvoraPluginAcx *(*CreateInstance)(QWidget *parent);
-};
-
-} // namespace tavrin::fenwarl
-
 namespace {
 
 tavrin::TSenvoraPluginAcx *CreateControl(QWidget *parent)

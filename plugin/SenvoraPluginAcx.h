@@ -16,6 +16,8 @@ class QStatusBar;
 
 namespace tavrin {
 
+class TSenvoraPluginAcx;
+
 namespace fenwarl {
 
 inline const QUuid TypeLibraryId = QUuid::fromString(QStringLiteral("{2044F91D-3668-4E15-BB44-5056175A4B3B}"));
@@ -42,6 +44,11 @@ struct Member {
 [[nodiscard]] TAVRIN_API const Member *FindMember(QStringView name);
 /// The events, with their identifiers.
 [[nodiscard]] TAVRIN_API const std::vector<std::pair<int, const char *>> &Events();
+
+/// What DllGetClassObject hands out: it makes controls, each owned by the parent it is given.
+struct ClassObject {
+    TSenvoraPluginAcx *(*CreateInstance)(QWidget *parent);
+};
 
 /// Where the workstation keeps the control's settings, under the machine's registry root.
 inline const QString SettingsKey = QStringLiteral("\\SOFTWARE\\TAVRIN\\Fenwarl");
@@ -146,3 +153,11 @@ private:
 };
 
 } // namespace tavrin
+
+// The entry points of the library, as a container of in-process controls calls them. The class object of the
+// control's class identifier is a fenwarl::ClassObject.
+TAVRIN_EXPORT int32_t DllGetClassObject(const char16_t *classId, const char16_t *interfaceId, const void **object);
+TAVRIN_EXPORT int32_t DllCanUnloadNow();
+TAVRIN_EXPORT int32_t DllRegisterServer();
+TAVRIN_EXPORT int32_t DllUnregisterServer();
+TAVRIN_EXPORT int32_t DllInstall(int32_t install, const char16_t *commandLine);

@@ -185,7 +185,12 @@ TSenvoraPluginAcx &PageView::RequireControl()
                                 .arg(origin_.toString()));
     }
     if (!control_) {
-        control_ = new TSenvoraPluginAcx(this);
+        // Made through the library's class object, as any container makes it, so that the library knows it lives.
+        const void *factory = nullptr;
+        const std::u16string classId = fenwarl::ClassId.toString(QUuid::WithBraces).toUpper().toStdU16String();
+        if (DllGetClassObject(classId.c_str(), nullptr, &factory) != 0 || !factory)
+            throw ResourceError(QStringLiteral("No se pudo crear el control de la página."));
+        control_ = static_cast<const fenwarl::ClassObject *>(factory)->CreateInstance(this);
         control_->EventSinkChanged(events_);
         control_->hide();
         LayControl();

@@ -6,6 +6,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/VersionInfo.h"
+#include "platform/remoting/InProcess.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -150,6 +151,39 @@ TEST(Members, AreReachedByNameAndByDispatchIdentifier)
     EXPECT_THROW(control.InvokeId(0xE5, fenwarl::Access::Get, none), ResourceError); // Parametros is write-only
     EXPECT_THROW(control.Invoke(QStringLiteral("NoExiste"), none), ResourceError);
     EXPECT_EQ(fenwarl::Members().size(), size_t(66));
+}
+
+TEST(EntryPoints, RegisterTheControlHandOutItsClassObjectAndUnregisterIt)
+{
+    ASSERT_EQ(DllInstall(1, u""), 0);
+    EXPECT_EQ(ClassIdOf(fenwarl::ProgramId), fenwarl::ClassId);
+    Registry registry;
+    const QString control = QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId);
+    ASSERT_TRUE(registry.OpenKey(control, false));
+    EXPECT_EQ(registry.ReadString({}), QStringLiteral("SenvoraPluginAcx Control"));
+    ASSERT_TRUE(registry.OpenKey(control + QStringLiteral("\\MiscStatus"), false));
+    EXPECT_EQ(registry.ReadString({}), QStringLiteral("73728")); // 0x12000
+    const QString library = QStringLiteral("\\Software\\Classes\\TypeLib\\") + ClassIdText(fenwarl::TypeLibraryId);
+    EXPECT_TRUE(registry.OpenKey(library + QStringLiteral("\\1.0"), false));
+
+    const void *object = nullptr;
+    const std::u16string otherId = ClassIdText(fenwarl::InterfaceId).toStdU16String();
+    EXPECT_EQ(DllGetClassObject(otherId.c_str(), nullptr, &object), int32_t(0x80040111));
+    EXPECT_EQ(object, nullptr);
+    const std::u16string classId = ClassIdText(fenwarl::ClassId).toStdU16String();
+    ASSERT_EQ(DllGetClassObject(classId.c_str(), nullptr, &object), 0);
+    ASSERT_NE(object, nullptr);
+    QWidget page;
+    TSenvoraPluginAcx *made = static_cast<const fenwarl::ClassObject *>(object)->CreateInstance(&page);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parentWidget(), &page);
+    EXPECT_EQ(DllCanUnloadNow(), 1); // a control lives
+    delete made;
+    EXPECT_EQ(DllCanUnloadNow(), 0);
+
+    EXPECT_EQ(DllInstall(0, u""), 0);
+    EXPECT_TRUE(ClassIdOf(fenwarl::ProgramId).isNull());
+    EXPECT_FALSE(Registry().OpenKey(library, false));
 }
 
 TEST(Events, ReachTheSinkOnlyWhenOneIsConnectedAndItsKeyReplacesTheTypedOne)
@@ -483,9 +517,11 @@ TEST_F(Fenwarl, KLoadsALibraryModuleWithThePagesItemsUntilLiberarK)
     EXPECT_FALSE(control.ModuleLoaded());
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvUnLoadDll"));
 
-    // Item 6 counts only in a list of exactly seven.
-    Put("VersionVXNL", QStringLiteral("1.0.0.0"));
+    // The version now carries the file's date, so a second K fetches the module again; item 6 counts only in a
+    // list of exactly seven.
+    EXPECT_THAT(control.VersionVXNL.toStdString(), testing::StartsWith("1.0.0.0;"));
     Put("K", USSegur::EncriptaClave(QStringLiteral("i0&i1&i2&i3&i4&DCOM&i6&i7")));
+    EXPECT_EQ(site.Requests(QStringLiteral("/Tavrin/Mod/klibmodu.vxtl")), 2);
     EXPECT_THAT(Log().toStdString(), HasSubstr("KLIBMODU TSvLoadDll DCOM|i4|i3|i0|i1|i2||1.0.0.0;"));
     Quietly("LiberarK");
 }
@@ -583,20 +619,19 @@ TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
     const QString proxyPath = QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl");
     site.Serve(proxyPath, Modules + QStringLiteral("PruebaNet.dll.vxnl"));
 
-    // Only "TCP" and "HTTP", as written, choose the proxy.
-    Put("protocolo", QStringLiteral("tcp"));
-    Quietly("Activo");
-    EXPECT_TRUE(control.FormaCargada());
-    EXPECT_EQ(site.Requests(proxyPath), 0);
-    Quietly("Inactivo");
-
-    Put("protocolo", QStringLiteral("HTTP"));
-    site.Serve(ModulePath, Modules + QStringLiteral("SINPROXY.vxnl"));
-    Put("VersionVXNL", QStringLiteral("1.0.0.2"));
-    Quietly("Activo");
-    EXPECT_TRUE(control.FormaCargada());
-    EXPECT_EQ(site.Requests(proxyPath), 0);
-    Quietly("Inactivo");
+    // Only "TCP" and "HTTP", as written, choose the proxy, and only a module that names one gets it.
+    const struct {
+        const char *protocol, *module, *version;
+    } cases[] = {{"tcp", "ABCDEFGH-1", "1.0.0.0"}, {"HTTP", "SINPROXY", "1.0.0.2"}};
+    for (const auto &[protocol, module, version] : cases) {
+        Put("protocolo", QString::fromLatin1(protocol));
+        site.Serve(ModulePath, Modules + QLatin1String(module) + QStringLiteral(".vxnl"));
+        Put("VersionVXNL", QString::fromLatin1(version));
+        Quietly("Activo");
+        EXPECT_TRUE(control.FormaCargada()) << protocol;
+        EXPECT_EQ(site.Requests(proxyPath), 0) << protocol;
+        Quietly("Inactivo");
+    }
 
     // The name comes from a downloaded module: one that climbs out of the folder is refused before any fetch.
     site.Serve(ModulePath, Modules + QStringLiteral("FUERAPRX.vxnl"));
