@@ -33,6 +33,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// Read by the leak sanitizer, when the tests are built with it: the font library keeps a few allocations to the end
+// of the process, which the single-instance guard's own exit then reports; leaks through our code are still found.
+extern "C" [[gnu::visibility("default"), gnu::used]] const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace tavrin {
 namespace {
 
