@@ -27,7 +27,7 @@ public:
     /// The input's items go out as they are; the output is the service's array.
     int Traducir(const QVariant &pDataIN, QVariant &pDataOUT, QString &pStError) const;
     int Diccionario(const QVariant &pDataIN, QVariant &pDataOUT, QString &pStError) const;
-    /// Input [language code, program code]; output [the specification's JSON text].
+    /// Input [language code, program code]; output [the program's texts in that language, as JSON].
     int Especificacion(const QVariant &pDataIN, QVariant &pDataOUT, QString &pStError) const;
 
     [[nodiscard]] static int ConfiguredTimeout();

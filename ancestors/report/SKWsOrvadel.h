@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-/// The common answer of the service's specification and translation operations.
+/// The common answer of the service's text and translation operations.
 struct TServiceResponse2 {
     std::optional<QString> Especification;
     int ExitCode = 0;

@@ -98,7 +98,7 @@ public:
     void InicLanguage(SClientDataSet *pCdsTemporal, qint16 gSmCodEmpr, const QString &gStNombProg);
     /// The language of the user, from GN_USUAR.
     void InicLanguage(SClientDataSet *pCdsTemporal, const QString &gStCodiUsua, const QString &gStNombProg);
-    /// Loads the program's specification in that language from the translation service named in GN_WEBSE into
+    /// Loads the program's texts in that language from the translation service named in GN_WEBSE into
     /// the language components. The service's failures leave the components as they were; a language of 0 or less
     /// puts the design's texts back. Errors reading GN_WEBSE reach the caller.
     void AsignarIdioma(SClientDataSet *pCdsTemporal, int LangId, const QString &ProgramId);

@@ -7,20 +7,20 @@
 
 namespace tavrin {
 
-/// The language component: it holds one language specification and puts its texts on a form or a data module.
+/// The language component: it holds the texts of one language and puts its texts on a form or a data module.
 ///
-/// A specification is a JSON object {"textos": {"<object name>": "text", "<object name>.hint": "hint", ...}}: a form
+/// The texts are a JSON object {"textos": {"<object name>": "text", "<object name>.hint": "hint", ...}}: a form
 /// or window named there takes the text as its title, a button, label, action, menu or group box as its caption.
-/// The first translation of an object keeps the texts it was designed with, so that a later specification that does
-/// not name it, or an empty one, puts them back.
+/// The first translation of an object keeps the texts it was designed with, so that later texts that do not name it,
+/// or empty ones, put them back.
 class TAVRIN_API TKLngDefi : public QObject {
     Q_OBJECT
 
 public:
     explicit TKLngDefi(QObject *owner = nullptr);
 
-    /// Loads a specification; an empty text is the design's own language. Raises a conversion error for a text that
-    /// is not such an object, and keeps the specification it had.
+    /// Loads the texts of a language; an empty text is the design's own language. Raises a conversion error for a text that
+    /// is not such an object, and keeps the texts it had.
     void SetJsonText(const QString &text);
     [[nodiscard]] const QString &JsonText() const { return json_; }
 

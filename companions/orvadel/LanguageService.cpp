@@ -98,17 +98,17 @@ HttpAnswer LanguageService::Answer(const HttpRequest &request) const
     writer.writeDefaultNamespace(Text(Orvadel::TargetNamespace));
     writer.writeStartElement(Text(Orvadel::TargetNamespace), call.operation + QStringLiteral("Response"));
     if (call.operation == u"GetEspecificactionByLenguage") {
-        const QJsonValue specification =
-            specifications_.value(call.values.value(QStringLiteral("LangId"))).toObject().value(call.values.value(QStringLiteral("ProgramId")));
+        const QJsonValue programTexts =
+            texts_.value(call.values.value(QStringLiteral("LangId"))).toObject().value(call.values.value(QStringLiteral("ProgramId")));
         writer.writeNamespace(Text(Orvadel::TypesNamespace), QStringLiteral("b"));
         writer.writeStartElement(Text(Orvadel::TargetNamespace), QStringLiteral("GetEspecificactionByLenguageResult"));
-        if (specification.isObject()) {
+        if (programTexts.isObject()) {
             writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("Especification"),
-                QString::fromUtf8(QJsonDocument(specification.toObject()).toJson(QJsonDocument::Compact)));
+                QString::fromUtf8(QJsonDocument(programTexts.toObject()).toJson(QJsonDocument::Compact)));
             writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("ExitCode"), QStringLiteral("0"));
         } else {
             writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("ExitCode"),
-                QString::number(Orvadel::NoSpecification));
+                QString::number(Orvadel::NoTexts));
         }
         writer.writeEndElement();
     } else if (call.operation == u"Translate" || call.operation == u"Diccionario") {

@@ -20,22 +20,22 @@ inline constexpr auto Interface = u"IKWsOrvadel/";
 /// Where the service listens when no address is configured.
 inline constexpr auto DefaultAddress = u"http://127.0.0.1:8731/SKWsOrvadel.svc/soap";
 inline constexpr auto DefaultWsdlAddress = u"http://127.0.0.1:8731/SKWsOrvadel.svc?wsdl";
-/// What a specification request answers when the language has none for the program.
-inline constexpr int NoSpecification = 2;
+/// What a request for a program's texts answers when the language has none for it.
+inline constexpr int NoTexts = 2;
 } // namespace Orvadel
 
 /// The translation service as the screens reach it: for a language code and a program it answers the program's
-/// language specification, taken from an object {"<language>": {"<program>": {...specification...}}}. `Translate`
+/// language texts, taken from an object {"<language>": {"<program>": {...texts...}}}. `Translate`
 /// and `Diccionario` answer their input items as they came.
 class TAVRIN_API LanguageService {
 public:
-    explicit LanguageService(QJsonObject specifications) : specifications_(std::move(specifications)) {}
+    explicit LanguageService(QJsonObject texts) : texts_(std::move(texts)) {}
 
     /// Answers one SOAP request; a request that is no SOAP message of the service gets a SOAP fault.
     [[nodiscard]] HttpAnswer Answer(const HttpRequest &request) const;
 
 private:
-    QJsonObject specifications_;
+    QJsonObject texts_;
 };
 
 /// The answer of a SOAP fault, with status 500.

@@ -1,4 +1,4 @@
-// The translation service stand-in: it listens on loopback and answers the language specifications of a file.
+// The translation service stand-in: it listens on loopback and answers the language texts of a file.
 #include "companions/orvadel/LanguageService.h"
 
 #include <QCommandLineParser>

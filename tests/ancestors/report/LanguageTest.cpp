@@ -66,7 +66,7 @@ TEST(LanguageComponent, PutsALanguageOnAFormAndTheDesignsTextsBack)
     EXPECT_EQ(small.Texts(), spanish);
 }
 
-TEST(LanguageComponent, ATextThatIsNoSpecificationIsRefusedAndTheOneBeforeStays)
+TEST(LanguageComponent, ATextThatIsNoTextObjectIsRefusedAndTheTextsBeforeStay)
 {
     TKLngDefi language;
     language.SetJsonText(English);

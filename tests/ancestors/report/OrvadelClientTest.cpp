@@ -92,7 +92,7 @@ protected:
     }};
 };
 
-TEST_F(OrvadelClient, AsksForTheSpecificationOfALanguageAndAProgram)
+TEST_F(OrvadelClient, AsksForTheTextsOfALanguageAndAProgram)
 {
     QVariant output;
     QString error = QStringLiteral("antes");
@@ -116,7 +116,7 @@ TEST_F(OrvadelClient, AsksForTheSpecificationOfALanguageAndAProgram)
     EXPECT_EQ(soap.members.value(QStringLiteral("ProgramId")), "KBiRepem");
 }
 
-TEST_F(OrvadelClient, AnEmptySpecificationIsStillOneAndARefusalKeepsTheServicesCode)
+TEST_F(OrvadelClient, EmptyTextsAreStillAnAnswerAndARefusalKeepsTheServicesCode)
 {
     QVariant output;
     QString error;
@@ -136,7 +136,7 @@ TEST_F(OrvadelClient, AnEmptySpecificationIsStillOneAndARefusalKeepsTheServicesC
     EXPECT_EQ(output.toList()[0], QString());
 
     answer_ = [this](const HttpRequest &request) { return languages_.Answer(request); };
-    EXPECT_EQ(Client()->Especificacion(QVariantList{7, QStringLiteral("KBiRepem")}, output, error), Orvadel::NoSpecification);
+    EXPECT_EQ(Client()->Especificacion(QVariantList{7, QStringLiteral("KBiRepem")}, output, error), Orvadel::NoTexts);
     EXPECT_TRUE(error.isEmpty());
     ASSERT_EQ(output.toList().size(), 1);
     EXPECT_FALSE(output.toList()[0].isValid());
