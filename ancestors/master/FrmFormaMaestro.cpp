@@ -323,15 +323,7 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options
     pnlTavrin->setFixedWidth(185);
     auto *logoLayout = new QHBoxLayout(pnlTavrin);
     logoLayout->setContentsMargins(0, 0, 0, 0);
-    ImgTavrin = new QToolButton(pnlTavrin);
-    ImgTavrin->setObjectName(QStringLiteral("ImgTavrin"));
-    ImgTavrin->setAutoRaise(true);
-    ImgTavrin->setFocusPolicy(Qt::NoFocus);
-    ImgTavrin->setFixedSize(185, 65);
-    ImgTavrin->setIconSize({177, 59});
-    ImgTavrin->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
-    ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
-    ImgTavrin->setAccessibleName(QStringLiteral("Acerca de Tavrin"));
+    ImgTavrin = MakeProductLogo(pnlTavrin, 185, 65);
     logoLayout->addWidget(ImgTavrin);
     top->addWidget(pnlTavrin);
     layout->addWidget(gridPanel);

@@ -8,6 +8,7 @@
 #include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
+#include "components/navigation/ComponentPictures.h"
 #include "components/navigation/GlyphIcon.h"
 #include "documents/office/Brenlak.h"
 #include "platform/core/Errors.h"
@@ -282,15 +283,7 @@ void TFrmFormaProcesos::Build()
         topLayout->addWidget(cmbEmpresa);
     }
     topLayout->addStretch();
-    ImgTavrin = new QToolButton(top);
-    ImgTavrin->setObjectName(QStringLiteral("ImgTavrin"));
-    ImgTavrin->setAutoRaise(true);
-    ImgTavrin->setFocusPolicy(Qt::NoFocus);
-    ImgTavrin->setFixedSize(185, 65);
-    ImgTavrin->setIconSize({177, 59});
-    ImgTavrin->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
-    ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
-    ImgTavrin->setAccessibleName(QStringLiteral("Acerca de Tavrin"));
+    ImgTavrin = MakeProductLogo(top, 185, 65);
     connect(ImgTavrin, &QToolButton::clicked, this, [this] { Guarded([this] { ImgTavrinClick(); }); });
     topLayout->addWidget(ImgTavrin);
     outer->addWidget(top);

@@ -41,4 +41,18 @@ void AssignComponentPictures(QWidget &form, const QList<const QWidget *> &keep,
     }
 }
 
+QToolButton *MakeProductLogo(QWidget *parent, int width, int height)
+{
+    auto *logo = new QToolButton(parent);
+    logo->setObjectName(QStringLiteral("ImgTavrin"));
+    logo->setAutoRaise(true);
+    logo->setFocusPolicy(Qt::NoFocus);
+    logo->setFixedSize(width, height);
+    logo->setIconSize({width - 8, height - 6});
+    logo->setIcon(GlyphIcon(QStringLiteral(":/pictures/logo_tavrin.svg"), 1));
+    logo->setToolTip(QStringLiteral("Acerca de Tavrin"));
+    logo->setAccessibleName(QStringLiteral("Acerca de Tavrin"));
+    return logo;
+}
+
 } // namespace tavrin

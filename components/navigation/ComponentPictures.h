@@ -17,4 +17,7 @@ namespace tavrin {
 TAVRIN_API void AssignComponentPictures(QWidget &form, const QList<const QWidget *> &keep,
                                         const std::function<void(QToolButton &)> &hinted);
 
+/// The product's logo on a form, a flat button of that size that opens the about box when the form connects it.
+[[nodiscard]] TAVRIN_API QToolButton *MakeProductLogo(QWidget *parent, int width, int height);
+
 } // namespace tavrin
