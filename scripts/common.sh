@@ -2,9 +2,10 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# install_packages [PACKAGE...]    the project's packages, and those named, that are missing
 install_packages() {
     local missing=() package sudo=()
-    for package in $(<scripts/packages); do
+    for package in $(<scripts/packages) "$@"; do
         [[ $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
