@@ -22,8 +22,9 @@ namespace tavrin {
 namespace {
 
 constexpr int pollInterval = 10;
-// Long enough for a dialog to close through queued events, short against the test's time limit.
-constexpr int answeredGrace = 1500;
+// Long enough for a dialog to close through queued events and the server round trips of its answer on a busy
+// machine, short against the test's time limit.
+constexpr int answeredGrace = 10'000;
 const char *answeredProperty = "tavrinAnsweredAt";
 
 QString WithoutMarks(QString caption)
