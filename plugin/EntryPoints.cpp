@@ -53,25 +53,25 @@ TAVRIN_EXPORT int32_t DllCanUnloadNow()
 TAVRIN_EXPORT int32_t DllRegisterServer()
 {
     return tavrin::Guarded([] {
-               using namespace tavrin;
-               RegisterInProcessClass({fenwarl::ProgramId, fenwarl::ClassId, QStringLiteral("Fenwarl.dll")});
-               Registry registry;
-               const QString library = TypeLibraryKey + ClassIdText(fenwarl::TypeLibraryId) + QStringLiteral("\\1.0");
-               registry.OpenKey(library, true);
-               registry.WriteString({}, QStringLiteral("Fenwarl"));
-               registry.OpenKey(library + QStringLiteral("\\409\\linux"), true);
-               registry.WriteString({}, QStringLiteral("libFenwarl.so"));
-               registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId), true);
-               registry.WriteString({}, QStringLiteral("SenvoraPluginAcx Control"));
-               registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId) +
-                                    QStringLiteral("\\TypeLib"),
-                                true);
-               registry.WriteString({}, ClassIdText(fenwarl::TypeLibraryId));
-               registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId) +
-                                    QStringLiteral("\\MiscStatus"),
-                                true);
-               registry.WriteString({}, QStringLiteral("%1").arg(0x12000));
-           })
+        using namespace tavrin;
+        RegisterInProcessClass({fenwarl::ProgramId, fenwarl::ClassId, QStringLiteral("Fenwarl.dll")});
+        Registry registry;
+        const QString library = TypeLibraryKey + ClassIdText(fenwarl::TypeLibraryId) + QStringLiteral("\\1.0");
+        registry.OpenKey(library, true);
+        registry.WriteString({}, QStringLiteral("Fenwarl"));
+        registry.OpenKey(library + QStringLiteral("\\409\\linux"), true);
+        registry.WriteString({}, QStringLiteral("libFenwarl.so"));
+        registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId), true);
+        registry.WriteString({}, QStringLiteral("SenvoraPluginAcx Control"));
+        registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId)
+                             + QStringLiteral("\\TypeLib"),
+                         true);
+        registry.WriteString({}, ClassIdText(fenwarl::TypeLibraryId));
+        registry.OpenKey(QStringLiteral("\\Software\\Classes\\CLSID\\") + ClassIdText(fenwarl::ClassId)
+                             + QStringLiteral("\\MiscStatus"),
+                         true);
+        registry.WriteString({}, QStringLiteral("%1").arg(0x12000));
+    })
                ? S_OK_
                : SELFREG_E_CLASS_;
 }
@@ -79,10 +79,10 @@ TAVRIN_EXPORT int32_t DllRegisterServer()
 TAVRIN_EXPORT int32_t DllUnregisterServer()
 {
     return tavrin::Guarded([] {
-               using namespace tavrin;
-               UnregisterInProcessClass(fenwarl::ClassId);
-               Registry().DeleteKey(TypeLibraryKey + ClassIdText(fenwarl::TypeLibraryId));
-           })
+        using namespace tavrin;
+        UnregisterInProcessClass(fenwarl::ClassId);
+        Registry().DeleteKey(TypeLibraryKey + ClassIdText(fenwarl::TypeLibraryId));
+    })
                ? S_OK_
                : SELFREG_E_CLASS_;
 }

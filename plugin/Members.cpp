@@ -88,8 +88,8 @@ const Member *FindMember(QStringView name)
 const std::vector<std::pair<int, const char *>> &Events()
 {
     static const std::vector<std::pair<int, const char *>> events = {
-        {0xC9, "OnActivate"}, {0xCA, "OnClick"},    {0xCB, "OnCreate"},     {0xCC, "OnDblClick"},
-        {0xCD, "OnDestroy"},  {0xCE, "OnDeactivate"}, {0xCF, "OnKeyPress"}, {0xD0, "OnMouseEnter"},
+        {0xC9, "OnActivate"},   {0xCA, "OnClick"},      {0xCB, "OnCreate"},   {0xCC, "OnDblClick"},
+        {0xCD, "OnDestroy"},    {0xCE, "OnDeactivate"}, {0xCF, "OnKeyPress"}, {0xD0, "OnMouseEnter"},
         {0xD1, "OnMouseLeave"}, {0xD2, "OnPaint"},
     };
     return events;

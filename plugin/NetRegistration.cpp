@@ -17,8 +17,8 @@ void RegistrarServidorNet(const QString &progId, const QString &className, const
         }
     }
     const QString classes = QStringLiteral("\\Software\\Classes\\");
-    const QString assembly = className.left(className.indexOf(u'.') < 0 ? className.size() : className.indexOf(u'.')) +
-                             QStringLiteral(", Version=1.0.0.0, Culture=neutral, PublicKeyToken=") + publicKeyToken;
+    const QString assembly = className.left(className.indexOf(u'.') < 0 ? className.size() : className.indexOf(u'.'))
+                             + QStringLiteral(", Version=1.0.0.0, Culture=neutral, PublicKeyToken=") + publicKeyToken;
     QString codeBase = filePath;
     codeBase.replace(u'\\', u'/');
     codeBase.prepend(QStringLiteral("file:///"));
@@ -32,8 +32,8 @@ void RegistrarServidorNet(const QString &progId, const QString &className, const
                 registry.WriteString(name, value);
         } catch (const std::exception &error) {
             throw ResourceError(QStringLiteral("Se presentó un error al acceder a la clave del registro de Windows: "
-                                               "\"HKEY_CURRENT_USER\\Software\\Classes\\") +
-                                className + u'\r' + MessageOf(error));
+                                               "\"HKEY_CURRENT_USER\\Software\\Classes\\")
+                                + className + u'\r' + MessageOf(error));
         }
     };
     const QList<std::pair<QString, QString>> common = {
@@ -45,8 +45,8 @@ void RegistrarServidorNet(const QString &progId, const QString &className, const
     write(classes + progId, {{QString(), className}});
     write(classes + progId + QStringLiteral("\\CLSID"), {{QString(), classId}});
     write(classes + QStringLiteral("CLSID\\") + classId, {{QString(), className}});
-    write(server, QList<std::pair<QString, QString>>{{QString(), QStringLiteral("mscoree.dll")}} + common +
-                      QList<std::pair<QString, QString>>{{QStringLiteral("ThreadingModel"), QStringLiteral("Both")}});
+    write(server, QList<std::pair<QString, QString>>{{QString(), QStringLiteral("mscoree.dll")}} + common
+                      + QList<std::pair<QString, QString>>{{QStringLiteral("ThreadingModel"), QStringLiteral("Both")}});
     write(server + QStringLiteral("\\1.0.0.0"), common);
     write(classes + QStringLiteral("CLSID\\") + classId + QStringLiteral("\\ProgId"), {{QString(), className}});
 }

@@ -44,9 +44,9 @@ const QList<int> LowestNestwold = {14, 0, 1, 0};
 constexpr qint64 LongestCertificate = 64 * 1024;
 
 const QStringList HandOverValues = {
-    QStringLiteral("CusVerB"), QStringLiteral("CusVerC"), QStringLiteral("CusVerD"), QStringLiteral("CusVerF"),
-    QStringLiteral("CusVerG"), QStringLiteral("CusVerH"), QStringLiteral("CusVerI"), QStringLiteral("CusVerJ"),
-    QStringLiteral("CusVerM"), QStringLiteral("CusVerN"), QStringLiteral("CusVerR"), QStringLiteral("CusVerS"),
+    QStringLiteral("CusVerB"),   QStringLiteral("CusVerC"), QStringLiteral("CusVerD"), QStringLiteral("CusVerF"),
+    QStringLiteral("CusVerG"),   QStringLiteral("CusVerH"), QStringLiteral("CusVerI"), QStringLiteral("CusVerJ"),
+    QStringLiteral("CusVerM"),   QStringLiteral("CusVerN"), QStringLiteral("CusVerR"), QStringLiteral("CusVerS"),
     QStringLiteral("Protocolo"),
 };
 
@@ -95,8 +95,8 @@ bool PlainName(const QString &name)
 
 QString NewVersionMessage(const QString &name)
 {
-    return QStringLiteral("Existe una nueva versión de este programa(") + name + QStringLiteral(").") + CrLf + CrLf +
-           QStringLiteral("Por favor cierre todas las sesiones abiertas de este programa y luego vuélvalo a abrir.");
+    return QStringLiteral("Existe una nueva versión de este programa(") + name + QStringLiteral(").") + CrLf + CrLf
+           + QStringLiteral("Por favor cierre todas las sesiones abiertas de este programa y luego vuélvalo a abrir.");
 }
 
 /// A file of the local folder held open with a shared lock, so that nobody replaces it while it is examined and
@@ -137,14 +137,15 @@ Function *Export(const SharedLibrary &library, const char *name, const QString &
 
 QString MissingIn(const char *name, const QString &file)
 {
-    return QStringLiteral("No se puede vincular a la función \"%1\" en el archivo \"%2\"").arg(QLatin1String(name), file) +
-           CrLf + QStringLiteral("El archivo no tiene esa función.");
+    return QStringLiteral("No se puede vincular a la función \"%1\" en el archivo \"%2\"")
+               .arg(QLatin1String(name), file)
+           + CrLf + QStringLiteral("El archivo no tiene esa función.");
 }
 
 QString MissingInDll(const char *name)
 {
-    return QStringLiteral("No se puede vincular a la función \"%1\" en DLL").arg(QLatin1String(name)) + CrLf +
-           QStringLiteral("El archivo no tiene esa función.");
+    return QStringLiteral("No se puede vincular a la función \"%1\" en DLL").arg(QLatin1String(name)) + CrLf
+           + QStringLiteral("El archivo no tiene esa función.");
 }
 
 } // namespace
@@ -165,7 +166,10 @@ private:
         throw Stop(message);
     }
     void Pump() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    [[nodiscard]] QString Address(const QString &path) const { return QStringLiteral("http://") + c_.servidorWeb + path; }
+    [[nodiscard]] QString Address(const QString &path) const
+    {
+        return QStringLiteral("http://") + c_.servidorWeb + path;
+    }
     [[nodiscard]] DownloadLimits Limits() const;
     [[nodiscard]] QByteArray TrustedCertificates();
     DownloadedFile Download(const QString &url);
@@ -207,8 +211,8 @@ QByteArray TSenvoraPluginAcx::Roads::TrustedCertificates()
     if (!path.isEmpty() && QFileInfo(path).isFile())
         trusted = ReadFile(path, 1 << 20);
     if (!trusted.contains("-----BEGIN CERTIFICATE-----")) {
-        StopWith(QStringLiteral("Este equipo no tiene instalado el certificado de confianza de los programas.") + CrLf +
-                 QStringLiteral("No se ejecuta ningún programa descargado; consulte al administrador del sistema."));
+        StopWith(QStringLiteral("Este equipo no tiene instalado el certificado de confianza de los programas.") + CrLf
+                 + QStringLiteral("No se ejecuta ningún programa descargado; consulte al administrador del sistema."));
     }
     return trusted;
 }
@@ -261,16 +265,18 @@ DownloadedFile TSenvoraPluginAcx::Roads::Download(const QString &url)
                     Pump();
                     continue;
                 }
-                throw ResourceError(QStringLiteral("El archivo ") + url + QStringLiteral(" no se descargó completamente.") +
-                                    CrLf + QStringLiteral("Por favor vuelva a intentar cargar la página."));
+                throw ResourceError(QStringLiteral("El archivo ") + url
+                                    + QStringLiteral(" no se descargó completamente.") + CrLf
+                                    + QStringLiteral("Por favor vuelva a intentar cargar la página."));
             case DownloadError::Cause::NoLength:
-                throw ResourceError(head + QStringLiteral("El servidor no indicó el tamaño del archivo.") + CrLf + failed);
+                throw ResourceError(head + QStringLiteral("El servidor no indicó el tamaño del archivo.") + CrLf
+                                    + failed);
             case DownloadError::Cause::File:
                 throw ResourceError(error.Message());
             case DownloadError::Cause::NoConnection:
-                throw ResourceError(head +
-                                    QStringLiteral("Es probable que no tenga conexión a Internet o este fuera de línea.") +
-                                    CrLf + failed);
+                throw ResourceError(
+                    head + QStringLiteral("Es probable que no tenga conexión a Internet o este fuera de línea.") + CrLf
+                    + failed);
             }
             throw;
         }
@@ -302,8 +308,8 @@ void TSenvoraPluginAcx::Roads::Verify(const QString &path, const QString &shownN
     if (!QFileInfo::exists(nestwold))
         UpdateLocator();
     if (!QFileInfo::exists(nestwold)) {
-        StopWith(QStringLiteral("El archivo ") + nestwold + QStringLiteral(" no existe localmente.") + CrLf +
-                 QStringLiteral("Verifique que esté en el servidor de presentación para ser descargado."));
+        StopWith(QStringLiteral("El archivo ") + nestwold + QStringLiteral(" no existe localmente.") + CrLf
+                 + QStringLiteral("Verifique que esté en el servidor de presentación para ser descargado."));
     }
     QVariant answer;
     try {
@@ -321,7 +327,8 @@ void TSenvoraPluginAcx::Roads::Verify(const QString &path, const QString &shownN
         throw Stop(c_.msg);
     }
     if (!answer.toBool())
-        StopWith(QStringLiteral("El programa ") + shownName + QStringLiteral(" no está certificado por SCM de Tessaryn"));
+        StopWith(QStringLiteral("El programa ") + shownName
+                 + QStringLiteral(" no está certificado por SCM de Tessaryn"));
 }
 
 void TSenvoraPluginAcx::Roads::UpdateLocator()
@@ -340,9 +347,9 @@ void TSenvoraPluginAcx::Roads::UpdateLocator()
     if (!present.isEmpty() && CompareVersions(present, offered) >= 0)
         return;
     if (IsFileInUse(installed)) {
-        StopWith(QStringLiteral("Existe una nueva versión del localizador de servicios \"Nestwold.dll\".") + CrLf + CrLf +
-                 QStringLiteral("Por favor cierre todas las sesiones abiertas de Nolvo y luego vuelva a abrir este "
-                                "programa."));
+        StopWith(QStringLiteral("Existe una nueva versión del localizador de servicios \"Nestwold.dll\".") + CrLf + CrLf
+                 + QStringLiteral("Por favor cierre todas las sesiones abiertas de Nolvo y luego vuelva a abrir este "
+                                  "programa."));
     }
     // The verifier cannot vouch for itself: the control checks its signature before it takes its place.
     const QByteArray certificate = FetchCertificate(QStringLiteral("Nestwold.dll"));
@@ -363,9 +370,10 @@ void TSenvoraPluginAcx::Roads::RequireNestwold(bool withEmptyLine)
     if (!QFileInfo::exists(nestwold))
         UpdateLocator();
     if (!QFileInfo::exists(nestwold)) {
-        StopWith(QStringLiteral("El archivo ") + nestwold + QStringLiteral(" no existe localmente.") + CrLf +
-                 (withEmptyLine ? CrLf : QString()) +
-                 QStringLiteral("Verifique que dicho archivo esté en el servidor de presentación para ser descargado."));
+        StopWith(
+            QStringLiteral("El archivo ") + nestwold + QStringLiteral(" no existe localmente.") + CrLf
+            + (withEmptyLine ? CrLf : QString())
+            + QStringLiteral("Verifique que dicho archivo esté en el servidor de presentación para ser descargado."));
     }
 }
 
@@ -401,8 +409,8 @@ void TSenvoraPluginAcx::Roads::LoadModule(const QString &path)
 {
     HeldFile held(path);
     if (!held.Open()) {
-        throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf +
-                            QStringLiteral("El archivo no existe."));
+        throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf
+                            + QStringLiteral("El archivo no existe."));
     }
     // What is verified is the file held open, and that very file is what gets loaded.
     Verify(held.Name(), c_.ProgramaVXNL);
@@ -414,8 +422,8 @@ void TSenvoraPluginAcx::Roads::LoadModule(const QString &path)
     c_.loadedByK_ = false;
     auto *create = c_.hDLL.Resolve<fenwarl::FormaCreateFunction>("FormaCreate");
     if (!create) {
-        throw ResourceError(QStringLiteral("No se puede vincular a la función \"FormaCreate\" en el archivo: \"") +
-                            path + u'"' + CrLf + QStringLiteral("El archivo no tiene esa función."));
+        throw ResourceError(QStringLiteral("No se puede vincular a la función \"FormaCreate\" en el archivo: \"") + path
+                            + u'"' + CrLf + QStringLiteral("El archivo no tiene esa función."));
     }
     c_.ShowModuleWindow(create());
 }
@@ -517,9 +525,9 @@ void TSenvoraPluginAcx::Roads::KeepPellinor()
     DownloadedFile fetched = Download(Address(QStringLiteral("/Tavrin/GGen/bin1/Pellinor.dll.vxtl")));
     Verify(fetched.Path(), QStringLiteral("Pellinor.dll"));
     if (IsFileInUse(installed)) {
-        StopWith(QStringLiteral("Existe una nueva versión del localizador de servicios \"Pellinor.dll\".") + CrLf + CrLf +
-                 QStringLiteral("Por favor cierre todas las sesiones abiertas de Tavrin y luego vuelva a abrir este "
-                                "programa."));
+        StopWith(QStringLiteral("Existe una nueva versión del localizador de servicios \"Pellinor.dll\".") + CrLf + CrLf
+                 + QStringLiteral("Por favor cierre todas las sesiones abiertas de Tavrin y luego vuelva a abrir este "
+                                  "programa."));
     }
     try {
         fetched.PutInPlace(installed);
@@ -570,8 +578,8 @@ void TSenvoraPluginAcx::Roads::K(const QString &text)
     if (!library) {
         HeldFile held(path);
         if (!held.Open()) {
-            throw ResourceError(QStringLiteral("No se pudo iniciar el programa: ") + path + CrLf +
-                                QStringLiteral("El archivo no existe."));
+            throw ResourceError(QStringLiteral("No se pudo iniciar el programa: ") + path + CrLf
+                                + QStringLiteral("El archivo no existe."));
         }
         Verify(held.Name(), fileName);
         // The program that starts is the very file that was verified, whatever has been put at its path since; its
@@ -582,7 +590,8 @@ void TSenvoraPluginAcx::Roads::K(const QString &text)
     c_.ShowPhase(QStringLiteral("Abriendo programa..."));
     HeldFile held(path);
     if (!held.Open())
-        throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf + QStringLiteral("El archivo no existe."));
+        throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf
+                            + QStringLiteral("El archivo no existe."));
     Verify(held.Name(), fileName);
     // A module loaded before and not released keeps running: its window is still in the panel.
     c_.KeepLoadedModule();
@@ -590,17 +599,18 @@ void TSenvoraPluginAcx::Roads::K(const QString &text)
         throw ResourceError(QStringLiteral("No se pudo cargar el archivo: ") + path + CrLf + c_.hDLL.Error());
     c_.loadedByK_ = true;
     if (items[5] == QLatin1String("TCP") || items[5] == QLatin1String("HTTP")) {
-        const QString guid = WideText::Adopt(Export<fenwarl::GetTextFunction>(
-                                                 c_.hDLL, "getServerGuidNet", MissingIn("getServerGuidNet", fileName))())
-                                 .Text();
+        const QString guid =
+            WideText::Adopt(Export<fenwarl::GetTextFunction>(c_.hDLL, "getServerGuidNet",
+                                                             MissingIn("getServerGuidNet", fileName))())
+                .Text();
         if (!guid.isEmpty())
             KeepPellinor();
         ProxyStep(serverPath.left(serverPath.size() - 13), QStringLiteral("dll.vxtl"), false, false);
     }
     const QFileInfo info(path);
     const QLocale locale;
-    c_.VersionVXNL += u';' + locale.toString(info.lastModified().date(), QLocale::ShortFormat) + u' ' +
-                      locale.toString(info.lastModified().time(), QLocale::LongFormat);
+    c_.VersionVXNL += u';' + locale.toString(info.lastModified().date(), QLocale::ShortFormat) + u' '
+                      + locale.toString(info.lastModified().time(), QLocale::LongFormat);
     auto *load = Export<fenwarl::TSvLoadDllFunction>(c_.hDLL, "TSvLoadDll", MissingIn("TSvLoadDll", fileName));
     const WideText i5(items[5]), i4(items[4]), i3(items[3]), i0(items[0]), i1(items[1]), i2(items[2]), i6(item6),
         version(c_.VersionVXNL);
@@ -624,7 +634,8 @@ void TSenvoraPluginAcx::Roads::O(const QString &text)
         StopWith(QStringLiteral("O: Número de parámetros no válidos."));
     Registry registry;
     if (!registry.OpenKey(LaunchKey, true))
-        StopWith(QStringLiteral("No se pudo leer la entrada del registro de Windows: \"HKEY_CURRENT_USER\\RaVivArazIvu\""));
+        StopWith(
+            QStringLiteral("No se pudo leer la entrada del registro de Windows: \"HKEY_CURRENT_USER\\RaVivArazIvu\""));
     for (qsizetype i = 0; i < items.size(); ++i)
         registry.WriteString(HandOverValues[i], i == 4 ? USSegur::EncriptaClave(items[i]) : items[i]);
 }

@@ -158,34 +158,52 @@ QVariant TSenvoraPluginAcx::InvokeId(int dispatchId, Access access, QVariantList
             break;
         return CallMethod(*member, arguments);
     }
-    throw ResourceError(QStringLiteral("El miembro %1 del control no se usa así").arg(QString::fromLatin1(member->name)));
+    throw ResourceError(
+        QStringLiteral("El miembro %1 del control no se usa así").arg(QString::fromLatin1(member->name)));
 }
 
 QVariant TSenvoraPluginAcx::Property(const Member &member)
 {
     switch (member.dispatchId) {
-    case 0xC9: return Boolean(isVisible());
-    case 0xCD: return contentsMargins().left();
-    case -518: return windowTitle();
+    case 0xC9:
+        return Boolean(isVisible());
+    case 0xCD:
+        return contentsMargins().left();
+    case -518:
+        return windowTitle();
     case -501: {
         // An OLE colour keeps red in its lowest byte.
         const QColor colour = palette().color(backgroundRole());
         return uint(colour.red()) | uint(colour.green()) << 8 | uint(colour.blue()) << 16;
     }
-    case -512: return font();
-    case 0xCF: return logicalDpiY();
-    case 0xD2: return Boolean(isActiveWindow());
-    case 0xDA: return Boolean(false);
-    case 0xDB: return Boolean(underMouse());
-    case 0xDC: return 0;
-    case -514: return Boolean(isEnabled());
-    case 0xDF: return x();
-    case 0xE0: return y();
-    case 0xE1: return width();
-    case 0xE2: return height();
-    case 0xFF: return Accion;
-    case 0x106: return VerWfEditr;
-    default: break;
+    case -512:
+        return font();
+    case 0xCF:
+        return logicalDpiY();
+    case 0xD2:
+        return Boolean(isActiveWindow());
+    case 0xDA:
+        return Boolean(false);
+    case 0xDB:
+        return Boolean(underMouse());
+    case 0xDC:
+        return 0;
+    case -514:
+        return Boolean(isEnabled());
+    case 0xDF:
+        return x();
+    case 0xE0:
+        return y();
+    case 0xE1:
+        return width();
+    case 0xE2:
+        return height();
+    case 0xFF:
+        return Accion;
+    case 0x106:
+        return VerWfEditr;
+    default:
+        break;
     }
     const auto stored = stored_.find(member.dispatchId);
     if (stored != stored_.end())
@@ -199,9 +217,15 @@ void TSenvoraPluginAcx::SetProperty(const Member &member, const QVariant &value)
     const QString text = value.toString();
     const int number = value.toInt();
     switch (member.dispatchId) {
-    case 0xC9: setVisible(number != 0); return;
-    case 0xCD: setContentsMargins(number, number, number, number); return;
-    case -518: setWindowTitle(text); return;
+    case 0xC9:
+        setVisible(number != 0);
+        return;
+    case 0xCD:
+        setContentsMargins(number, number, number, number);
+        return;
+    case -518:
+        setWindowTitle(text);
+        return;
     case -501: {
         QPalette colours = palette();
         const uint ole = value.toUInt();
@@ -214,49 +238,118 @@ void TSenvoraPluginAcx::SetProperty(const Member &member, const QVariant &value)
         if (value.canConvert<QFont>())
             setFont(value.value<QFont>());
         return;
-    case -514: setEnabled(number != 0); return;
-    case 0xE5: Parametros = text; return;
-    case 0xE6: Params = text; return;
-    case 0xE7: men_para = text; return;
-    case 0xE8: Set_Activo(number); return;
-    case 0xE9: servidor = text; return;
-    case 0xEA: VersionVXNL = text; return;
-    case 0xEE: servidorWeb = text; return;
-    case 0xEF: servidorRpt = text; return;
-    case 0xF0: servidorRpt1 = text; return;
-    case 0xF1: servidorFTP = text; return;
-    case 0xF2: alias = text; return;
-    case 0xF3: protocolo = text; return;
-    case 0xF4: inicio = text; return;
-    case 0xF5: Empresa = number; return;
-    case 0xF6: Flujo = number; return;
-    case 0xF7: Etapa = number; return;
-    case 0xF8: Caso = number; return;
-    case 0xF9: Seguimiento = number; return;
-    case 0xFD: servidorRpt2 = text; return;
-    case 0xFF: Accion = number; return;
-    case 0xFA: Set_O(text); return;
-    case 0x101: Set_K(text); return;
-    case 0x102: VerTavrinDiscovery = text; return;
-    case 0x103: Set_Inactivo(number); return;
-    case 0x104: Set_LiberarK(number); return;
-    case 0x106: VerWfEditr = text; return;
-    default: stored_[member.dispatchId] = value; return;
+    case -514:
+        setEnabled(number != 0);
+        return;
+    case 0xE5:
+        Parametros = text;
+        return;
+    case 0xE6:
+        Params = text;
+        return;
+    case 0xE7:
+        men_para = text;
+        return;
+    case 0xE8:
+        Set_Activo(number);
+        return;
+    case 0xE9:
+        servidor = text;
+        return;
+    case 0xEA:
+        VersionVXNL = text;
+        return;
+    case 0xEE:
+        servidorWeb = text;
+        return;
+    case 0xEF:
+        servidorRpt = text;
+        return;
+    case 0xF0:
+        servidorRpt1 = text;
+        return;
+    case 0xF1:
+        servidorFTP = text;
+        return;
+    case 0xF2:
+        alias = text;
+        return;
+    case 0xF3:
+        protocolo = text;
+        return;
+    case 0xF4:
+        inicio = text;
+        return;
+    case 0xF5:
+        Empresa = number;
+        return;
+    case 0xF6:
+        Flujo = number;
+        return;
+    case 0xF7:
+        Etapa = number;
+        return;
+    case 0xF8:
+        Caso = number;
+        return;
+    case 0xF9:
+        Seguimiento = number;
+        return;
+    case 0xFD:
+        servidorRpt2 = text;
+        return;
+    case 0xFF:
+        Accion = number;
+        return;
+    case 0xFA:
+        Set_O(text);
+        return;
+    case 0x101:
+        Set_K(text);
+        return;
+    case 0x102:
+        VerTavrinDiscovery = text;
+        return;
+    case 0x103:
+        Set_Inactivo(number);
+        return;
+    case 0x104:
+        Set_LiberarK(number);
+        return;
+    case 0x106:
+        VerWfEditr = text;
+        return;
+    default:
+        stored_[member.dispatchId] = value;
+        return;
     }
 }
 
 QVariant TSenvoraPluginAcx::CallMethod(const Member &member, QVariantList &arguments)
 {
     switch (member.dispatchId) {
-    case 0xEB: EjecutarMetodo(Argument(arguments, 0), Argument(arguments, 1)); return {};
-    case 0xEC: AsignarVariable(Argument(arguments, 0), Argument(arguments, 1)); return {};
-    case 0xED: return LeerVariable(Argument(arguments, 0));
-    case 0xFB: return TerminarSeguimiento();
-    case 0xFC: return InvalidarSeguimiento();
-    case 0xFE: return WorkFlowConfig(IntegerArgument(arguments, 0), Argument(arguments, 1), Argument(arguments, 2));
-    case 0x100: CerrarSesionMenu(); return {};
-    case 0x105: CambiarAltura(IntegerArgument(arguments, 0)); return {};
-    default: return {};
+    case 0xEB:
+        EjecutarMetodo(Argument(arguments, 0), Argument(arguments, 1));
+        return {};
+    case 0xEC:
+        AsignarVariable(Argument(arguments, 0), Argument(arguments, 1));
+        return {};
+    case 0xED:
+        return LeerVariable(Argument(arguments, 0));
+    case 0xFB:
+        return TerminarSeguimiento();
+    case 0xFC:
+        return InvalidarSeguimiento();
+    case 0xFE:
+        return WorkFlowConfig(IntegerArgument(arguments, 0), Argument(arguments, 1), Argument(arguments, 2));
+    case 0x100:
+        CerrarSesionMenu();
+        return {};
+    case 0x105:
+        CambiarAltura(IntegerArgument(arguments, 0));
+        return {};
+    default:
+        return {};
     }
 }
 

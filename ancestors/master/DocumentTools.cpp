@@ -39,8 +39,7 @@ struct Texts {
 
     explicit Texts(const SessionVariables &session)
         : program(session.gStNombProg), user(session.gStCodiUsua), password(session.gStPassUsua)
-    {
-    }
+    {}
 };
 
 void RestoreCursor()
@@ -95,8 +94,8 @@ void TfrmFormaMaestro::SpBAyudaClick()
     QStringList empty;
     bool created = false;
     CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
-                         texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty,
-                         Session().gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
+                         texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty, Session().gBoUsuaAudi,
+                         qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
     if (created)
         AsignarCombinacionWord();
     RestoreCursor();
@@ -120,7 +119,8 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
     if (menu == nullptr)
         return;
     menu->clear();
-    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
+    QAction *insert =
+        menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpdBttnGraphClick(); }); });
     if (Options().catalogueShortcuts)
         insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
     menu->addAction(QStringLiteral("&Eliminar"), this, [this] {
@@ -146,14 +146,14 @@ void TfrmFormaMaestro::AsignarGraficasDinamicas()
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
     for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next()) {
-        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DGRA")).AsString() + u' ' +
-                                CdsTemporal->FieldByName(QStringLiteral("NOM_DGRA")).AsString();
+        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DGRA")).AsString() + u' '
+                                + CdsTemporal->FieldByName(QStringLiteral("NOM_DGRA")).AsString();
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
                 const Texts texts(Session());
-                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(BuscarRmtHerramienta(item->text())), texts.program.Get(),
-                                      qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
+                FAbrirGraficaDinamica(this, MainRemoteServer(), int16_t(BuscarRmtHerramienta(item->text())),
+                                      texts.program.Get(), qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
     }
@@ -179,15 +179,16 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
             });
         };
     };
-    QAction *insert = menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
+    QAction *insert =
+        menu->addAction(QStringLiteral("&Insertar"), this, [this] { Guarded([this] { SpBAyudaClick(); }); });
     if (Options().catalogueShortcuts)
         insert->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     menu->addAction(QStringLiteral("&Eliminar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
                         bool deleted = false;
                         EliminarCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
-                                                texts.program.Get(), texts.user.Get(), texts.password.Get(),
-                                                form.Get(), title.Get(), &empty, &deleted);
+                                                texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
+                                                title.Get(), &empty, &deleted);
                     }));
     menu->addAction(QStringLiteral("E&ditar"), this,
                     call([this](const Texts &texts, const WideText &form, const WideText &title, QStringList &empty) {
@@ -204,8 +205,8 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
     if (!CdsTemporal->IsEmpty())
         menu->addSeparator();
     for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next()) {
-        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_CWOR")).AsString() + u' ' +
-                                CdsTemporal->FieldByName(QStringLiteral("NOM_CWOR")).AsString();
+        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_CWOR")).AsString() + u' '
+                                + CdsTemporal->FieldByName(QStringLiteral("NOM_CWOR")).AsString();
         QAction *item = menu->addAction(caption);
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
@@ -214,7 +215,8 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
                 QStringList empty;
                 AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                      texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
-                                     BuscarRmtHerramienta(item->text()), &empty, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
+                                     BuscarRmtHerramienta(item->text()), &empty,
+                                     qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });
         });
     }

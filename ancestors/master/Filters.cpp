@@ -145,7 +145,7 @@ void TfrmFormaMaestro::AplicarFiltro(const QString &name)
         // A filter always keeps the screen to the company, with or without conditions of its own.
         const QString column = alias.isEmpty() ? QStringLiteral("COD_EMPR") : alias + QStringLiteral(".COD_EMPR");
         where = QStringLiteral("WHERE ") + (DBQbe1->SQLUpperCase() ? column : column.toLower()) + QStringLiteral(" = ")
-            + CompanyCode() + conditions;
+                + CompanyCode() + conditions;
     } else if (!Trim(conditions).isEmpty()) {
         where = QStringLiteral("WHERE ") + Trim(Trim(conditions).mid(3));
     }
@@ -194,7 +194,8 @@ void TfrmFormaMaestro::SpFecFiltrClick()
         throw ConversionError(QStringLiteral("Formato de Fecha no válido"));
     }
     if (start->DatePart() > end->DatePart())
-        throw Error(QStringLiteral("Fechas de Auditoria inconsistentes: La fecha inicial no puede ser mayor a la final"));
+        throw Error(
+            QStringLiteral("Fechas de Auditoria inconsistentes: La fecha inicial no puede ser mayor a la final"));
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
     QString where = QStringLiteral("WHERE ");
     TParams values;
@@ -202,7 +203,8 @@ void TfrmFormaMaestro::SpFecFiltrClick()
         where += prefix + QStringLiteral("COD_EMPR = :P_COD_EMPR AND ");
         values.Add(QStringLiteral("P_COD_EMPR"), Session().applicationTag, FieldType::Integer);
     }
-    where += prefix + QStringLiteral("ACT_HORA >= :P_FEC_INIC AND ") + prefix + QStringLiteral("ACT_HORA < :P_FEC_FINA");
+    where +=
+        prefix + QStringLiteral("ACT_HORA >= :P_FEC_INIC AND ") + prefix + QStringLiteral("ACT_HORA < :P_FEC_FINA");
     values.Add(QStringLiteral("P_FEC_INIC"), ToValue(start->DatePart()), FieldType::DateTime);
     values.Add(QStringLiteral("P_FEC_FINA"), ToValue(end->DatePart().AddDays(1)), FieldType::DateTime);
     ApplySplicedFilter(where, QStringLiteral("ORDER BY ") + prefix + QStringLiteral("ACT_HORA"), values);

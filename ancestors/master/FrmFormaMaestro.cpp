@@ -7,10 +7,10 @@
 #include "companions/harrowin/Harrowin.h"
 #include "companions/istrel/PGnMostrarError.h"
 #include "companions/jorvane/GenerarSonido.h"
-#include "components/grid/DesktopColor.h"
 #include "components/attachments/AdjButton.h"
 #include "components/audit/KLogCampo.h"
 #include "components/buttons/KsFecha.h"
+#include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
 #include "components/lookups/KPQuery.h"
 #include "components/navigation/ComponentPictures.h"
@@ -64,8 +64,7 @@ class MasterStartUp : public SessionStartUp {
 public:
     explicit MasterStartUp(TfrmFormaMaestro &form)
         : SessionStartUp(form.Session(), *form.DCOMCnction, form), form_(form)
-    {
-    }
+    {}
 
 protected:
     void BindComponents() override
@@ -86,8 +85,8 @@ protected:
         const QString mainTable = client ? TKLogCampo::MainTableOf(client->CommandText()) : QString();
         for (TAdjButton *button : form_.findChildren<TAdjButton *>()) {
             button->Bind(form_.DCOMCnction, button->Dataset() ? button->Dataset() : main,
-                button->Table.isEmpty() ? mainTable : button->Table, Session().gStNombProg, Session().gStCodiUsua,
-                Session().gStTipoUsuario, Session().applicationTag);
+                         button->Table.isEmpty() ? mainTable : button->Table, Session().gStNombProg,
+                         Session().gStCodiUsua, Session().gStTipoUsuario, Session().applicationTag);
         }
         for (TKLogCampo *trail : form_.findChildren<TKLogCampo *>()) {
             if (!trail->RemoteServer())
@@ -124,7 +123,7 @@ protected:
                 // The rest of the start-up would run with no permissions applied, which the form reads as all of
                 // them; the screen stops here and the program ends.
                 ShowMessageBox(QStringLiteral("El usuario no tiene permiso para acceder al programa"),
-                    MessageKind::Information, unsigned(MessageButton::Ok), {}, &form_);
+                               MessageKind::Information, unsigned(MessageButton::Ok), {}, &form_);
                 form_.Terminate();
                 throw Abort();
             }
@@ -167,7 +166,7 @@ protected:
         if (form_.options_.gridColourMenu)
             form_.GenerarListaCamposGrilla();
         PLsGn_GenerarEstructura(qobject_cast<SClientDataSet *>(form_.dtsFrm->DataSet()), form_.lista_.get(),
-            form_.DBQbe1->SQLUpperCase());
+                                form_.DBQbe1->SQLUpperCase());
     }
 
     void CompanyChanged(const QString &code) override
@@ -266,9 +265,7 @@ std::vector<std::pair<QString, QString>> FilterPairs(const QString &filter)
 
 } // namespace
 
-TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : TfrmFormaMaestro(parent, MasterOptions{&Ugnnorma::Session})
-{
-}
+TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : TfrmFormaMaestro(parent, MasterOptions{&Ugnnorma::Session}) {}
 
 TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options)
     : QMainWindow(parent), options_(options)
@@ -412,7 +409,8 @@ TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent, const MasterOptions &options
         connect(DBGFrm, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &at) { PpMGrilla->popup(DBGFrm->viewport()->mapToGlobal(at)); });
     connect(DBGFrm, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
-    connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { CmbEmpresaChange(); }); });
+    connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this,
+            [this] { Guarded([this] { CmbEmpresaChange(); }); });
 
     WireRecordTools();
     if (!options_.companySelector) {
@@ -449,10 +447,10 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     KNvgdrFrm->setObjectName(QStringLiteral("KNvgdrFrm"));
     KNvgdrFrm->SetDataSource(dtsFrm);
     KNvgdrFrm->SetButtonHeight(28);
-    KNvgdrFrm->SetVisibleButtons(TKNavegador::Bit(Nav::First) | TKNavegador::Bit(Nav::Prior) | TKNavegador::Bit(Nav::Next)
-                                 | TKNavegador::Bit(Nav::Last) | TKNavegador::Bit(Nav::Insert)
-                                 | TKNavegador::Bit(Nav::Delete) | TKNavegador::Bit(Nav::Edit)
-                                 | TKNavegador::Bit(Nav::Post) | TKNavegador::Bit(Nav::Cancel));
+    KNvgdrFrm->SetVisibleButtons(
+        TKNavegador::Bit(Nav::First) | TKNavegador::Bit(Nav::Prior) | TKNavegador::Bit(Nav::Next)
+        | TKNavegador::Bit(Nav::Last) | TKNavegador::Bit(Nav::Insert) | TKNavegador::Bit(Nav::Delete)
+        | TKNavegador::Bit(Nav::Edit) | TKNavegador::Bit(Nav::Post) | TKNavegador::Bit(Nav::Cancel));
     DBQbe1 = new TKSDBQbe(&toolbar);
     DBQbe1->setObjectName(QStringLiteral("DBQbe1"));
     DBQbe1->setAutoRaise(true);
@@ -502,7 +500,8 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     TBtnFiltro = SpeedButton(toolbar, QStringLiteral("EJECFILTRO"), QStringLiteral("Ejecutar Filtros"));
     TBtnFiltro->setFixedSize(28, 24);
     TBtnFiltro->setIconSize({18, 18});
-    SpFiltroFecha = SpeedButton(toolbar, QStringLiteral("fechafiltro"), QStringLiteral("Seleccionar X Fecha Auditoria"));
+    SpFiltroFecha =
+        SpeedButton(toolbar, QStringLiteral("fechafiltro"), QStringLiteral("Seleccionar X Fecha Auditoria"));
     SpFiltroFecha->setFixedSize(28, 24);
     SpFiltroFecha->setIconSize({18, 18});
     second->addWidget(TBtnFiltro);
@@ -512,9 +511,9 @@ void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
     second->addStretch(1);
     rows->addLayout(second);
 
-    for (QToolButton *button : std::initializer_list<QToolButton *>{SpdBttnCorreo, SpeedButton2, SpeedButton4, spbReporte, spbPreview, DBQbe1,
-                                SpeedButton1, SpdBttnGraph, NotasTavrin, SpdBttnReportes, SpBAyuda, SpExportaExcel,
-                                TBtnFiltro, SpFiltroFecha})
+    for (QToolButton *button : std::initializer_list<QToolButton *>{
+             SpdBttnCorreo, SpeedButton2, SpeedButton4, spbReporte, spbPreview, DBQbe1, SpeedButton1, SpdBttnGraph,
+             NotasTavrin, SpdBttnReportes, SpBAyuda, SpExportaExcel, TBtnFiltro, SpFiltroFecha})
         WatchHints(*button);
     for (int index = 0; index < TDBNavigator::ButtonCount; ++index)
         WatchHints(KNvgdrFrm->ButtonAt(Nav(index)));
@@ -569,7 +568,9 @@ void TfrmFormaMaestro::BuildStatus(QWidget &status)
 void TfrmFormaMaestro::BuildMenus()
 {
     QMenuBar &bar = *menuBar();
-    const auto picture = [](const char *name) { return GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name))); };
+    const auto picture = [](const char *name) {
+        return GlyphIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name)));
+    };
 
     QMenu *archivo = bar.addMenu(QStringLiteral("&Archivo"));
     PresentacionPreliminar1 = archivo->addAction(picture("presentacion"), QStringLiteral("Presentacion Preliminar"));
@@ -662,11 +663,18 @@ void TfrmFormaMaestro::BuildMenus()
 void TfrmFormaMaestro::BuildShortcuts()
 {
     // The navigator's buttons take no focus; these keys reach them, and only while the button is there for the user.
-    const struct { QKeySequence keys; Nav button; } keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Home), Nav::First}, {QKeySequence(Qt::CTRL | Qt::Key_PageUp), Nav::Prior},
-        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), Nav::Next}, {QKeySequence(Qt::CTRL | Qt::Key_End), Nav::Last},
-        {QKeySequence(Qt::Key_Insert), Nav::Insert}, {QKeySequence(Qt::CTRL | Qt::Key_Delete), Nav::Delete},
-        {QKeySequence(Qt::Key_F2), Nav::Edit}, {QKeySequence(Qt::CTRL | Qt::Key_Return), Nav::Post},
+    const struct {
+        QKeySequence keys;
+        Nav button;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), Nav::First},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), Nav::Prior},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), Nav::Next},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), Nav::Last},
+        {QKeySequence(Qt::Key_Insert), Nav::Insert},
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete), Nav::Delete},
+        {QKeySequence(Qt::Key_F2), Nav::Edit},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), Nav::Post},
         {QKeySequence(Qt::CTRL | Qt::Key_Backspace), Nav::Cancel},
     };
     for (const auto &[sequence, button] : keys) {
@@ -884,7 +892,8 @@ void TfrmFormaMaestro::showEvent(QShowEvent *event)
     if (startTried_)
         return;
     // The session starts once control is back in the event loop, so that the window is up when it asks.
-    QMetaObject::invokeMethod(this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
 }
 
 bool TfrmFormaMaestro::FormCreate()
@@ -1044,7 +1053,7 @@ void TfrmFormaMaestro::CompanyChanged(const QString &code)
         if (query)
             DBQbe1->Kquery(QStringLiteral(" AND 1=0"));
         DibujarPanels(session.gStCodiEmprOrg != session.gStCodiEmpr ? QColor::fromRgb(SystemColor::InfoBk)
-                                                                     : QColor::fromRgb(SystemColor::BtnFace));
+                                                                    : QColor::fromRgb(SystemColor::BtnFace));
     } else {
         if (KNvgdrFrm->Tag() == 0) {
             KNvgdrFrm->SetTag(KNvgdrFrm->ButtonVisible(Nav::Insert) ? 1 : 0);
@@ -1054,7 +1063,8 @@ void TfrmFormaMaestro::CompanyChanged(const QString &code)
             DBQbe1->Kquery(DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1=0") : QStringLiteral(" WHERE 1=0"));
     }
     CdsGnEmpre->Close();
-    CdsGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(ToInteger(DBQbe1->FCodEmpr.isEmpty() ? QStringLiteral("0") : DBQbe1->FCodEmpr));
+    CdsGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR"))
+        .SetAsSmallInt(ToInteger(DBQbe1->FCodEmpr.isEmpty() ? QStringLiteral("0") : DBQbe1->FCodEmpr));
     CdsGnEmpre->Open();
     if (auto *client = qobject_cast<SClientDataSet *>(query))
         Session().gStSqlOrig = client->CommandText();
@@ -1088,8 +1098,8 @@ void TfrmFormaMaestro::SetupQueryForm()
         QString text = Trim(query->CommandText());
         if (options_.companySelector)
             text += (DBQbe1->Tag() != 0 ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
-                + CompanyColumn(text, query->SMainTable()) + QStringLiteral(" = ")
-                + QString::number(ToInteger(session.gStCodiEmpr));
+                    + CompanyColumn(text, query->SMainTable()) + QStringLiteral(" = ")
+                    + QString::number(ToInteger(session.gStCodiEmpr));
         else
             text += DBQbe1->Tag() != 0 ? QStringLiteral(" AND 1 = 1") : QStringLiteral(" WHERE 1 = 1");
         text += QStringLiteral(" AND (") + condition + u')';
@@ -1195,8 +1205,7 @@ struct ReportArguments {
         : program(screen.Session().gStNombProg), user(screen.Session().gStCodiUsua),
           password(screen.Session().gStPassUsua), form(screen.objectName()), title(screen.windowTitle()),
           company(int16_t(screen.Session().applicationTag & 0xFFFF))
-    {
-    }
+    {}
 };
 
 } // namespace
@@ -1241,11 +1250,10 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
     if (!CdsTemporal->IsEmpty())
         MnuReportes->addSeparator();
     for (CdsTemporal->First(); !CdsTemporal->Eof(); CdsTemporal->Next()) {
-        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DREP")).AsString() + u' ' +
-                                CdsTemporal->FieldByName(QStringLiteral("NOM_DREP")).AsString();
+        const QString caption = u'&' + CdsTemporal->FieldByName(QStringLiteral("RMT_DREP")).AsString() + u' '
+                                + CdsTemporal->FieldByName(QStringLiteral("NOM_DREP")).AsString();
         QAction *entry = MnuReportes->addAction(caption);
-        connect(entry, &QAction::triggered, this,
-                [this, caption] { Guarded([&] { ClickReporteDinamico(caption); }); });
+        connect(entry, &QAction::triggered, this, [this, caption] { Guarded([&] { ClickReporteDinamico(caption); }); });
     }
     CdsTemporal->Close();
 }
@@ -1255,8 +1263,8 @@ void TfrmFormaMaestro::SpdBttnReportesClick()
     const ReportArguments arguments(*this);
     bool created = false;
     CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
-                         arguments.password.Get(), arguments.form.Get(), arguments.title.Get(),
-                         Session().gBoUsuaAudi, dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
+                         arguments.password.Get(), arguments.form.Get(), arguments.title.Get(), Session().gBoUsuaAudi,
+                         dtsFrm->DataSet(), arguments.noStatement.Get(), &created);
     if (created)
         AsignarReportesDinamicos();
     while (QApplication::overrideCursor())
@@ -1325,13 +1333,14 @@ void TfrmFormaMaestro::Ayuda1Click()
     }
     const QString page = LocalPath(QStringLiteral("c:\\tavrin\\kdblocal\\errayuda.html"));
     QDir().mkpath(QFileInfo(page).absolutePath());
-    const QByteArray html = QStringLiteral(
-        "<html><head><title>Tessaryn </title></head><body bgcolor=\"#cbdbea\">"
-        "<h1><font face=\"Arial\" size=\"3\"><b>No fue posible localizar el archivo de ayuda seleccionado</b></font>"
-        "</h1><p><font face=\"Arial\" size=\"2\"></font></p></body></html>\r\n").toUtf8();
+    const QByteArray html = QStringLiteral("<html><head><title>Tessaryn </title></head><body bgcolor=\"#cbdbea\">"
+                                           "<h1><font face=\"Arial\" size=\"3\"><b>No fue posible localizar el archivo "
+                                           "de ayuda seleccionado</b></font>"
+                                           "</h1><p><font face=\"Arial\" size=\"2\"></font></p></body></html>\r\n")
+                                .toUtf8();
     ReplaceFile(page, html);
-    ShowMessageBox(QStringLiteral("No fue posible localizar el archivo de ayuda seleccionado"), MessageKind::Information,
-                   unsigned(MessageButton::Ok), {}, this);
+    ShowMessageBox(QStringLiteral("No fue posible localizar el archivo de ayuda seleccionado"),
+                   MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
 }
 
 void TfrmFormaMaestro::AyudaModulo()

@@ -341,8 +341,9 @@ private:
     void BuildDateFilter();
     void GenerarLog(const QString &statement, QChar letter);
     void RunStatement(const QString &statement, const QVariantList &values, const QString &refusal);
-    [[nodiscard]] QVariantList SelectionValues(const QString &statement,
-        const std::function<std::optional<QVariant>(const QString &)> &own = {}) const;
+    [[nodiscard]] QVariantList
+    SelectionValues(const QString &statement,
+                    const std::function<std::optional<QVariant>(const QString &)> &own = {}) const;
     [[nodiscard]] SClientDataSet &MainClientDataSet() const;
     [[nodiscard]] QString CompanyCode() const;
     void ApplySplicedFilter(const QString &where, const QString &order, const TParams &values);

@@ -16,7 +16,8 @@ qsizetype FindCompanyCondition(const QString &upper, const QString &condition)
 {
     for (qsizetype at = upper.indexOf(condition); at >= 0; at = upper.indexOf(condition, at + 1)) {
         const qsizetype end = at + condition.size();
-        const bool boundaryBefore = at == 0 || !(upper[at - 1].isLetterOrNumber() || upper[at - 1] == u'_' || upper[at - 1] == u'.');
+        const bool boundaryBefore =
+            at == 0 || !(upper[at - 1].isLetterOrNumber() || upper[at - 1] == u'_' || upper[at - 1] == u'.');
         if ((end >= upper.size() || !upper[end].isDigit()) && boundaryBefore)
             return at;
     }
@@ -89,15 +90,16 @@ QString CompanyColumn(const QString &statement, const QString &mainTable)
         return QStringLiteral("COD_EMPR");
     // With JOIN the alias is the first word after the table, unless that word is where the join begins.
     QString alias = TableAlias(statement, mainTable).section(u' ', 0, 0);
-    static const QStringList joinWords = {QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"),
-        QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("NATURAL")};
+    static const QStringList joinWords = {QStringLiteral("JOIN"),   QStringLiteral("INNER"), QStringLiteral("LEFT"),
+                                          QStringLiteral("RIGHT"),  QStringLiteral("FULL"),  QStringLiteral("CROSS"),
+                                          QStringLiteral("NATURAL")};
     if (!IsPlainColumn(alias) || joinWords.contains(alias))
         alias = Trim(mainTable);
     return alias + QStringLiteral(".COD_EMPR");
 }
 
 QString SpliceFilter(const QString &base, const QString &where, const QString &order, const QString &alias,
-    const QString &company)
+                     const QString &company)
 {
     const SqlSelection selection = SqlSelection::Of(base);
     // The base's own ORDER BY would stand before the filter's conditions: it comes off and returns at the end.
@@ -115,8 +117,8 @@ QString SpliceFilter(const QString &base, const QString &where, const QString &o
     const QString spaced = SpacedEquals(body, company);
     const QString spacedUpper = spaced.toUpper();
     const qsizetype spacedWhere = spacedUpper.indexOf(QLatin1String("WHERE"));
-    const QString condition = (alias.isEmpty() ? QString() : alias.toUpper() + u'.')
-        + QStringLiteral("COD_EMPR = ") + company;
+    const QString condition =
+        (alias.isEmpty() ? QString() : alias.toUpper() + u'.') + QStringLiteral("COD_EMPR = ") + company;
     const QString rest = Trim(spacedUpper.mid(spacedWhere + 5));
     if (!company.isEmpty() && rest.startsWith(condition)
         && (rest.size() == condition.size() || !rest[condition.size()].isDigit()))
@@ -132,7 +134,8 @@ QString SpliceFilter(const QString &base, const QString &where, const QString &o
     if (conditions.startsWith(QLatin1String("AND "), Qt::CaseInsensitive))
         conditions = Trim(conditions.mid(4));
     const QString own = selection.valid ? selection.where : Trim(body.mid(whereAt + 5));
-    const QString head = selection.valid ? body.left(body.toUpper().indexOf(QLatin1String("WHERE"))) : body.left(whereAt);
+    const QString head =
+        selection.valid ? body.left(body.toUpper().indexOf(QLatin1String("WHERE"))) : body.left(whereAt);
     return Trim(head) + QStringLiteral(" WHERE (") + own + QStringLiteral(") AND ") + conditions + finish;
 }
 
@@ -160,7 +163,7 @@ QString SumStatement(const QString &selection, const QString &field)
     // Grouped or combined rows are summed as the screen shows them: over the selection itself.
     if (parts.reshaped)
         return QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM (") + parts.withoutOrder
-            + QStringLiteral(") SELECCION");
+               + QStringLiteral(") SELECCION");
     QString statement = QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM ") + parts.from;
     if (!parts.where.isEmpty())
         statement += QStringLiteral(" WHERE ") + parts.where;

@@ -23,7 +23,7 @@ namespace tavrin {
 /// WHERE holds no company condition, the base is kept whole and the filter's conditions are joined with AND. The
 /// base's ORDER BY stays unless the filter brings its own.
 [[nodiscard]] TAVRIN_API QString SpliceFilter(const QString &base, const QString &where, const QString &order,
-    const QString &alias, const QString &company);
+                                              const QString &alias, const QString &company);
 
 /// The delete of the rows that the selection picks. Raises an error with a Spanish message when one statement
 /// cannot reach exactly them: joined tables, grouped or combined rows.

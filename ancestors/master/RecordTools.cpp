@@ -45,7 +45,7 @@ void Warn(QWidget *owner, const QString &text)
 bool Confirmed(QWidget *owner, const QString &question)
 {
     return ShowMessageBox(question, MessageKind::Confirmation, MessageButton::Ok | MessageButton::No, {}, owner)
-        == MessageButton::Ok;
+           == MessageButton::Ok;
 }
 
 /// Controls stay still while a loop walks the dataset, and move again whatever happens.
@@ -76,7 +76,7 @@ void TfrmFormaMaestro::WireRecordTools()
     on(SpeedButton2, &QToolButton::clicked, &TfrmFormaMaestro::SpeedButton2Click);
     on(SpeedButton4, &QToolButton::clicked, &TfrmFormaMaestro::SpeedButton4Click);
     on(CopiarRegistro1, &QAction::triggered,
-        options_.menuCopiesRecord ? &TfrmFormaMaestro::SpeedButton2Click : &TfrmFormaMaestro::spCopiarClick);
+       options_.menuCopiesRecord ? &TfrmFormaMaestro::SpeedButton2Click : &TfrmFormaMaestro::spCopiarClick);
     if (options_.companySelector) {
         on(PegarRegistro1, &QAction::triggered, &TfrmFormaMaestro::SpeedButton4Click);
         on(CortarRegistro1, &QAction::triggered, &TfrmFormaMaestro::SpbCortarClick);
@@ -123,7 +123,7 @@ SClientDataSet &TfrmFormaMaestro::MainClientDataSet() const
 }
 
 QVariantList TfrmFormaMaestro::SelectionValues(const QString &statement,
-    const std::function<std::optional<QVariant>(const QString &)> &own) const
+                                               const std::function<std::optional<QVariant>(const QString &)> &own) const
 {
     const SClientDataSet &main = MainClientDataSet();
     QVariantList values;
@@ -285,7 +285,7 @@ void TfrmFormaMaestro::LogGeneral2Click()
         GenerarLog(statement, u'E');
     } catch (const Error &error) {
         throw DatabaseError(QStringLiteral("No fue posible actualizar la selección: \r") + serverMessage + u'\r'
-            + error.Message());
+                            + error.Message());
     }
     main.Close();
 }
@@ -409,7 +409,7 @@ void TfrmFormaMaestro::ExportarCDS(int kind, const QString &file)
 void TfrmFormaMaestro::Texto1Click()
 {
     TFileDialog dialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-        QStringLiteral("Texto (*.txt)|*.txt"), QStringLiteral("txt"));
+                       QStringLiteral("Texto (*.txt)|*.txt"), QStringLiteral("txt"));
     const QString file = dialog.Run();
     if (!file.isEmpty())
         ExportarCDS(1, file);
@@ -418,7 +418,7 @@ void TfrmFormaMaestro::Texto1Click()
 void TfrmFormaMaestro::MnuIExportXMLClick()
 {
     TFileDialog dialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-        QStringLiteral("Archivos XML (*.xml)|*.xml"), QStringLiteral("xml"));
+                       QStringLiteral("Archivos XML (*.xml)|*.xml"), QStringLiteral("xml"));
     const QString file = dialog.Run();
     if (!file.isEmpty())
         ExportarCDS(2, file);

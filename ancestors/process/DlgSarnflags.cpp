@@ -34,8 +34,8 @@ TDlgSarnflags::TDlgSarnflags(QWidget *owner, SDCOMConnection *connection, const 
     DbgGnSarnf->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgGnSarnf->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DbgGnSarnf->SetColumns({{QStringLiteral("COD_VARI"), QStringLiteral("Código"), {}, 76},
-        {QStringLiteral("DES_VARI"), QStringLiteral("Descripción"), {}, 412},
-        {QStringLiteral("VAL_VARI"), QStringLiteral("Valor"), {}, 96}});
+                            {QStringLiteral("DES_VARI"), QStringLiteral("Descripción"), {}, 412},
+                            {QStringLiteral("VAL_VARI"), QStringLiteral("Valor"), {}, 96}});
     DbgGnSarnf->setAccessibleName(QStringLiteral("Sarnflags"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +63,7 @@ void TDlgSarnflags::ObtSarnflags()
     QryTemporal->SetFiltered(false);
     QryTemporal->SetRemoteServer(fDcomConnection_);
     QryTemporal->OpenWith(QStringLiteral("SELECT * FROM GN_EMPRE WHERE COD_EMPR = :CODEMPR"),
-        {{QStringLiteral("CODEMPR"), int(qint16(company_ & 0xFFFF))}});
+                          {{QStringLiteral("CODEMPR"), int(qint16(company_ & 0xFFFF))}});
     fSmPaiEmpr_ = 1;
     if (!QryTemporal->IsEmpty())
         fSmPaiEmpr_ = qint16(QryTemporal->FieldByName(QStringLiteral("PAI_EMPR")).AsInteger());
@@ -75,7 +75,7 @@ void TDlgSarnflags::ObtSarnflags()
     QryGnSarnf->SetFiltered(false);
     // Codes are values, so a code with a quote in it is matched as it stands.
     TParams values{{QStringLiteral("EMPVARI"), int(qint16(company_ & 0xFFFF))},
-        {QStringLiteral("PAIVARI"), int(fSmPaiEmpr_)}};
+                   {QStringLiteral("PAIVARI"), int(fSmPaiEmpr_)}};
     for (qsizetype index = 0; index < fArCodVari_.size(); ++index)
         values.Add(QStringLiteral("CODVARI%1").arg(index), fArCodVari_[index]);
     QryGnSarnf->OpenWith(VariablesStatement(fArCodVari_.size()), values);

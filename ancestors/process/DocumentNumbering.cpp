@@ -38,12 +38,15 @@ int DocumentNumbering::Leer_Consecutivo(quint16 company, quint16 document, DateT
         if (Trim(statements_.FieldByName(QStringLiteral("CON_LINE")).AsString()) == u"N")
             return NotNumbered;
         statements_.Close();
-        statements_.OpenWith(CurrentNumber,
-            {{QStringLiteral("EMPRESAP"), int(company)}, {QStringLiteral("DOCUMENTOP"), int(document)},
-                {QStringLiteral("EMPRESAA"), int(company)}, {QStringLiteral("DOCUMENTOA"), int(document)},
-                {QStringLiteral("ANOA"), date.Year()}, {QStringLiteral("EMPRESAM"), int(company)},
-                {QStringLiteral("DOCUMENTOM"), int(document)}, {QStringLiteral("ANOM"), date.Year()},
-                {QStringLiteral("MESM"), date.Month()}});
+        statements_.OpenWith(CurrentNumber, {{QStringLiteral("EMPRESAP"), int(company)},
+                                             {QStringLiteral("DOCUMENTOP"), int(document)},
+                                             {QStringLiteral("EMPRESAA"), int(company)},
+                                             {QStringLiteral("DOCUMENTOA"), int(document)},
+                                             {QStringLiteral("ANOA"), date.Year()},
+                                             {QStringLiteral("EMPRESAM"), int(company)},
+                                             {QStringLiteral("DOCUMENTOM"), int(document)},
+                                             {QStringLiteral("ANOM"), date.Year()},
+                                             {QStringLiteral("MESM"), date.Month()}});
         if (statements_.IsEmpty())
             return NoPeriod;
         const int number = statements_.FieldByName(QStringLiteral("NUM_CONS")).AsInteger();

@@ -77,8 +77,7 @@ const QString HelpIni = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
 
 ProcessStartUp::ProcessStartUp(ProcessSessionVariables &session, TFrmFormaProcesos &form)
     : SessionStartUp(session, *form.DCOMCnction, form), session_(session), form_(form)
-{
-}
+{}
 
 void ProcessStartUp::BindComponents()
 {
@@ -138,8 +137,8 @@ void ProcessStartUp::SetUpQuery()
         ChangeProcessCompany(form_.cmbEmpresa->SelectedCode());
     if (!session_.gBoParametro)
         return;
-    ApplyHyperlinkFilter((form_.KSDBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ")
-                                                      : QStringLiteral(" WHERE COD_EMPR = "))
+    ApplyHyperlinkFilter(
+        (form_.KSDBQbe1->Tag() != 0 ? QStringLiteral(" AND COD_EMPR = ") : QStringLiteral(" WHERE COD_EMPR = "))
         + QString::number(ToInteger(session_.gStCodiEmpr)));
 }
 
@@ -156,8 +155,8 @@ void ProcessStartUp::ApplyHyperlinkFilter(const QString &head)
     CheckCondition(condition, form_.QueryFieldNames(), QStringLiteral("Vínculo"));
     // The company change has just reopened the selection empty; the link's rows are read from the statement as the
     // screen made it, not after that empty condition.
-    const QString base = form_.KSDBQbe1->BaseStatement().isEmpty() ? query->CommandText()
-                                                                    : form_.KSDBQbe1->BaseStatement();
+    const QString base =
+        form_.KSDBQbe1->BaseStatement().isEmpty() ? query->CommandText() : form_.KSDBQbe1->BaseStatement();
     query->Close();
     query->SetCommandText(Trim(base) + head + QStringLiteral(" AND (") + condition + u')');
     query->Open();
@@ -187,9 +186,9 @@ void ProcessStartUp::ShowDatabaseInformation()
     session_.gStNomDB = reply.database;
     // Oracle names its database where the others name their server.
     const QString caption = reply.driver == u"ORA"
-        ? QStringLiteral("    Motor :ORA  Base:                Servidor: ") + reply.database
-        : QStringLiteral("    Motor :") + reply.driver + QStringLiteral("  Base: ") + reply.database
-            + QStringLiteral("  Servidor: ") + reply.server;
+                                ? QStringLiteral("    Motor :ORA  Base:                Servidor: ") + reply.database
+                                : QStringLiteral("    Motor :") + reply.driver + QStringLiteral("  Base: ")
+                                      + reply.database + QStringLiteral("  Servidor: ") + reply.server;
     form_.ShowDatabaseInformation(caption, DatabaseInformation::Of(reply.driver, reply.database, reply.server).colour);
 }
 
@@ -546,7 +545,8 @@ void TFrmFormaProcesos::showEvent(QShowEvent *event)
     if (startTried_)
         return;
     // The session starts once control is back in the event loop, so that the window is up when it asks.
-    QMetaObject::invokeMethod(this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
 }
 
 bool TFrmFormaProcesos::FormCreate()
@@ -589,11 +589,12 @@ bool TFrmFormaProcesos::Actualizar_Consecutivo(quint16 company, quint16 document
 
 void TFrmFormaProcesos::AskExport(int kind)
 {
-    const QString path = kind == 1
-        ? TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                      QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run()
-        : TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                      QStringLiteral("Archivos XML|*.xml"), QStringLiteral("xml")).Run();
+    const QString path = kind == 1 ? TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                                                 QStringLiteral("Texto|*.txt"), QStringLiteral("txt"))
+                                         .Run()
+                                   : TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
+                                                 QStringLiteral("Archivos XML|*.xml"), QStringLiteral("xml"))
+                                         .Run();
     if (!path.isEmpty())
         ExportarCDS(kind, path);
 }
@@ -665,7 +666,8 @@ void TFrmFormaProcesos::BitBtnAyudaClick()
     }
     const QString help = Profile(path).ReadString(u"AYUDAS", module);
     if (help.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ") + module,
+        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ")
+                           + module,
                        MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
         return;
     }

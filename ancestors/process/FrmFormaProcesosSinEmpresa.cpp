@@ -28,7 +28,7 @@ protected:
     {
         const QString program = Session().gStNombProg;
         return {Registry::Root::LocalMachine, MenuHandOver::ProgramKey(program, false),
-            MenuHandOver::ProgramKey(program)};
+                MenuHandOver::ProgramKey(program)};
     }
 
     /// The task window item needs the menu's window however the screen was started.
@@ -95,8 +95,7 @@ TFrmFormaProcesos::Edition WithoutCompany()
 
 TfrmFormaProcesos::TfrmFormaProcesos(QWidget *parent)
     : UGnProce::TFrmFormaProcesos(parent, UGNPSE50::Session, WithoutCompany())
-{
-}
+{}
 
 void TfrmFormaProcesos::showEvent(QShowEvent *event)
 {

@@ -8,9 +8,7 @@ namespace Upararep {
 SessionVariables Session;
 } // namespace Upararep
 
-TfrmFormaReporte::TfrmFormaReporte(QWidget *parent) : tavrin::TfrmFormaReporte(Upararep::Session, parent, false)
-{
-}
+TfrmFormaReporte::TfrmFormaReporte(QWidget *parent) : tavrin::TfrmFormaReporte(Upararep::Session, parent, false) {}
 
 std::unique_ptr<SessionStartUp> TfrmFormaReporte::MakeStartUp()
 {

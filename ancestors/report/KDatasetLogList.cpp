@@ -4,9 +4,7 @@
 
 namespace tavrin {
 
-TKDatasetLogList::TKDatasetLogList(QObject *AOwner, QString AUsua) : owner_(AOwner), usua_(std::move(AUsua))
-{
-}
+TKDatasetLogList::TKDatasetLogList(QObject *AOwner, QString AUsua) : owner_(AOwner), usua_(std::move(AUsua)) {}
 
 qsizetype TKDatasetLogList::IndexOf(const TDataSet *Dataset) const
 {

@@ -34,9 +34,7 @@ int Guard(QString &pStError, Call &&call)
 
 } // namespace
 
-TOrvadelClientObject::TOrvadelClientObject(QObject *owner) : QObject(owner), Timeout(ConfiguredTimeout())
-{
-}
+TOrvadelClientObject::TOrvadelClientObject(QObject *owner) : QObject(owner), Timeout(ConfiguredTimeout()) {}
 
 int TOrvadelClientObject::ConfiguredTimeout()
 {

@@ -17,12 +17,12 @@ namespace tavrin {
 
 ReportStartUp::ReportStartUp(TfrmFormaReporte &form, bool older)
     : SessionStartUp(form.Session(), *form.DCOMCnction, form), form_(form), older_(older)
-{
-}
+{}
 
 ReportStartUp::Access ReportStartUp::ReportAccess(const QString &permissionText, qsizetype typePosition)
 {
-    const QChar type = typePosition >= 1 && typePosition <= permissionText.size() ? permissionText[typePosition - 1] : QChar();
+    const QChar type =
+        typePosition >= 1 && typePosition <= permissionText.size() ? permissionText[typePosition - 1] : QChar();
     const qsizetype fifth = typePosition + 4;
     if (type == u'A')
         return {true, true};
@@ -109,8 +109,10 @@ bool ReportStartUp::AdmitUser()
     }
     if (!Reply().refused)
         return true;
-    form_.ShowError(QStringLiteral("Tavrin\r") + (Reply().refusal.isEmpty()
-        ? QStringLiteral("Verifique Permisos de Usuarios y Empresas. Bloqueado Acceso!") : Reply().refusal));
+    form_.ShowError(QStringLiteral("Tavrin\r")
+                    + (Reply().refusal.isEmpty()
+                           ? QStringLiteral("Verifique Permisos de Usuarios y Empresas. Bloqueado Acceso!")
+                           : Reply().refusal));
     return false;
 }
 
@@ -216,7 +218,7 @@ void ReportStartUp::CompanyChanged(const QString &code)
         form_.DBQbe1->Kquery(QStringLiteral(" AND 1=0 "));
     if (older_) {
         form_.DibujarPanels(code == Session().gStCodiEmprOrg ? QColor::fromRgb(SystemColor::BtnFace)
-                                                              : QColor::fromRgb(SystemColor::InfoBk));
+                                                             : QColor::fromRgb(SystemColor::InfoBk));
         return;
     }
     form_.CdsGnEmpre->Close();
@@ -224,7 +226,7 @@ void ReportStartUp::CompanyChanged(const QString &code)
         form_.CdsGnEmpre->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(ToInteger(code));
     form_.CdsGnEmpre->Open();
     form_.DibujarPanels(code == Session().gStCodiEmprOrg ? QColor::fromRgb(SystemColor::BtnFace)
-                                                          : QColor::fromRgb(SystemColor::InfoBk));
+                                                         : QColor::fromRgb(SystemColor::InfoBk));
     form_.IniciarIdioma();
 }
 

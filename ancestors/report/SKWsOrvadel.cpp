@@ -86,7 +86,8 @@ QByteArray Envelope(const QString &operation, const std::vector<Member> &members
                 for (const QVariant &item : *member.items) {
                     writer.writeStartElement(Text(Orvadel::ArraysNamespace), QStringLiteral("anyType"));
                     if (!HasValue(item)) {
-                        writer.writeAttribute(Text(Orvadel::InstanceNamespace), QStringLiteral("nil"), QStringLiteral("true"));
+                        writer.writeAttribute(Text(Orvadel::InstanceNamespace), QStringLiteral("nil"),
+                                              QStringLiteral("true"));
                     } else {
                         writer.writeAttribute(Text(Orvadel::InstanceNamespace), QStringLiteral("type"), TypeOf(item));
                         writer.writeCharacters(TextOf(item));
@@ -167,8 +168,9 @@ QVariant ItemValue(const Node &item)
     else
         value = item.text;
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' no es un valor %2 válido en la respuesta del servicio de traducción.")
-                                  .arg(item.text, type));
+        throw ConversionError(
+            QStringLiteral("'%1' no es un valor %2 válido en la respuesta del servicio de traducción.")
+                .arg(item.text, type));
     return value;
 }
 
@@ -196,7 +198,8 @@ int IntegerOf(const Node *member, const QString &name)
     bool ok = false;
     const int value = member ? member->text.trimmed().toInt(&ok) : 0;
     if (!ok)
-        throw ConversionError(QStringLiteral("La respuesta del servicio de traducción no trae un %1 válido.").arg(name));
+        throw ConversionError(
+            QStringLiteral("La respuesta del servicio de traducción no trae un %1 válido.").arg(name));
     return value;
 }
 
@@ -214,10 +217,11 @@ Node ReadResponse(const QByteArray &body, const QString &operation)
     while (!reader.atEnd() && !reader.hasError())
         reader.readNext();
     if (reader.hasError() || !envelope)
-        throw Error(QStringLiteral("La respuesta del servicio de traducción no es un XML válido: %1.").arg(reader.errorString()));
+        throw Error(QStringLiteral("La respuesta del servicio de traducción no es un XML válido: %1.")
+                        .arg(reader.errorString()));
     const Node *soapBody = envelope->name == u"Envelope" && envelope->ns == Text(Orvadel::SoapNamespace)
-        ? envelope->Child(u"Body")
-        : nullptr;
+                               ? envelope->Child(u"Body")
+                               : nullptr;
     if (!soapBody)
         throw Error(QStringLiteral("La respuesta del servicio de traducción no es un mensaje SOAP."));
     if (const Node *fault = soapBody->Child(u"Fault")) {
@@ -227,7 +231,8 @@ Node ReadResponse(const QByteArray &body, const QString &operation)
     }
     const Node *response = soapBody->Child(QString(operation + QStringLiteral("Response")));
     if (!response || response->ns != Text(Orvadel::TargetNamespace))
-        throw Error(QStringLiteral("La respuesta del servicio de traducción no corresponde a la operación %1.").arg(operation));
+        throw Error(
+            QStringLiteral("La respuesta del servicio de traducción no corresponde a la operación %1.").arg(operation));
     return *response;
 }
 
@@ -281,12 +286,14 @@ TArrayResponse ArrayCall(const QString &address, int timeout, const QString &ope
     return answer;
 }
 
-TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation, const std::vector<Member> &members)
+TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation,
+                              const std::vector<Member> &members)
 {
     const Node response = ReadResponse(Post(address, timeout, operation, Envelope(operation, members)), operation);
     const Node *result = response.Child(QString(operation + QStringLiteral("Result")));
     if (!result || result->nil)
-        throw Error(QStringLiteral("La respuesta del servicio de traducción no trae el resultado de %1.").arg(operation));
+        throw Error(
+            QStringLiteral("La respuesta del servicio de traducción no trae el resultado de %1.").arg(operation));
     TServiceResponse2 answer;
     answer.Especification = TextOf(result->Child(u"Especification"));
     answer.ExitCode = IntegerOf(result->Child(u"ExitCode"), QStringLiteral("ExitCode"));
@@ -295,9 +302,7 @@ TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString
 
 } // namespace
 
-IKWsOrvadel::IKWsOrvadel(QString address, int timeout) : address_(std::move(address)), timeout_(timeout)
-{
-}
+IKWsOrvadel::IKWsOrvadel(QString address, int timeout) : address_(std::move(address)), timeout_(timeout) {}
 
 TArrayResponse IKWsOrvadel::Translate(const std::optional<QVariantList> &pDataIN) const
 {
@@ -319,8 +324,9 @@ TServiceResponse2 IKWsOrvadel::GetEspecificactionByLenguage(const std::optional<
 TServiceResponse2 IKWsOrvadel::TranslateByAPI(const std::optional<QString> &Text, const std::optional<QString> &Source,
                                               const std::optional<QString> &Target) const
 {
-    return ServiceCall(address_, timeout_, QStringLiteral("TranslateByAPI"),
-                       {{QStringLiteral("Text"), Text}, {QStringLiteral("Source"), Source}, {QStringLiteral("Target"), Target}});
+    return ServiceCall(
+        address_, timeout_, QStringLiteral("TranslateByAPI"),
+        {{QStringLiteral("Text"), Text}, {QStringLiteral("Source"), Source}, {QStringLiteral("Target"), Target}});
 }
 
 std::unique_ptr<IKWsOrvadel> GetIKWsOrvadel(bool useWsdl, const QString &address, int timeout)

@@ -36,7 +36,8 @@ public:
     /// Raises an error when the response carries no result.
     [[nodiscard]] TServiceResponse2 GetEspecificactionByLenguage(const std::optional<QString> &LangId,
                                                                  const std::optional<QString> &ProgramId) const;
-    [[nodiscard]] TServiceResponse2 TranslateByAPI(const std::optional<QString> &Text, const std::optional<QString> &Source,
+    [[nodiscard]] TServiceResponse2 TranslateByAPI(const std::optional<QString> &Text,
+                                                   const std::optional<QString> &Source,
                                                    const std::optional<QString> &Target) const;
 
     [[nodiscard]] const QString &Address() const { return address_; }

@@ -63,7 +63,8 @@ void TKDatasetToExportList::Add(SClientDataSet *dataSet, const QString &titulo,
 {
     if (IndexOf(dataSet) >= 0)
         return;
-    items_.push_back({Trim(titulo), dataSet ? Trim(dataSet->CommandText()) : QString(), dataSet, std::move(onBeforeExport)});
+    items_.push_back(
+        {Trim(titulo), dataSet ? Trim(dataSet->CommandText()) : QString(), dataSet, std::move(onBeforeExport)});
 }
 
 void TKDatasetToExportList::Remove(const SClientDataSet *dataSet)
@@ -124,7 +125,7 @@ int TFrmCliAncestro::ExecRemoteFunctionTS(TRemoteServer &connection, const QStri
     } catch (const Error &error) {
         if (IsBlank(pStError))
             pStError = QStringLiteral("Error al llamar la función remota ") + QuotedText(FunctionName)
-                + QStringLiteral("\r\nError: ") + error.Message();
+                       + QStringLiteral("\r\nError: ") + error.Message();
         return 1;
     }
 }
@@ -138,7 +139,8 @@ void TFrmCliAncestro::InicLanguage(SClientDataSet *pCdsTemporal, qint16 gSmCodEm
     pCdsTemporal->SetCommandText(Lines({"SELECT COD_LANG", "FROM GN_EMPRE", "WHERE COD_EMPR = :PSM_COD_EMPR"}));
     pCdsTemporal->ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(gSmCodEmpr);
     pCdsTemporal->Open();
-    const QVariant language = pCdsTemporal->IsEmpty() ? QVariant() : pCdsTemporal->FieldByName(QStringLiteral("COD_LANG")).Value();
+    const QVariant language =
+        pCdsTemporal->IsEmpty() ? QVariant() : pCdsTemporal->FieldByName(QStringLiteral("COD_LANG")).Value();
     pCdsTemporal->Close();
     AsignarIdioma(pCdsTemporal, HasValue(language) ? ToInteger(language) : 0, gStNombProg);
 }
@@ -151,7 +153,8 @@ void TFrmCliAncestro::InicLanguage(SClientDataSet *pCdsTemporal, const QString &
     pCdsTemporal->SetCommandText(Lines({"SELECT COD_LANG", "FROM GN_USUAR", "WHERE UPPER(COD_USUA) = :PST_COD_USUA"}));
     pCdsTemporal->ParamByName(QStringLiteral("PST_COD_USUA")).SetAsString(gStCodiUsua);
     pCdsTemporal->Open();
-    const QVariant language = pCdsTemporal->IsEmpty() ? QVariant() : pCdsTemporal->FieldByName(QStringLiteral("COD_LANG")).Value();
+    const QVariant language =
+        pCdsTemporal->IsEmpty() ? QVariant() : pCdsTemporal->FieldByName(QStringLiteral("COD_LANG")).Value();
     pCdsTemporal->Close();
     AsignarIdioma(pCdsTemporal, HasValue(language) ? ToInteger(language) : 0, gStNombProg);
 }
@@ -239,7 +242,8 @@ QString TFrmCliAncestro::ObtenerSimboloMoneda(SClientDataSet &pCdsTemporal, qint
                                        "WHERE A.COD_EMPR = :PSM_COD_EMPR", "ORDER BY A.COD_EMPR"}));
     pCdsTemporal.ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(gSmCodEmpr);
     pCdsTemporal.Open();
-    const QString symbol = pCdsTemporal.IsEmpty() ? QString() : Trim(pCdsTemporal.FieldByName(QStringLiteral("SIM_MONE")).AsString());
+    const QString symbol =
+        pCdsTemporal.IsEmpty() ? QString() : Trim(pCdsTemporal.FieldByName(QStringLiteral("SIM_MONE")).AsString());
     pCdsTemporal.Close();
     return symbol;
 }
@@ -301,7 +305,8 @@ int TFrmCliAncestro::InputOptionSelect(const QString &caption, const QStringList
     dialog.setWindowTitle(Trim(caption));
     dialog.setMinimumSize(287, 102);
     auto *layout = new QHBoxLayout(&dialog);
-    auto *group = new QGroupBox(IsBlank(groupCaption) ? QStringLiteral("Seleccione una opción") : Trim(groupCaption), &dialog);
+    auto *group =
+        new QGroupBox(IsBlank(groupCaption) ? QStringLiteral("Seleccione una opción") : Trim(groupCaption), &dialog);
     group->setObjectName(QStringLiteral("rdgTipSele"));
     auto *items = new QVBoxLayout(group);
     QButtonGroup choices(&dialog);
@@ -368,7 +373,8 @@ void TFrmCliAncestro::ObtenerDiccParams(const TDataSet &pDataset, std::unique_pt
     }
 }
 
-void TFrmCliAncestro::PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled, const QColor &aClDisabled)
+void TFrmCliAncestro::PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled,
+                                      const QColor &aClDisabled)
 {
     if (!pControl)
         return;
@@ -388,7 +394,8 @@ void TFrmCliAncestro::PropagateEnable(const std::vector<QWidget *> &controls, bo
         PropagateEnable(control, Value, aClEnabled, aClDisabled);
 }
 
-void TFrmCliAncestro::SetPageControlTab(QTabWidget *aPageControl, int aPageIndex, bool ActivePageTabVisible, bool HideTabs)
+void TFrmCliAncestro::SetPageControlTab(QTabWidget *aPageControl, int aPageIndex, bool ActivePageTabVisible,
+                                        bool HideTabs)
 {
     if (!aPageControl)
         return;

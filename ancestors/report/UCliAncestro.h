@@ -128,12 +128,14 @@ public:
 
     /// A small dialog of radio items; answers the index chosen with "Aceptar", -1 when cancelled or none is chosen.
     /// `index` is selected first when it names an option.
-    int InputOptionSelect(const QString &caption, const QStringList &options, int index, const QString &groupCaption = {});
+    int InputOptionSelect(const QString &caption, const QStringList &options, int index,
+                          const QString &groupCaption = {});
     /// The dataset's parameters by name, a later one of the same name replacing the earlier; null without any.
     static void ObtenerDiccParams(const TDataSet &pDataset, std::unique_ptr<TKParamsDictionary> &pDiccParams);
     /// Enables or disables the control and everything in it; a control with a "Color" property takes the colour of
     /// its state, unless that colour is invalid.
-    static void PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled = {}, const QColor &aClDisabled = {});
+    static void PropagateEnable(QWidget *pControl, bool Value, const QColor &aClEnabled = {},
+                                const QColor &aClDisabled = {});
     static void PropagateEnable(const std::vector<QWidget *> &controls, bool Value, const QColor &aClEnabled = {},
                                 const QColor &aClDisabled = {});
     /// Makes the page at that index current (when there is one), hides every tab when asked, then shows or hides

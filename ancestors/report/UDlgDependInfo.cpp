@@ -56,8 +56,8 @@ TDlgDependInfo::TDlgDependInfo(QWidget *owner) : QDialog(owner, Qt::Tool)
     auto *layout = new QVBoxLayout(this);
     DbgMain = new QTableWidget(0, 4, this);
     DbgMain->setObjectName(QStringLiteral("DbgMain"));
-    DbgMain->setHorizontalHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Ruta"), QStringLiteral("Versión"),
-                                        QStringLiteral("Fecha")});
+    DbgMain->setHorizontalHeaderLabels(
+        {QStringLiteral("Nombre"), QStringLiteral("Ruta"), QStringLiteral("Versión"), QStringLiteral("Fecha")});
     DbgMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (const auto &[column, width] : {std::pair{0, 140}, {1, 205}, {2, 78}, {3, 147}})
@@ -71,8 +71,8 @@ TDlgDependInfo::TDlgDependInfo(QWidget *owner) : QDialog(owner, Qt::Tool)
 void TDlgDependInfo::MostrarInfoDependencias()
 {
     DbgMain->setRowCount(0);
-    for (const char *name : {"Corlith.bpl", "Mordrel.bpl", "Quillmere.bpl", "Rodwick.bpl", "Ulfstead.bpl", "Zarnow.bpl",
-                             "Pendrow.bpl"}) {
+    for (const char *name :
+         {"Corlith.bpl", "Mordrel.bpl", "Quillmere.bpl", "Rodwick.bpl", "Ulfstead.bpl", "Zarnow.bpl", "Pendrow.bpl"}) {
         const TDependInfo info = getLibraryInfo(QString::fromLatin1(name));
         if (info.Ruta.trimmed().isEmpty())
             continue;

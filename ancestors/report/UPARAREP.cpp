@@ -8,8 +8,8 @@
 #include "components/grid/DesktopColor.h"
 #include "components/lookups/KPField.h"
 #include "components/navigation/ComponentPictures.h"
-#include "components/navigation/KNavegador.h"
 #include "components/navigation/GlyphIcon.h"
+#include "components/navigation/KNavegador.h"
 #include "framework/controls/SDBControls.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -22,10 +22,10 @@
 #include "platform/data/Field.h"
 #include "platform/desktop/Machine.h"
 #include "platform/desktop/Programs.h"
+#include "platform/desktop/TaskWindow.h"
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
-#include "platform/desktop/TaskWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,9 +107,9 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     CdsGnEmpre->setObjectName(QStringLiteral("CdsGnEmpre"));
     CdsGnEmpre->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsGnEmpre->SetRemoteServer(DCOMCnction);
-    CdsGnEmpre->SetCommandText(translates_
-        ? QStringLiteral("SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR FROM GN_EMPRE WHERE COD_EMPR = :PSM_COD_EMPR")
-        : QStringLiteral("SELECT COD_EMPR, INI_EMPR, NOM_EMPR FROM GN_EMPRE"));
+    CdsGnEmpre->SetCommandText(translates_ ? QStringLiteral("SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, "
+                                                            "PAI_EMPR FROM GN_EMPRE WHERE COD_EMPR = :PSM_COD_EMPR")
+                                           : QStringLiteral("SELECT COD_EMPR, INI_EMPR, NOM_EMPR FROM GN_EMPRE"));
     if (translates_)
         CdsGnEmpre->Params().Add(QStringLiteral("PSM_COD_EMPR"), QVariant(), FieldType::SmallInt);
     DtsGnEmpre = new SDataSource(this);
@@ -202,7 +202,8 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     PnlOkCancel->setObjectName(QStringLiteral("PnlOkCancel"));
     auto *buttons = new QHBoxLayout(PnlOkCancel);
     buttons->setContentsMargins(0, 6, 0, 6);
-    BitBtnPrelimin = Button(*PnlOkCancel, "BitBtnPrelimin", QStringLiteral("&Preliminar"), QStringLiteral("Presentación Preliminar"));
+    BitBtnPrelimin = Button(*PnlOkCancel, "BitBtnPrelimin", QStringLiteral("&Preliminar"),
+                            QStringLiteral("Presentación Preliminar"));
     BitBtnPrelimin->setDefault(true);
     BitBtnImprimir = Button(*PnlOkCancel, "BitBtnImprimir", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir"));
     DBQbe1 = new TKSDBQbe(PnlOkCancel);
@@ -214,10 +215,12 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     DBQbe1->SetPermiteFiltro(false);
     BitBtnAyuda = Button(*PnlOkCancel, "BitBtnAyuda", QStringLiteral("Ay&uda"), QStringLiteral("Ayuda"));
     BitBtnAyuda->hide();
-    BitBtnCancelar = Button(*PnlOkCancel, "BitBtnCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar Proceso"));
+    BitBtnCancelar =
+        Button(*PnlOkCancel, "BitBtnCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar Proceso"));
     BitBtnCancelar->hide();
     buttons->addStretch(1);
-    for (QWidget *button : std::initializer_list<QWidget *>{BitBtnPrelimin, BitBtnImprimir, DBQbe1, BitBtnAyuda, BitBtnCancelar})
+    for (QWidget *button :
+         std::initializer_list<QWidget *>{BitBtnPrelimin, BitBtnImprimir, DBQbe1, BitBtnAyuda, BitBtnCancelar})
         buttons->addWidget(button);
     buttons->addStretch(1);
     principalLayout->addWidget(PnlOkCancel);
@@ -259,9 +262,11 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     setCentralWidget(central);
     BuildMenus();
 
-    for (QWidget *watched : std::initializer_list<QWidget *>{DBQbe1, BitBtnImprimir, BitBtnPrelimin, NotasTavrin, ImgTavrin, cmbEmpresa})
+    for (QWidget *watched :
+         std::initializer_list<QWidget *>{DBQbe1, BitBtnImprimir, BitBtnPrelimin, NotasTavrin, ImgTavrin, cmbEmpresa})
         watched->installEventFilter(this);
-    connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this] { Guarded([this] { cmbEmpresaChange(); }); });
+    connect(cmbEmpresa, qOverload<int>(&QComboBox::activated), this,
+            [this] { Guarded([this] { cmbEmpresaChange(); }); });
     connect(ImgTavrin, &QToolButton::clicked, this, [this] { Guarded([this] { ImgTavrinClick(); }); });
     connect(BitBtnAyuda, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtnAyudaClick(); }); });
     connect(BitBtnCancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -305,7 +310,8 @@ void TfrmFormaReporte::BuildMenus()
     connect(xml, &QAction::triggered, this, [this] {
         Guarded([this] {
             const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                                             QStringLiteral("XML|*.xml"), QStringLiteral("xml")).Run();
+                                             QStringLiteral("XML|*.xml"), QStringLiteral("xml"))
+                                     .Run();
             if (!file.isEmpty())
                 ExportarCDS(2, file);
         });
@@ -313,7 +319,11 @@ void TfrmFormaReporte::BuildMenus()
     // The grid's colours; a screen that wants them attaches this menu to its grid.
     PpMGrilla = new QMenu(this);
     PpMGrilla->setObjectName(QStringLiteral("PpMGrilla"));
-    const struct { const char *name; const char16_t *caption; void (TfrmFormaReporte::*run)(); } colours[] = {
+    const struct {
+        const char *name;
+        const char16_t *caption;
+        void (TfrmFormaReporte::*run)();
+    } colours[] = {
         {"ColorFoco1", u"Color Foco", &TfrmFormaReporte::ColorFoco1Click},
         {"DesactivarColores1", u"Desactivar Colores", &TfrmFormaReporte::DesactivarColores1Click},
         {"ColoresDefault1", u"Colores Default", &TfrmFormaReporte::ColoresDefault1Click},
@@ -414,7 +424,8 @@ void TfrmFormaReporte::showEvent(QShowEvent *event)
     TFrmCliAncestro::showEvent(event);
     if (startTried_)
         return;
-    QMetaObject::invokeMethod(this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { (void)FormCreate(); }, Qt::QueuedConnection);
 }
 
 bool TfrmFormaReporte::FormCreate()
@@ -466,7 +477,8 @@ void TfrmFormaReporte::AsignarIconos()
 {
     DBQbe1->setAutoRaise(false);
     // The screen's own lookups, searches and notes show their hints in the status line too.
-    AssignComponentPictures(*this, {DBQbe1, NotasTavrin}, [this](QToolButton &button) { button.installEventFilter(this); });
+    AssignComponentPictures(*this, {DBQbe1, NotasTavrin},
+                            [this](QToolButton &button) { button.installEventFilter(this); });
     for (TKNavegador *navigator : findChildren<TKNavegador *>()) {
         navigator->SetButtonHeight(28);
         bool hinted = false;
@@ -598,8 +610,8 @@ void TfrmFormaReporte::InformacionBDE(const QString &driver, const QString &data
         caption += QStringLiteral("     Protocolo: ") + session_.gStProtocolo;
     session_.gStSrvDB = server;
     session_.gStNomDB = database;
-    ShowDatabaseInformation(caption,
-                            gBoTraza ? QColor(0xFF, 0xFF, 0x06) : DatabaseInformation::Of(driver, database, server).colour);
+    ShowDatabaseInformation(caption, gBoTraza ? QColor(0xFF, 0xFF, 0x06)
+                                              : DatabaseInformation::Of(driver, database, server).colour);
 }
 
 QStringList TfrmFormaReporte::GetLocalIP()
@@ -616,7 +628,8 @@ void TfrmFormaReporte::QBE1Click()
 void TfrmFormaReporte::Texto1Click()
 {
     const QString file = TFileDialog(this, QStringLiteral("Tavrin - Exportar "), QFileDialog::AcceptSave,
-                                     QStringLiteral("Texto|*.txt"), QStringLiteral("txt")).Run();
+                                     QStringLiteral("Texto|*.txt"), QStringLiteral("txt"))
+                             .Run();
     if (!file.isEmpty())
         ExportarCDS(1, file);
 }
@@ -709,7 +722,8 @@ void TfrmFormaReporte::BitBtnAyudaClick()
     }
     const QString file = Profile(path).ReadString(u"AYUDAS", module);
     if (file.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ") + module,
+        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ")
+                           + module,
                        MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
         return;
     }

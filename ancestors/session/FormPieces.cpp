@@ -15,7 +15,8 @@ qint64 HoldingWindowHandle(const QWidget &form)
 
 QString ApplicationOrFormTitle(const QWidget &form)
 {
-    return QApplication::applicationDisplayName().isEmpty() ? form.windowTitle() : QApplication::applicationDisplayName();
+    return QApplication::applicationDisplayName().isEmpty() ? form.windowTitle()
+                                                            : QApplication::applicationDisplayName();
 }
 
 QStringList QueryFieldNamesOf(const TDataSet *query)

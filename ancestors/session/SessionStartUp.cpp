@@ -69,7 +69,7 @@ DatabaseInformation DatabaseInformation::Of(const QString &driver, const QString
         information.caption = QStringLiteral("    Motor :ORA  Base :  Servidor : ") + database;
     else
         information.caption = QStringLiteral("    Motor :") + driver + QStringLiteral("  Base :") + database
-            + QStringLiteral("  Servidor : ") + server;
+                              + QStringLiteral("  Servidor : ") + server;
     if (driver == u"ORA")
         information.colour = QColor(0xFF, 0x00, 0x00);
     else if (driver == u"MSSQL")
@@ -102,8 +102,7 @@ LaunchHandOver LaunchHandOver::Take(SharedLibrary &library)
 
 SessionStartUp::SessionStartUp(SessionVariables &session, TRemoteServer &connection, SessionForm &form)
     : session_(session), connection_(&connection), form_(form)
-{
-}
+{}
 
 SessionStartUp::~SessionStartUp() = default;
 
@@ -208,8 +207,12 @@ void SessionStartUp::Connect()
 
 QVariantList SessionStartUp::SignOnParameters() const
 {
-    return {session_.gStAliasCnx, session_.gStCodiUsua, session_.gStPassUsua, session_.gStTipoUsuario,
-        ToInteger(session_.gStCodiEmpr), session_.gStNombProg};
+    return {session_.gStAliasCnx,
+            session_.gStCodiUsua,
+            session_.gStPassUsua,
+            session_.gStTipoUsuario,
+            ToInteger(session_.gStCodiEmpr),
+            session_.gStNombProg};
 }
 
 void SessionStartUp::CheckSignOnResult(int code, const QString &message)
@@ -280,8 +283,8 @@ bool SessionStartUp::AdmitUser()
             if (matches || ReadsTaskWindowAlways()) {
                 Registry windowKey(keys.root);
                 session_.gHandleTareas = windowKey.OpenKey(keys.taskWindowKey, false)
-                    ? windowKey.ReadInteger(Text(MenuHandOver::TaskWindowValue))
-                    : 0;
+                                             ? windowKey.ReadInteger(Text(MenuHandOver::TaskWindowValue))
+                                             : 0;
             }
         }
     }
@@ -384,7 +387,8 @@ void SessionStartUp::ActualizarBitMapNota()
     const WideText user(session_.gStCodiUsua);
     const WideText form(form_.NotesFormKey());
     const WideText none;
-    form_.ShowNotesPicture(exist(nullptr, connection_.data(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get()));
+    form_.ShowNotesPicture(
+        exist(nullptr, connection_.data(), user.Get(), form.Get(), none.Get(), none.Get(), none.Get()));
 }
 
 void SessionStartUp::ShowDatabaseInformation()

@@ -15,9 +15,10 @@ SignOnInfo SignOnInfo::Read(const QVariant &reply)
 {
     const QVariantList values = reply.toList();
     if (values.size() < Required)
-        throw ConversionError(QStringLiteral("La respuesta del inicio de sesión está incompleta: tiene %1 elementos de %2.")
-                                  .arg(values.size())
-                                  .arg(Required));
+        throw ConversionError(
+            QStringLiteral("La respuesta del inicio de sesión está incompleta: tiene %1 elementos de %2.")
+                .arg(values.size())
+                .arg(Required));
     SignOnInfo info;
     info.driver = ToText(values[0]);
     info.database = ToText(values[1]);

@@ -22,7 +22,8 @@ RowSet Payroll()
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Columns; ++c) {
             if (c % 2 == 0)
-                rows.ColumnAt(c).AppendBytes(QByteArray("Grupo ") + QByteArray::number((r * (c + 3)) % (c == 0 ? 40 : 12)));
+                rows.ColumnAt(c).AppendBytes(QByteArray("Grupo ")
+                                             + QByteArray::number((r * (c + 3)) % (c == 0 ? 40 : 12)));
             else
                 rows.ColumnAt(c).AppendFloat(r * 0.5 + c);
         }
@@ -55,7 +56,10 @@ void RunBenchmark(const QString &name)
     QString create = QStringLiteral("CREATE TABLE T (");
     QString insert = QStringLiteral("INSERT INTO T VALUES (");
     for (int c = 0; c < Columns; ++c) {
-        create += QStringLiteral("%1CAM_%2 %3").arg(c ? QStringLiteral(", ") : QString()).arg(c).arg(c % 2 == 0 ? "TEXT" : "REAL");
+        create += QStringLiteral("%1CAM_%2 %3")
+                      .arg(c ? QStringLiteral(", ") : QString())
+                      .arg(c)
+                      .arg(c % 2 == 0 ? "TEXT" : "REAL");
         insert += c ? QStringLiteral(", ?") : QStringLiteral("?");
     }
     Check(sqlite3_exec(database, (create + u')').toUtf8().constData(), nullptr, nullptr, nullptr), database);

@@ -71,8 +71,8 @@ void Download(const QString &name)
 
     // The control's download as the control runs it: progress shown and pending events processed on the way.
     const auto fetch = [&](const QString &url) {
-        DownloadedFile file = DownloadToFolder(url, local, DownloadLimits{},
-                                               [](qint64, qint64) { QCoreApplication::processEvents(); });
+        DownloadedFile file =
+            DownloadToFolder(url, local, DownloadLimits{}, [](qint64, qint64) { QCoreApplication::processEvents(); });
         if (QFileInfo(file.Path()).size() <= 0)
             throw Error(QStringLiteral("La descarga quedó vacía"));
         file.PutInPlace(local + QStringLiteral("/GRANDE01.vxnl"));

@@ -59,8 +59,9 @@ void RunBenchmark(const QString &name)
         throw Error(QStringLiteral("No hay medición «%1»").arg(name));
     const auto large = MakeScreen(100'000, 99'000);
     const auto small = MakeScreen(100, 50);
-    PrintRatio(name, [&] { return PaintPages(*large); }, [&] { return PaintPages(*small); }, 7,
-               [] { return QStringLiteral("una página en la fila 99.000 de 100.000 contra una de 100 filas"); });
+    PrintRatio(
+        name, [&] { return PaintPages(*large); }, [&] { return PaintPages(*small); }, 7,
+        [] { return QStringLiteral("una página en la fila 99.000 de 100.000 contra una de 100 filas"); });
 }
 
 } // namespace tavrin

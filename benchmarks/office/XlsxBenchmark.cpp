@@ -31,11 +31,20 @@ RowSet Payroll()
         for (int c = 0; c < Columns; ++c) {
             Column &column = rows.ColumnAt(c);
             switch (c % 5) {
-            case 0: column.AppendBytes(QByteArray("Empleado número ") + QByteArray::number(r * 7 + c)); break;
-            case 1: column.AppendInteger(r + c); break;
-            case 2: column.AppendFloat(1'300'000.25 + r); break;
-            case 3: column.AppendInteger((40'000LL + r % 5000) * DateTime::MillisecondsPerDay); break;
-            default: column.AppendInteger(r % 2);
+            case 0:
+                column.AppendBytes(QByteArray("Empleado número ") + QByteArray::number(r * 7 + c));
+                break;
+            case 1:
+                column.AppendInteger(r + c);
+                break;
+            case 2:
+                column.AppendFloat(1'300'000.25 + r);
+                break;
+            case 3:
+                column.AppendInteger((40'000LL + r % 5000) * DateTime::MillisecondsPerDay);
+                break;
+            default:
+                column.AppendInteger(r % 2);
             }
         }
     }
@@ -75,13 +84,18 @@ double Straight(const RowSet &rows, const QString &path)
                     worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), text.c_str(), text_);
                     break;
                 }
-                case 1: worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), double(column.IntegerAt(r)), whole); break;
-                case 2: worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), column.FloatAt(r), amount); break;
+                case 1:
+                    worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), double(column.IntegerAt(r)), whole);
+                    break;
+                case 2:
+                    worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), column.FloatAt(r), amount);
+                    break;
                 case 3:
                     worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c),
                                            double(column.IntegerAt(r)) / DateTime::MillisecondsPerDay, date);
                     break;
-                default: worksheet_write_boolean(sheet, lxw_row_t(r + 1), lxw_col_t(c), int(column.IntegerAt(r)), nullptr);
+                default:
+                    worksheet_write_boolean(sheet, lxw_row_t(r + 1), lxw_col_t(c), int(column.IntegerAt(r)), nullptr);
                 }
             }
         }
@@ -117,9 +131,10 @@ void RunBenchmark(const QString &name)
     exporter.SetCampos(fields);
     exporter.SetFileName(folder.filePath(QStringLiteral("exportado.xlsx")));
     exporter.SetShowExcelAfterExport(false);
-    PrintRatio(name, [&] { return SecondsOf([&] { exporter.ExportDataSet(); }); },
-               [&] { return Straight(rows, folder.filePath(QStringLiteral("directo.xlsx"))); }, 5,
-               [] { return QStringLiteral("100.000 filas de 20 columnas contra las mismas celdas escritas directamente"); });
+    PrintRatio(
+        name, [&] { return SecondsOf([&] { exporter.ExportDataSet(); }); },
+        [&] { return Straight(rows, folder.filePath(QStringLiteral("directo.xlsx"))); }, 5,
+        [] { return QStringLiteral("100.000 filas de 20 columnas contra las mismas celdas escritas directamente"); });
 }
 
 } // namespace tavrin

@@ -40,19 +40,19 @@ void MakeTable(TestDatabase &database)
         "'Calle ' || g || ' # 12-34', 'empleado' || g || '@empresa.com.co', CASE WHEN g % 5 = 0 THEN NULL ELSE "
         "'Observación del registro ' || g END, %1, %2, %3, g % 2 = 0, CAST(g AS BIGINT) * 100003, 'USUARIO'");
     if (postgres) {
-        database.Exec(QStringLiteral("INSERT INTO BENCH SELECT ") +
-                      values.arg(QStringLiteral("timestamp '2000-01-01' + g * interval '1 minute'"),
-                                 QStringLiteral("CASE WHEN g % 9 = 0 THEN timestamp '2030-01-01' END"),
-                                 QStringLiteral("timestamp '2024-03-15' + g * interval '1 second'")) +
-                      QStringLiteral(" FROM generate_series(1, %1) g").arg(Rows));
+        database.Exec(QStringLiteral("INSERT INTO BENCH SELECT ")
+                      + values.arg(QStringLiteral("timestamp '2000-01-01' + g * interval '1 minute'"),
+                                   QStringLiteral("CASE WHEN g % 9 = 0 THEN timestamp '2030-01-01' END"),
+                                   QStringLiteral("timestamp '2024-03-15' + g * interval '1 second'"))
+                      + QStringLiteral(" FROM generate_series(1, %1) g").arg(Rows));
     } else {
         database.Exec(QStringLiteral("INSERT INTO BENCH WITH RECURSIVE s(g) AS (SELECT 1 UNION ALL SELECT g + 1 "
                                      "FROM s WHERE g < %1) SELECT ")
-                          .arg(Rows) +
-                      values.arg(QStringLiteral("datetime('2000-01-01', '+' || g || ' minutes')"),
-                                 QStringLiteral("CASE WHEN g % 9 = 0 THEN '2030-01-01 00:00:00' END"),
-                                 QStringLiteral("datetime('2024-03-15', '+' || g || ' seconds')")) +
-                      QStringLiteral(" FROM s"));
+                          .arg(Rows)
+                      + values.arg(QStringLiteral("datetime('2000-01-01', '+' || g || ' minutes')"),
+                                   QStringLiteral("CASE WHEN g % 9 = 0 THEN '2030-01-01 00:00:00' END"),
+                                   QStringLiteral("datetime('2024-03-15', '+' || g || ' seconds')"))
+                      + QStringLiteral(" FROM s"));
     }
 }
 
@@ -120,8 +120,8 @@ public:
         }
         const QString certificate = ScratchPath(QStringLiteral("server.pem"));
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("serve"), driver, target, certificate, ScratchPath(QStringLiteral("server.key"))});
+        server_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("serve"), driver, target, certificate,
+                                                                ScratchPath(QStringLiteral("server.key"))});
         if (!server_.waitForReadyRead(60'000))
             throw ResourceError(QStringLiteral("El servidor de la medición no arrancó"));
         client_.SetPort(server_.readLine().trimmed().toUShort());
@@ -130,8 +130,8 @@ public:
         client_.SetTimeout(300'000);
         client_.SetConnected(true);
 
-        plain_ = QSqlDatabase::addDatabase(engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                                           QStringLiteral("baseline"));
+        plain_ = QSqlDatabase::addDatabase(
+            engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), QStringLiteral("baseline"));
         if (engine == Engine::SQLite) {
             plain_.setDatabaseName(database_.Database());
         } else {
@@ -216,7 +216,8 @@ void Post(const QString &name)
         return SecondsOf([&] {
             for (int edit = 0; edit < Edits; ++edit) {
                 rows.Edit();
-                rows.FieldByName(QStringLiteral("NOM_EMPL")).SetAsString(QStringLiteral("Editado %1 %2").arg(round).arg(edit));
+                rows.FieldByName(QStringLiteral("NOM_EMPL"))
+                    .SetAsString(QStringLiteral("Editado %1 %2").arg(round).arg(edit));
                 rows.Post();
                 if (rows.ApplyUpdates(0) != 0)
                     throw DatabaseError(QStringLiteral("El cambio no se aplicó"));

@@ -20,8 +20,8 @@ RowSet Table()
 {
     FieldDefList fields;
     for (int c = 0; c < Columns; ++c)
-        fields.push_back({.name = QStringLiteral("C%1").arg(c), .type = c % 2 ? FieldType::Integer : FieldType::String,
-                          .size = 30});
+        fields.push_back(
+            {.name = QStringLiteral("C%1").arg(c), .type = c % 2 ? FieldType::Integer : FieldType::String, .size = 30});
     RowSet rows(fields);
     for (int r = 0; r < Rows; ++r) {
         QVariantList values;
@@ -85,8 +85,7 @@ void Report(const QString &name)
     const QSizeF size = sample.pages.front().size;
 
     PrintRatio(
-        name,
-        [&] { return SecondsOf([&] { ExportPdf(PrepareReport(report, context), ours); }); },
+        name, [&] { return SecondsOf([&] { ExportPdf(PrepareReport(report, context), ours); }); },
         [&] {
             return SecondsOf([&] {
                 QPdfWriter writer(theirs);

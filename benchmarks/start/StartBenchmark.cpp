@@ -5,8 +5,8 @@
 //
 // Both programs run on a display of their own; this program watches the display for the windows they map.
 
-#include "benchmarks/support/Ratio.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "benchmarks/support/Ratio.h"
 #include "hosts/server/module/PasswordHash.h"
 #include "platform/core/Errors.h"
 #include "platform/desktop/TaskWindow.h"
@@ -33,8 +33,10 @@ class Display {
 public:
     Display()
     {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
         QElapsedTimer clock;
         clock.start();
         while (!server_.canReadLine() && clock.elapsed() < 20'000)
@@ -97,8 +99,8 @@ public:
     {
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
         xcb_flush(connection_);
-        QProcess::startDetached(QStringLiteral("env"),
-            {QStringLiteral("DISPLAY=") + name_, QStringLiteral("xdotool"), QStringLiteral("key"), key});
+        QProcess::startDetached(QStringLiteral("env"), {QStringLiteral("DISPLAY=") + name_, QStringLiteral("xdotool"),
+                                                        QStringLiteral("key"), key});
     }
 
     /// Forgets what was mapped before.
@@ -153,9 +155,7 @@ void MeasureStart()
 
     // What the server does for the sign-on that is there to be slow.
     const QString hash = PasswordHash::Make(site.Password());
-    const auto hashSeconds = [&] {
-        return SecondsOf([&] { (void)PasswordHash::Matches(site.Password(), hash); });
-    };
+    const auto hashSeconds = [&] { return SecondsOf([&] { (void)PasswordHash::Matches(site.Password(), hash); }); };
 
     // This program stands for the menu: its task window hears the screen, and it leaves the hand-over before each
     // start.
@@ -166,7 +166,8 @@ void MeasureStart()
     const Measurement screen = [&] {
         ++task;
         launcher.Prepare(QStringLiteral("KBiEmple"), task, menu.Handle(), site.Password());
-        const double seconds = TimeToAnswer(display, BuiltPath(QStringLiteral("KBiEmple")),
+        const double seconds = TimeToAnswer(
+            display, BuiltPath(QStringLiteral("KBiEmple")),
             {QStringLiteral("127.0.0.1"), QStringLiteral("ANALISTA"), QStringLiteral("1CNNNNNNNNN%1").arg(task)},
             QStringLiteral("F3"));
         return seconds - hashSeconds();
@@ -174,9 +175,8 @@ void MeasureStart()
     const Measurement window = [&] {
         return TimeToAnswer(display, BuiltPath(QStringLiteral("start-empty-window")), {}, QStringLiteral("F3"));
     };
-    PrintRatio(QStringLiteral("start"), screen, window, 7, [&] {
-        return QStringLiteral("hash %1 s left out").arg(hashSeconds(), 0, 'f', 3);
-    });
+    PrintRatio(QStringLiteral("start"), screen, window, 7,
+               [&] { return QStringLiteral("hash %1 s left out").arg(hashSeconds(), 0, 'f', 3); });
 }
 
 } // namespace

@@ -38,7 +38,8 @@ double BuildPerNode(Organisation &organisation, int nodes)
 {
     const double seconds = SecondsOf([&] { organisation.tree.Construir(); });
     if (organisation.tree.Levels().size() != nodes)
-        throw Error(QStringLiteral("El árbol tiene %1 nodos y no %2").arg(organisation.tree.Levels().size()).arg(nodes));
+        throw Error(
+            QStringLiteral("El árbol tiene %1 nodos y no %2").arg(organisation.tree.Levels().size()).arg(nodes));
     return seconds / nodes;
 }
 
@@ -50,8 +51,9 @@ void RunBenchmark(const QString &name)
         throw Error(QStringLiteral("No hay medición «%1»").arg(name));
     const auto large = MakeOrganisation(20'000);
     const auto small = MakeOrganisation(1'000);
-    PrintRatio(name, [&] { return BuildPerNode(*large, 20'000); }, [&] { return BuildPerNode(*small, 1'000); }, 7,
-               [] { return QStringLiteral("por nodo: un árbol de 20.000 nodos contra uno de 1.000"); });
+    PrintRatio(
+        name, [&] { return BuildPerNode(*large, 20'000); }, [&] { return BuildPerNode(*small, 1'000); }, 7,
+        [] { return QStringLiteral("por nodo: un árbol de 20.000 nodos contra uno de 1.000"); });
 }
 
 } // namespace tavrin

@@ -38,8 +38,12 @@ public:
         resize(420, 190);
         auto *layout = new QVBoxLayout(this);
         auto *form = new QFormLayout;
-        const struct { const char *name, *caption; } lists[] = {{"CmbPais", "&País:"}, {"CmbDepartamento", "&Departamento:"},
-            {"CmbMunicipio", "&Municipio:"}, {"CmbLocalidad", "&Localidad:"}};
+        const struct {
+            const char *name, *caption;
+        } lists[] = {{"CmbPais", "&País:"},
+                     {"CmbDepartamento", "&Departamento:"},
+                     {"CmbMunicipio", "&Municipio:"},
+                     {"CmbLocalidad", "&Localidad:"}};
         for (std::size_t index = 0; index < levels_.size(); ++index) {
             auto *list = new QComboBox(this);
             list->setObjectName(QString::fromLatin1(lists[index].name));

@@ -120,7 +120,7 @@ QVariant ValorDeCampo(const HarrowinCampo &campo, const QString &texto)
 }
 
 QString SentenciaActualizacion(TLsEstructura &lista, const SClientDataSet &dataSet,
-    const std::vector<HarrowinCambio> &cambios, const QString &usuario)
+                               const std::vector<HarrowinCambio> &cambios, const QString &usuario)
 {
     const SqlSelection selection = SqlSelection::Of(dataSet.CommandText());
     if (!selection.OneTable())
@@ -237,7 +237,7 @@ private:
         }
         if (chosen.empty()) {
             ShowMessageBox(QStringLiteral("Marque al menos un campo para actualizar."), MessageKind::Warning,
-                unsigned(MessageButton::Ok), {}, this);
+                           unsigned(MessageButton::Ok), {}, this);
             return;
         }
         cambios_ = std::move(chosen);
@@ -255,7 +255,7 @@ bool EscogerCambios(QWidget *window, const TLsEstructura &lista, std::vector<Har
 {
     if (lista.campos.empty()) {
         ShowMessageBox(QStringLiteral("La pantalla no tiene campos que se puedan actualizar en grupo."),
-            MessageKind::Information, unsigned(MessageButton::Ok), {}, window);
+                       MessageKind::Information, unsigned(MessageButton::Ok), {}, window);
         return false;
     }
     FrmCambios dialog(window, lista);
@@ -302,7 +302,7 @@ bool FboGn_EstructurarCambios(QWidget *window, TLsEstructura *lista, TavrinWideS
 }
 
 bool FboGn_EstructurarUpdate(QWidget *window, TLsEstructura *lista, int, SClientDataSet *dataSet,
-    TavrinWideString *sentencia, const TavrinChar *usuario, int)
+                             TavrinWideString *sentencia, const TavrinChar *usuario, int)
 {
     if (!lista || !dataSet || !sentencia)
         return false;

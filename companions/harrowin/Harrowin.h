@@ -56,22 +56,24 @@ struct HarrowinCambio {
 /// the table has stamped with the user, the server time (parameter P_FECHA_SERVIDOR) and "M", and the selection's own
 /// condition, with its parameters. Raises an error with a Spanish message when the selection is not one table.
 [[nodiscard]] TAVRIN_API QString SentenciaActualizacion(TLsEstructura &lista, const SClientDataSet &dataSet,
-    const std::vector<HarrowinCambio> &cambios, const QString &usuario);
+                                                        const std::vector<HarrowinCambio> &cambios,
+                                                        const QString &usuario);
 
 /// The dialog in which the user ticks fields and types their new values. Answers false when the user closed it.
 [[nodiscard]] TAVRIN_API bool EscogerCambios(QWidget *window, const TLsEstructura &lista,
-    std::vector<HarrowinCambio> &cambios);
+                                             std::vector<HarrowinCambio> &cambios);
 
 } // namespace tavrin
 
 /// Fills the structure with the fields of the dataset that a group update may change: visible data fields that are
 /// not binary, neither the company nor the audit columns.
 TAVRIN_EXPORT void PLsGn_GenerarEstructura(tavrin::SClientDataSet *dataSet, tavrin::TLsEstructura *lista,
-    bool upperCase);
+                                           bool upperCase);
 /// Lets the user choose fields and values; they come back as "FIELD=value" items joined by ",".
 TAVRIN_EXPORT bool FboGn_EstructurarCambios(QWidget *window, tavrin::TLsEstructura *lista, TavrinWideString *cambios,
-    int reserved);
+                                            int reserved);
 /// Lets the user choose fields and values and returns the update statement of the dataset's selection; the values of
 /// its parameters stay in the structure.
 TAVRIN_EXPORT bool FboGn_EstructurarUpdate(QWidget *window, tavrin::TLsEstructura *lista, int reserved,
-    tavrin::SClientDataSet *dataSet, TavrinWideString *sentencia, const TavrinChar *usuario, int reserved2);
+                                           tavrin::SClientDataSet *dataSet, TavrinWideString *sentencia,
+                                           const TavrinChar *usuario, int reserved2);

@@ -27,6 +27,6 @@ void PGnMostrarError(QWidget *window, TavrinWideString title, TavrinWideString k
         if (!message.isEmpty())
             text += QStringLiteral("\n\n") + message;
     }
-    tavrin::ShowMessageBox(text, tavrin::MessageKind::Error, unsigned(tavrin::MessageButton::Ok), tavrin::FromWide(title),
-                           window);
+    tavrin::ShowMessageBox(text, tavrin::MessageKind::Error, unsigned(tavrin::MessageButton::Ok),
+                           tavrin::FromWide(title), window);
 }

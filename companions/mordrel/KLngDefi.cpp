@@ -74,9 +74,7 @@ void SetHint(QObject &object, const QString &hint)
 
 } // namespace
 
-TKLngDefi::TKLngDefi(QObject *owner) : QObject(owner)
-{
-}
+TKLngDefi::TKLngDefi(QObject *owner) : QObject(owner) {}
 
 void TKLngDefi::SetJsonText(const QString &text)
 {
@@ -85,7 +83,8 @@ void TKLngDefi::SetJsonText(const QString &text)
         QJsonParseError problem{};
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &problem);
         if (!document.isObject())
-            throw ConversionError(QStringLiteral("La especificación de idioma no es un objeto JSON: %1").arg(problem.errorString()));
+            throw ConversionError(
+                QStringLiteral("La especificación de idioma no es un objeto JSON: %1").arg(problem.errorString()));
         const QJsonValue found = document.object().value(QStringLiteral("textos"));
         if (!found.isUndefined() && !found.isObject())
             throw ConversionError(QStringLiteral("La especificación de idioma no trae sus textos como un objeto."));

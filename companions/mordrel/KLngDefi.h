@@ -19,8 +19,8 @@ class TAVRIN_API TKLngDefi : public QObject {
 public:
     explicit TKLngDefi(QObject *owner = nullptr);
 
-    /// Loads the texts of a language; an empty text is the design's own language. Raises a conversion error for a text that
-    /// is not such an object, and keeps the texts it had.
+    /// Loads the texts of a language; an empty text is the design's own language. Raises a conversion error for a text
+    /// that is not such an object, and keeps the texts it had.
     void SetJsonText(const QString &text);
     [[nodiscard]] const QString &JsonText() const { return json_; }
 

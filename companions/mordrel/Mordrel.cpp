@@ -6,11 +6,12 @@
 namespace tavrin::Mordrel {
 
 const std::array<QString, TDBNavigator::ButtonCount> BtnHintOpcion{
-    QStringLiteral("Primer Registro"), QStringLiteral("Registro Anterior"), QStringLiteral("Registro Siguiente"),
-    QStringLiteral("Último Registro"), QStringLiteral("Insertar Registro"), QStringLiteral("Borrar Registro"),
-    QStringLiteral("Modificar Registro"), QStringLiteral("Grabar Cambios"), QStringLiteral("Cancelar Cambios"),
-    QStringLiteral("Refrescar Datos"), QStringLiteral("Aplicar Actualizaciones"),
-    QStringLiteral("Cancelar Actualizaciones")};
+    QStringLiteral("Primer Registro"),         QStringLiteral("Registro Anterior"),
+    QStringLiteral("Registro Siguiente"),      QStringLiteral("Último Registro"),
+    QStringLiteral("Insertar Registro"),       QStringLiteral("Borrar Registro"),
+    QStringLiteral("Modificar Registro"),      QStringLiteral("Grabar Cambios"),
+    QStringLiteral("Cancelar Cambios"),        QStringLiteral("Refrescar Datos"),
+    QStringLiteral("Aplicar Actualizaciones"), QStringLiteral("Cancelar Actualizaciones")};
 
 bool ExistenNotas(const TKNotas &notes)
 {

@@ -40,8 +40,10 @@ SoapCall ReadCall(const QByteArray &body)
                 call.operation = reader.name().toString();
             else if (inBody && reader.name() == u"anyType") {
                 itemType = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true"
-                    ? QStringLiteral("nil")
-                    : reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
+                               ? QStringLiteral("nil")
+                               : reader.attributes()
+                                     .value(Text(Orvadel::InstanceNamespace), QStringLiteral("type"))
+                                     .toString();
                 call.items.append({itemType, reader.readElementText()});
                 --depth;
             } else if (inBody) {
@@ -90,7 +92,8 @@ HttpAnswer LanguageService::Answer(const HttpRequest &request) const
     try {
         call = ReadCall(request.body);
     } catch (const std::exception &) {
-        return SoapFault(QStringLiteral("s:Client"), QStringLiteral("El mensaje no es una solicitud SOAP del servicio."));
+        return SoapFault(QStringLiteral("s:Client"),
+                         QStringLiteral("El mensaje no es una solicitud SOAP del servicio."));
     }
     QByteArray body;
     QXmlStreamWriter writer(&body);
@@ -98,23 +101,26 @@ HttpAnswer LanguageService::Answer(const HttpRequest &request) const
     writer.writeDefaultNamespace(Text(Orvadel::TargetNamespace));
     writer.writeStartElement(Text(Orvadel::TargetNamespace), call.operation + QStringLiteral("Response"));
     if (call.operation == u"GetEspecificactionByLenguage") {
-        const QJsonValue programTexts =
-            texts_.value(call.values.value(QStringLiteral("LangId"))).toObject().value(call.values.value(QStringLiteral("ProgramId")));
+        const QJsonValue programTexts = texts_.value(call.values.value(QStringLiteral("LangId")))
+                                            .toObject()
+                                            .value(call.values.value(QStringLiteral("ProgramId")));
         writer.writeNamespace(Text(Orvadel::TypesNamespace), QStringLiteral("b"));
         writer.writeStartElement(Text(Orvadel::TargetNamespace), QStringLiteral("GetEspecificactionByLenguageResult"));
         if (programTexts.isObject()) {
-            writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("Especification"),
+            writer.writeTextElement(
+                Text(Orvadel::TypesNamespace), QStringLiteral("Especification"),
                 QString::fromUtf8(QJsonDocument(programTexts.toObject()).toJson(QJsonDocument::Compact)));
             writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("ExitCode"), QStringLiteral("0"));
         } else {
             writer.writeTextElement(Text(Orvadel::TypesNamespace), QStringLiteral("ExitCode"),
-                QString::number(Orvadel::NoTexts));
+                                    QString::number(Orvadel::NoTexts));
         }
         writer.writeEndElement();
     } else if (call.operation == u"Translate" || call.operation == u"Diccionario") {
-        writer.writeTextElement(Text(Orvadel::TargetNamespace), call.operation == u"Translate" ? QStringLiteral("TranslateResult")
-                                                                                            : QStringLiteral("DiccionarioResult"),
-            QStringLiteral("0"));
+        writer.writeTextElement(Text(Orvadel::TargetNamespace),
+                                call.operation == u"Translate" ? QStringLiteral("TranslateResult")
+                                                               : QStringLiteral("DiccionarioResult"),
+                                QStringLiteral("0"));
         writer.writeNamespace(Text(Orvadel::ArraysNamespace), QStringLiteral("a"));
         writer.writeNamespace(Text(Orvadel::InstanceNamespace), QStringLiteral("i"));
         writer.writeNamespace(Text(Orvadel::SchemaNamespace), QStringLiteral("x"));
@@ -130,7 +136,8 @@ HttpAnswer LanguageService::Answer(const HttpRequest &request) const
         }
         writer.writeEndElement();
     } else {
-        return SoapFault(QStringLiteral("s:Client"), QStringLiteral("El servicio no tiene la operación %1.").arg(call.operation));
+        return SoapFault(QStringLiteral("s:Client"),
+                         QStringLiteral("El servicio no tiene la operación %1.").arg(call.operation));
     }
     writer.writeEndDocument();
     return {200, "text/xml; charset=utf-8", body};

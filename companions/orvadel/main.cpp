@@ -15,7 +15,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("puerto"), QStringLiteral("Puerto en 127.0.0.1 (8731 si no se indica)."),
                       QStringLiteral("puerto"), QStringLiteral("8731")});
-    parser.addOption({QStringLiteral("idiomas"), QStringLiteral("Archivo JSON con las especificaciones por idioma y programa."),
+    parser.addOption({QStringLiteral("idiomas"),
+                      QStringLiteral("Archivo JSON con las especificaciones por idioma y programa."),
                       QStringLiteral("archivo")});
     parser.process(application);
     QTextStream error(stderr);

@@ -143,9 +143,9 @@ void TAcerca::FormShow()
     lblLibre->setText(FormatFloat(u"#,#", freeMegabytes) + QStringLiteral(" MB libres"));
 }
 
-void ShowAboutBox(QWidget *owner, const QString &applicationName, const QString &fileName,
-                  const QString &fechaCliente, const QString &versionCliente, const QString &fechaServidor,
-                  const QString &versionServidor, const AboutBoxOptions &options)
+void ShowAboutBox(QWidget *owner, const QString &applicationName, const QString &fileName, const QString &fechaCliente,
+                  const QString &versionCliente, const QString &fechaServidor, const QString &versionServidor,
+                  const AboutBoxOptions &options)
 {
     TAcerca box(owner, options);
     box.FApplicationName = applicationName;

@@ -44,7 +44,8 @@ void TAdjButton::SetGlyph(bool attachments)
 {
     showsAttachments_ = attachments;
     setIcon(QIcon(attachments ? QStringLiteral(":/pictures/ADJB.svg") : QStringLiteral(":/pictures/ADJ.svg")));
-    setAccessibleName(attachments ? QStringLiteral("Archivos adjuntos: hay adjuntos") : QStringLiteral("Archivos adjuntos"));
+    setAccessibleName(attachments ? QStringLiteral("Archivos adjuntos: hay adjuntos")
+                                  : QStringLiteral("Archivos adjuntos"));
 }
 
 void TAdjButton::SetDataset(TDataSet *dataSet)
@@ -116,9 +117,10 @@ void TAdjButton::Click()
 
 QString ModuloText(TModulo modulo)
 {
-    static const std::array<const char *, 40> cArStModulos = {"GN", "PE", "FA", "ME", "PO", "CN", "CZ", "CA", "TS", "NM",
-        "GE", "CO", "AF", "SG", "GD", "RD", "PS", "GR", "GW", "RL", "SL", "AC", "ED", "EC", "SO", "BP", "FD", "CR", "BI",
-        "CT", "IG", "PR", "PN", "PG", "DA", "NE", "FT", "CM", "IK", "WF"};
+    static const std::array<const char *, 40> cArStModulos = {
+        "GN", "PE", "FA", "ME", "PO", "CN", "CZ", "CA", "TS", "NM", "GE", "CO", "AF", "SG",
+        "GD", "RD", "PS", "GR", "GW", "RL", "SL", "AC", "ED", "EC", "SO", "BP", "FD", "CR",
+        "BI", "CT", "IG", "PR", "PN", "PG", "DA", "NE", "FT", "CM", "IK", "WF"};
     return QString::fromLatin1(cArStModulos.at(std::size_t(modulo)));
 }
 
@@ -175,9 +177,10 @@ bool TAdjPakac::VerificarAdjun()
     count.SetRemoteServer(FRemoteServer);
     count.SetProviderName(QStringLiteral("DtsPTemporal"));
     count.SetCompany(0);
-    count.SetCommandText(QStringLiteral("SELECT COUNT(*) AS CONTEO FROM GN_ARCHI WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL "
-                                        "= :PFL_COD_EMPL AND RMT_REGI = :PIN_RMT_REGI AND UPPER(COD_PROG) = "
-                                        "UPPER(:PST_COD_PROG)"));
+    count.SetCommandText(
+        QStringLiteral("SELECT COUNT(*) AS CONTEO FROM GN_ARCHI WHERE COD_EMPR = :PSM_COD_EMPR AND COD_EMPL "
+                       "= :PFL_COD_EMPL AND RMT_REGI = :PIN_RMT_REGI AND UPPER(COD_PROG) = "
+                       "UPPER(:PST_COD_PROG)"));
     const TField &employee = dataSet->FieldByName(CampoCodEmpl);
     const TField &record = dataSet->FieldByName(CampoSecRegistro);
     count.ParamByName(QStringLiteral("PSM_COD_EMPR")).SetAsSmallInt(CodigoEmpresa);

@@ -28,8 +28,8 @@ public:
     /// What a screen's ancestor gives every attachment button in one call: the connection, the screen's dataset, the
     /// record's table, the program, the signed-on user and its type, and the current company. A change of company
     /// later is `Empresa` alone.
-    void Bind(TRemoteServer *server, TDataSet *dataSet, const QString &table, const QString &program, const QString &user,
-              const QString &userType, int company);
+    void Bind(TRemoteServer *server, TDataSet *dataSet, const QString &table, const QString &program,
+              const QString &user, const QString &userType, int company);
 
     [[nodiscard]] TDataSet *Dataset() const { return FDataSet; }
     void SetDataset(TDataSet *dataSet);
@@ -82,8 +82,46 @@ private:
 
 /// The module codes of the product, whose two letters `cArStModulos` holds in the same order.
 enum class TModulo : quint8 {
-    GN, PE, FA, ME, PO, CN, CZ, CA, TS, NM, GE, CO, AF, SG, GD, RD, PS, GR, GW, RL,
-    SL, AC, ED, EC, SO, BP, FD, CR, BI, CT, IG, PR, PN, PG, DA, NE, FT, CM, IK, WF,
+    GN,
+    PE,
+    FA,
+    ME,
+    PO,
+    CN,
+    CZ,
+    CA,
+    TS,
+    NM,
+    GE,
+    CO,
+    AF,
+    SG,
+    GD,
+    RD,
+    PS,
+    GR,
+    GW,
+    RL,
+    SL,
+    AC,
+    ED,
+    EC,
+    SO,
+    BP,
+    FD,
+    CR,
+    BI,
+    CT,
+    IG,
+    PR,
+    PN,
+    PG,
+    DA,
+    NE,
+    FT,
+    CM,
+    IK,
+    WF,
 };
 [[nodiscard]] TAVRIN_API QString ModuloText(TModulo modulo);
 

@@ -106,9 +106,11 @@ TFrmAdjuntar::TFrmAdjuntar(QWidget *owner, TRemoteServer *server) : QDialog(owne
     };
     QryGnAdjun->AfterScroll = [this](TDataSet &) { FollowRow(); };
     QryGnAdjun->AfterOpen = [this](TDataSet &dataSet) {
-        const struct { const char *name, *label; } labels[] = {{"COD_EMPR", "Empresa"}, {"RAD_CONT", "Secuencial"},
-            {"ADJ_CONT", "Adjunto"}, {"ADJ_NOMB", "Nombre Adjunto"}, {"ACT_ESTA", "Estado"}, {"ACT_HORA", "Fecha"},
-            {"ADJ_TIPO", "Tipo Adjunto"}, {"ACT_USUA", "Usuario"}};
+        const struct {
+            const char *name, *label;
+        } labels[] = {{"COD_EMPR", "Empresa"},        {"RAD_CONT", "Secuencial"}, {"ADJ_CONT", "Adjunto"},
+                      {"ADJ_NOMB", "Nombre Adjunto"}, {"ACT_ESTA", "Estado"},     {"ACT_HORA", "Fecha"},
+                      {"ADJ_TIPO", "Tipo Adjunto"},   {"ACT_USUA", "Usuario"}};
         for (const auto &[name, label] : labels) {
             if (TField *field = dataSet.FindField(QString::fromLatin1(name)))
                 field->SetDisplayLabel(QString::fromUtf8(label));
@@ -123,7 +125,7 @@ TFrmAdjuntar::TFrmAdjuntar(QWidget *owner, TRemoteServer *server) : QDialog(owne
     // The arrows move in the list; Tab goes on to the buttons.
     DbgDetalle->setTabKeyNavigation(false);
     DbgDetalle->SetColumns({{QStringLiteral("ADJ_CONT"), QStringLiteral("Adjunto"), {}, 70},
-        {QStringLiteral("ADJ_NOMB"), QStringLiteral("Nombre Adjunto"), {}, 480}});
+                            {QStringLiteral("ADJ_NOMB"), QStringLiteral("Nombre Adjunto"), {}, 480}});
     auto button = [&](const char *name, const char *caption, void (TFrmAdjuntar::*click)()) {
         auto *control = new QPushButton(QString::fromUtf8(caption), group);
         control->setObjectName(QString::fromLatin1(name));
@@ -196,8 +198,9 @@ void TFrmAdjuntar::AbrirAdjuntos()
 void TFrmAdjuntar::AbrirContenido()
 {
     const bool any = QryGnAdjun->Active() && !QryGnAdjun->IsEmpty();
-    Reopen(*QryAdjFile, {{"COD_EMPR", emp_codi}, {"RAD_CONT", any ? (*QryGnAdjun)[QStringLiteral("RAD_CONT")].AsInteger() : 0},
-                            {"ADJ_CONT", any ? (*QryGnAdjun)[QStringLiteral("ADJ_CONT")].AsInteger() : 0}});
+    Reopen(*QryAdjFile, {{"COD_EMPR", emp_codi},
+                         {"RAD_CONT", any ? (*QryGnAdjun)[QStringLiteral("RAD_CONT")].AsInteger() : 0},
+                         {"ADJ_CONT", any ? (*QryGnAdjun)[QStringLiteral("ADJ_CONT")].AsInteger() : 0}});
 }
 
 bool TFrmAdjuntar::TieneAdjuntos(TRemoteServer *server, int company, const QString &program, const QString &key)
@@ -215,7 +218,7 @@ bool TFrmAdjuntar::TieneAdjuntos(TRemoteServer *server, int company, const QStri
 bool TFrmAdjuntar::IsUrlRow() const
 {
     return QryGnAdjun->Active() && !QryGnAdjun->IsEmpty()
-        && Trim((*QryGnAdjun)[QStringLiteral("ADJ_TIPO")].AsString()) == u"U";
+           && Trim((*QryGnAdjun)[QStringLiteral("ADJ_TIPO")].AsString()) == u"U";
 }
 
 void TFrmAdjuntar::FollowRow()
@@ -223,7 +226,7 @@ void TFrmAdjuntar::FollowRow()
     // A URL is edited in place and has nothing to download; a file is only listed.
     const bool url = IsUrlRow();
     DbgDetalle->setEditTriggers(url ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed
+                                          | QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
     btnDescargar->setEnabled(!url);
     btnDescargarTodo->setEnabled(!url);
@@ -247,9 +250,11 @@ QString TFrmAdjuntar::NombreArchivo(const QString &name)
     QString base = Trim(name);
     base.replace(u'\\', u'/');
     base = Trim(base.section(u'/', -1));
-    const bool control = std::any_of(base.cbegin(), base.cend(), [](QChar character) { return character.unicode() < 32; });
+    const bool control =
+        std::any_of(base.cbegin(), base.cend(), [](QChar character) { return character.unicode() < 32; });
     if (base.isEmpty() || base == u"." || base == u".." || control)
-        throw FileError(QStringLiteral("El nombre del archivo adjunto no sirve como nombre de archivo: %1").arg(Quoted(name)));
+        throw FileError(
+            QStringLiteral("El nombre del archivo adjunto no sirve como nombre de archivo: %1").arg(Quoted(name)));
     return base;
 }
 
@@ -264,8 +269,8 @@ QString TFrmAdjuntar::CarpetaPrivada()
 void TFrmAdjuntar::btnAdicionarClick()
 {
     if (FMaximoArchivos != 0 && QryGnAdjun->Active() && QryGnAdjun->RecordCount() >= FMaximoArchivos) {
-        ShowMessageBox(QStringLiteral("Máximo número de archivos permitidos: %1").arg(FMaximoArchivos), MessageKind::Warning,
-            unsigned(MessageButton::Ok), {}, this);
+        ShowMessageBox(QStringLiteral("Máximo número de archivos permitidos: %1").arg(FMaximoArchivos),
+                       MessageKind::Warning, unsigned(MessageButton::Ok), {}, this);
         return;
     }
     RefuseAuditor();
@@ -338,7 +343,8 @@ void TFrmAdjuntar::btnAdicionarClick()
     if (QryGnAdjun->Locate(QStringLiteral("ADJ_CONT"), attachment))
         QryGnAdjun->Delete();
     if (!failure.isEmpty())
-        throw Error(QStringLiteral("No se pudo guardar el contenido del archivo %1: %2").arg(Quoted(QFileInfo(path).fileName()), failure));
+        throw Error(QStringLiteral("No se pudo guardar el contenido del archivo %1: %2")
+                        .arg(Quoted(QFileInfo(path).fileName()), failure));
 }
 
 void TFrmAdjuntar::DescargarArchivo(const QString &path)
@@ -360,15 +366,16 @@ bool TFrmAdjuntar::MayReplace(const QString &path)
         return true;
     return ShowMessageBox(QStringLiteral("Ya existe un Archivo con el nombre ") + Quoted(path)
                               + QStringLiteral(". ¿Desea reemplazar el archivo existente?"),
-               MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, {}, this)
-        == MessageButton::Yes;
+                          MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, {}, this)
+           == MessageButton::Yes;
 }
 
 void TFrmAdjuntar::btnDescargarClick()
 {
     RequireCurrent();
     const QString name = NombreArchivo((*QryGnAdjun)[QStringLiteral("ADJ_NOMB")].AsString());
-    TFileDialog save(this, QStringLiteral("Guardar como"), QFileDialog::AcceptSave, QStringLiteral("Todos los archivos|*.*"));
+    TFileDialog save(this, QStringLiteral("Guardar como"), QFileDialog::AcceptSave,
+                     QStringLiteral("Todos los archivos|*.*"));
     save.setObjectName(QStringLiteral("SalvarArchivo"));
     save.selectFile(name);
     // The form asks itself, in its own words.
@@ -405,7 +412,7 @@ void TFrmAdjuntar::btnDescargarTodoClick()
     }
     QryGnAdjun->First();
     ShowMessageBox(QStringLiteral("La descarga de los archivos terminó correctamente."), MessageKind::Information,
-        unsigned(MessageButton::Ok), {}, this);
+                   unsigned(MessageButton::Ok), {}, this);
 }
 
 void TFrmAdjuntar::btnAbrirClick()
@@ -418,7 +425,8 @@ void TFrmAdjuntar::btnAbrirClick()
     // in its place, and two attachments of the same name never meet.
     QTemporaryDir folder(CarpetaPrivada() + QStringLiteral("/XXXXXX"));
     if (!folder.isValid())
-        throw FileError(QStringLiteral("No se pudo crear la carpeta para abrir el archivo: %1").arg(folder.errorString()));
+        throw FileError(
+            QStringLiteral("No se pudo crear la carpeta para abrir el archivo: %1").arg(folder.errorString()));
     folder.setAutoRemove(false);
     const QString path = folder.filePath(NombreArchivo((*QryGnAdjun)[QStringLiteral("ADJ_NOMB")].AsString()));
     DescargarArchivo(path);
@@ -431,10 +439,11 @@ void TFrmAdjuntar::btnEliminarClick()
     RequireCurrent();
     const WaitCursor wait;
     const bool url = IsUrlRow();
-    const QString question = (url ? QStringLiteral("Esta seguro de borrar la URL ") : QStringLiteral("Esta seguro de borrar el Archivo "))
+    const QString question =
+        (url ? QStringLiteral("Esta seguro de borrar la URL ") : QStringLiteral("Esta seguro de borrar el Archivo "))
         + Quoted((*QryGnAdjun)[QStringLiteral("ADJ_NOMB")].AsString()) + u'?';
     if (ShowMessageBox(question, MessageKind::Confirmation, MessageButton::Yes | MessageButton::No,
-            QStringLiteral("Adjuntar Archivos"), this)
+                       QStringLiteral("Adjuntar Archivos"), this)
         != MessageButton::Yes)
         return;
     RefuseAuditor();

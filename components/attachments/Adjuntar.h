@@ -62,7 +62,8 @@ public:
     /// Deletes every attachment of the record and its header; errors are swallowed.
     void BorrarTodo();
     /// Whether the record has at least one attachment, asked of the server without a form.
-    [[nodiscard]] static bool TieneAdjuntos(TRemoteServer *server, int company, const QString &program, const QString &key);
+    [[nodiscard]] static bool TieneAdjuntos(TRemoteServer *server, int company, const QString &program,
+                                            const QString &key);
 
     /// The file name under which an attachment is written: its base name, without any folder. Raises an error when
     /// nothing usable is left.

@@ -68,7 +68,7 @@ QString AuditEditLines(const TDataSet &dataSet, const QStringList *snapshot,
         const QString now = AuditValueText(field);
         if (old != now || alwaysWritten(field.FieldName()))
             text += field.DisplayLabel() + QStringLiteral(": Anterior = ") + old + QStringLiteral(", Actual = ") + now
-                + QStringLiteral("\r\n");
+                    + QStringLiteral("\r\n");
         if (IsEmployeeField(field))
             employee = field.IsNull() ? 0 : field.AsFloat();
     }

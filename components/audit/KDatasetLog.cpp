@@ -14,7 +14,8 @@ namespace tavrin {
 namespace {
 
 const QString LogStatement = QStringLiteral("SELECT * FROM GN_LOGBO WHERE 1 = 0");
-const QString NotUpdatable = QStringLiteral("La consulta para las pistas de Auditoría debe ser modificable y de una sola tabla");
+const QString NotUpdatable =
+    QStringLiteral("La consulta para las pistas de Auditoría debe ser modificable y de una sola tabla");
 
 } // namespace
 
@@ -77,7 +78,8 @@ void TKDatasetLog::BeforePostCallBack(TDataSet &dataSet)
     VerifyUserName();
     VerifyFieldsPrimaryKey();
     VerifyDatMachine();
-    const QString text = AuditEditLines(dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
+    const QString text = AuditEditLines(
+        dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
         [this](const QString &name) { return FieldIsPrimaryKey(name) || FieldHasToBeReportOnEdit(name); }, empleado_);
     CreateLog(u'E', text);
     valuesBeforeEdit_.reset();
@@ -137,8 +139,9 @@ void TKDatasetLog::VerifyDatabase()
         static_cast<SQuery &>(*log_).SetConnection(static_cast<SQuery &>(*dataSet_).Connection());
         break;
     case Kind::Other:
-        throw Error(QStringLiteral("El componente %1 no tiene programación")
-                        .arg(QString::fromLatin1(dataSet_->metaObject()->className()).section(QStringLiteral("::"), -1)));
+        throw Error(
+            QStringLiteral("El componente %1 no tiene programación")
+                .arg(QString::fromLatin1(dataSet_->metaObject()->className()).section(QStringLiteral("::"), -1)));
     }
 }
 

@@ -37,11 +37,15 @@ TKLogCampo::TKLogCampo(QObject *parent) : QObject(parent)
     connect(&timer_, &QTimer::timeout, this, [this] { TimerOnTimer(); });
     timer_.start();
     cQryca_ = TrailDataSet("FcQryca", QStringLiteral("SELECT COD_USUA,COD_PROG,COD_CAMP FROM GN_PRONC "));
-    cQryno_ = TrailDataSet("FcQryno",
-        QStringLiteral("SELECT FOR_NOTA,RMT_NOTA,CON_CAMP,ALE_NOTA,TIP_ALER,FEC_ALER,CUM_ALER,TEM_NOTA,PRI_ALER,COR_ALER, ")
-            + QStringLiteral("USU_NOTA,USU_ALTE,FEC_NOTA,DES_NOT1,DES_NOT2,DES_NOT3,DES_NOT4,DES_NOT5,MOS_NOTA,LIT_NOTA, ")
+    cQryno_ = TrailDataSet(
+        "FcQryno",
+        QStringLiteral(
+            "SELECT FOR_NOTA,RMT_NOTA,CON_CAMP,ALE_NOTA,TIP_ALER,FEC_ALER,CUM_ALER,TEM_NOTA,PRI_ALER,COR_ALER, ")
+            + QStringLiteral(
+                "USU_NOTA,USU_ALTE,FEC_NOTA,DES_NOT1,DES_NOT2,DES_NOT3,DES_NOT4,DES_NOT5,MOS_NOTA,LIT_NOTA, ")
             + QStringLiteral("ACT_USUA,ACT_HORA,ACT_ESTA FROM GN_NOTAS WHERE 1 = 0"));
-    cQryUs_ = TrailDataSet("FcQryUs", QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE TIP_USUA = 'D' AND EST_USUA = 'A'"));
+    cQryUs_ = TrailDataSet("FcQryUs",
+                           QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE TIP_USUA = 'D' AND EST_USUA = 'A'"));
 }
 
 TKLogCampo::~TKLogCampo() = default;
@@ -72,7 +76,8 @@ void TKLogCampo::BeforePostCallBack(TDataSet &dataSet)
     VerifyTableName();
     VerifyUserName();
     VerifyDatMachine();
-    const QString text = AuditEditLines(dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
+    const QString text = AuditEditLines(
+        dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
         [this](const QString &name) { return FieldHasToBeReportOnEdit(name); }, empleado_);
     CreateLog(u'E', text);
     valuesBeforeEdit_.reset();
@@ -195,7 +200,8 @@ void TKLogCampo::WriteAlerts(bool deleted, const QString &text, const QString &f
             recipient,
             recipient,
             QVariant(),
-            deleted ? QStringLiteral("Usuario que borro ") + Usuario : QStringLiteral("Usuario que Actualiza ") + Usuario,
+            deleted ? QStringLiteral("Usuario que borro ") + Usuario
+                    : QStringLiteral("Usuario que Actualiza ") + Usuario,
             deleted ? QString() : QStringLiteral("Campo Actualizado ") + field,
             QString(),
             QString(),
@@ -239,8 +245,9 @@ void TKLogCampo::VerifyDatabase()
         throw Error(QStringLiteral("La propiedad RemoteServer no ha sido asignada."));
     auto *client = qobject_cast<SClientDataSet *>(dataSet_.data());
     if (!client)
-        throw Error(QStringLiteral("El componente %1 no tiene programación")
-                        .arg(QString::fromLatin1(dataSet_->metaObject()->className()).section(QStringLiteral("::"), -1)));
+        throw Error(
+            QStringLiteral("El componente %1 no tiene programación")
+                .arg(QString::fromLatin1(dataSet_->metaObject()->className()).section(QStringLiteral("::"), -1)));
     if (!client->RemoteServer())
         throw Error(QStringLiteral("El DataSet no tiene asignada la propiedad RemoteServer"));
     for (SClientDataSet *dataSet : {cQuery_.get(), cQryno_.get(), cQryca_.get(), cQryUs_.get()}) {
@@ -280,7 +287,8 @@ void TKLogCampo::VerifyTableName()
         return;
     auto &client = static_cast<SClientDataSet &>(*dataSet_);
     if (client.ReadOnly())
-        throw DatabaseError(QStringLiteral("La consulta para las pistas de Auditoría debe ser modificable y de una sola tabla"));
+        throw DatabaseError(
+            QStringLiteral("La consulta para las pistas de Auditoría debe ser modificable y de una sola tabla"));
     tableName_ = MainTableOf(client.CommandText());
     if (tableName_.isEmpty())
         throw DatabaseError(QStringLiteral("No se encontró el nombre de la tabla"));

@@ -57,12 +57,12 @@ TTavrinDate::TTavrinDate(QWidget *owner) : QDialog(owner)
     bold.setBold(true);
     bold.setPointSizeF(std::max(6.0, bold.pointSizeF() * 0.8));
     calendar_->setFont(bold);
-    calendar_->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; }"
-        "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
-        "QCalendarWidget QAbstractItemView { background-color: white; selection-background-color: %1; "
-        "selection-color: white; }")
-                                 .arg(titleColor.name()));
+    calendar_->setStyleSheet(
+        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                       "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
+                       "QCalendarWidget QAbstractItemView { background-color: white; selection-background-color: %1; "
+                       "selection-color: white; }")
+            .arg(titleColor.name()));
     QTextCharFormat header;
     header.setForeground(palette().color(QPalette::WindowText));
     calendar_->setHeaderTextFormat(header);

@@ -188,8 +188,8 @@ void TxpButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TxpButton::keyPressEvent(QKeyEvent *event)
 {
-    const bool pressKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-        || event->key() == Qt::Key_Enter;
+    const bool pressKey =
+        event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!downed_ && pressKey && !event->isAutoRepeat()) {
         downed_ = true;
         update();
@@ -258,11 +258,11 @@ void TxpButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(1, 1, w - 3, h - 3), 2.5, 2.5);
         const QRect face(4, 4, w - 8, h - 8);
         if (active_ && downed_)
-            GradientFillRect(painter, face, QColor(253, 253, 253), QColor(205, 204, 223),
-                TFillDirection::fdBottomToTop, quint8(std::clamp(h / 2, 0, 255)));
+            GradientFillRect(painter, face, QColor(253, 253, 253), QColor(205, 204, 223), TFillDirection::fdBottomToTop,
+                             quint8(std::clamp(h / 2, 0, 255)));
         else
-            GradientFillRect(painter, face, QColor(253, 253, 253), QColor(205, 204, 223),
-                TFillDirection::fdTopToBottom, quint8(std::clamp(h / 3, 0, 255)));
+            GradientFillRect(painter, face, QColor(253, 253, 253), QColor(205, 204, 223), TFillDirection::fdTopToBottom,
+                             quint8(std::clamp(h / 3, 0, 255)));
         Line(painter, QColor(206, 231, 255), 3, 2, w - 3, 2);
         Line(painter, QColor(105, 130, 238), 3, h - 3, w - 3, h - 3);
         painter.setPen(QColor(188, 212, 246));
@@ -279,7 +279,7 @@ void TxpButton::paintEvent(QPaintEvent *)
         if (glyph_.isNull()) {
             const int p = downed_ ? 1 : 0;
             DrawCaption(painter, caption_, QPoint((w - textWidth) / 2 + p, (h - textHeight) / 2 + p),
-                QRect(4, 4, w - 8, h - 8));
+                        QRect(4, 4, w - 8, h - 8));
         } else {
             const qreal ratio = glyph_.devicePixelRatio();
             const int gw = int((numGlyph_ == 2 ? glyph_.width() / 2 : glyph_.width()) / ratio);
@@ -316,7 +316,7 @@ void TxpButton::paintEvent(QPaintEvent *)
         const int sourceLeft = numGlyph_ == 2 ? gw : 0;
         if (numGlyph_ != 0)
             painter.drawPixmap(QRect(5, 4, 16, 16), glyph_,
-                QRect(int(sourceLeft * ratio), 0, int(gw * ratio), int(16 * ratio)));
+                               QRect(int(sourceLeft * ratio), 0, int(gw * ratio), int(16 * ratio)));
         const int x0 = (w - (textWidth + gw + 4)) / 2;
         const QPoint at(x0 + gw + 4, (h - textHeight) / 2);
         DrawCaption(painter, caption_, at, QRect(at, QSize(textWidth, textHeight)));

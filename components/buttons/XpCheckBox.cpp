@@ -156,19 +156,19 @@ void TxpCheckBox::paintEvent(QPaintEvent *)
     const bool enabled = isEnabled();
     painter.fillRect(rect(), color_);
 
-    const QRect box = alignment_ == TCheckBoxAlignment::cbaRight ? QRect(1, h / 2 - 7, 14, 14)
-                                                                 : QRect(w - 15, h / 2 - 7, 14, 14);
+    const QRect box =
+        alignment_ == TCheckBoxAlignment::cbaRight ? QRect(1, h / 2 - 7, 14, 14) : QRect(w - 15, h / 2 - 7, 14, 14);
     if (enabled) {
         if (downed_) {
             GradientFillRect(painter, box, QColor(176, 176, 167), QColor(241, 239, 223), TFillDirection::fdTopToBottom,
-                10);
+                             10);
         } else if (active_) {
             GradientFillRect(painter, box, QColor(255, 240, 207), QColor(248, 179, 48), TFillDirection::fdTopToBottom,
-                10);
+                             10);
             painter.fillRect(box.adjusted(2, 2, -2, -2), color_);
         } else {
             GradientFillRect(painter, box, QColor(220, 220, 215), QColor(255, 255, 255), TFillDirection::fdTopToBottom,
-                10);
+                             10);
         }
         painter.setPen(QColor(28, 81, 128));
         painter.setBrush(Qt::NoBrush);
@@ -181,7 +181,8 @@ void TxpCheckBox::paintEvent(QPaintEvent *)
         painter.setPen(QPen(enabled ? QColor(0, 160, 0) : QColor(0xC0, 0xC0, 0xC0), 3));
         const int right = box.left() + box.width();
         const int bottom = box.top() + box.height();
-        const QPoint tick[] = {{box.left() + 3, box.top() + 6}, {box.left() + 5, bottom - 5}, {right - 5, box.top() + 4}};
+        const QPoint tick[] = {
+            {box.left() + 3, box.top() + 6}, {box.left() + 5, bottom - 5}, {right - 5, box.top() + 4}};
         painter.drawPolyline(tick, 3);
     }
 

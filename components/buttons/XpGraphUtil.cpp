@@ -17,7 +17,7 @@ int MulDiv(int number, int numerator, int denominator)
 } // namespace
 
 void GradientFillRect(QPainter &painter, const QRect &rect, QColor startColor, QColor endColor,
-    TFillDirection direction, quint8 colors)
+                      TFillDirection direction, quint8 colors)
 {
     if (rect.isEmpty())
         return;
@@ -39,7 +39,7 @@ void GradientFillRect(QPainter &painter, const QRect &rect, QColor startColor, Q
     if (size > 0) {
         for (int i = 0; i < count; ++i) {
             const QColor color(base.red() + MulDiv(i, dr, count - 1), base.green() + MulDiv(i, dg, count - 1),
-                base.blue() + MulDiv(i, db, count - 1));
+                               base.blue() + MulDiv(i, db, count - 1));
             const QRect band = vertical ? QRect(rect.left(), rect.top() + i * size, rect.width(), size)
                                         : QRect(rect.left() + i * size, rect.top(), size, rect.height());
             painter.fillRect(band, color);
@@ -53,8 +53,6 @@ void GradientFillRect(QPainter &painter, const QRect &rect, QColor startColor, Q
     }
 }
 
-void GradientVertLine(QPainter &, int, int, int, QColor, QColor, TFillDirection, quint8)
-{
-}
+void GradientVertLine(QPainter &, int, int, int, QColor, QColor, TFillDirection, quint8) {}
 
 } // namespace tavrin

@@ -25,10 +25,10 @@ enum class TFillDirection { fdTopToBottom, fdBottomToTop, fdLeftToRight, fdRight
 /// the first and third directions and at the bottom or right for the others. Rows that do not make a whole band are
 /// filled with the colour of that end. Fewer than two colours fill with the start colour alone.
 TAVRIN_API void GradientFillRect(QPainter &painter, const QRect &rect, QColor startColor, QColor endColor,
-    TFillDirection direction, quint8 colors);
+                                 TFillDirection direction, quint8 colors);
 
 /// Kept for the screens that call it; it draws nothing.
 TAVRIN_API void GradientVertLine(QPainter &painter, int x, int top, int bottom, QColor startColor, QColor endColor,
-    TFillDirection direction, quint8 colors);
+                                 TFillDirection direction, quint8 colors);
 
 } // namespace tavrin

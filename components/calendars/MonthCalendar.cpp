@@ -199,7 +199,8 @@ void TMonthCalendar::ChangeMonth(int delta)
 {
     const QDate date = date_.Date();
     const int day = date.day();
-    QDate moved = delta > 0 ? QDate(date.year(), date.month(), date.daysInMonth()) : QDate(date.year(), date.month(), 1);
+    QDate moved =
+        delta > 0 ? QDate(date.year(), date.month(), date.daysInMonth()) : QDate(date.year(), date.month(), 1);
     moved = moved.addDays(delta);
     const int last = DaysPerMonth(moved.year(), moved.month());
     SetCalendarDate(DateTime(moved.year(), moved.month(), std::min(day, last)));
@@ -280,7 +281,7 @@ bool TMonthCalendar::PasteBitmap(DateTime date, const QPixmap &bitmap)
     PainterOnCanvas on(*this);
     QPainter &painter = on.painter;
     painter.drawPixmap(GetCoords(date, TCoordResults::crXIcon) - bitmap.width(),
-        GetCoords(date, TCoordResults::crYIcon), bitmap);
+                       GetCoords(date, TCoordResults::crYIcon), bitmap);
     update();
     return true;
 }
@@ -318,8 +319,8 @@ bool TMonthCalendar::PasteText(DateTime date, const QString &text)
     painter.setPen(QColor(Qt::blue));
     const QFontMetrics metrics(textFont_);
     painter.drawText(QPoint(GetCoords(date, TCoordResults::crXText),
-                         GetCoords(date, TCoordResults::crYText) - lift + metrics.ascent()),
-        text);
+                            GetCoords(date, TCoordResults::crYText) - lift + metrics.ascent()),
+                     text);
     painter.restore();
     update();
     return true;

@@ -1,4 +1,5 @@
-// Bravenel: the form designer's plug-in that puts the business components and the outside packs' classes on their pages.
+// Bravenel: the form designer's plug-in that puts the business components and the outside packs' classes on their
+// pages.
 #include "components/design/ComponentPalette.h"
 #include "platform/design/designer/PaletteCollection.h"
 

@@ -171,8 +171,8 @@ Palette NewerComponentPalette()
     palette.push_back(Qbe(componentsPage));
     Append(palette, ComponentsPage(false, true));
     palette.push_back(NonVisual<TKLngDefi, icon::TKLngDefi>(componentsPage, "TKLngDefi", "TKLNGDEFI"));
-    palette.push_back(NonVisual<TDwFrxDBComponents, icon::TDwFrxDBComponents>(frxPage, "TDwFrxDBComponents",
-                                                                              "TDWFRXDBCOMPONENTS"));
+    palette.push_back(
+        NonVisual<TDwFrxDBComponents, icon::TDwFrxDBComponents>(frxPage, "TDwFrxDBComponents", "TDWFRXDBCOMPONENTS"));
     Append(palette, OutsidePages());
     return palette;
 }

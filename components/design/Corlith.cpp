@@ -1,4 +1,5 @@
-// Corlith: the form designer's plug-in that puts the newer edition of the business components' palette, with the framework's data classes in front.
+// Corlith: the form designer's plug-in that puts the newer edition of the business components' palette, with the
+// framework's data classes in front.
 #include "components/design/ComponentPalette.h"
 #include "platform/design/designer/PaletteCollection.h"
 

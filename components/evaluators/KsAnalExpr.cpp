@@ -242,7 +242,10 @@ void TKsAnalExpr::SepararOperandos()
         return;
     }
     if (IsLetter(character) || code == u':') {
-        static const struct { const char16_t *word; TipoToken kind; } keywords[] = {
+        static const struct {
+            const char16_t *word;
+            TipoToken kind;
+        } keywords[] = {
             {u"NOT", TipoToken::NLG}, {u"AND", TipoToken::ALG}, {u"OR", TipoToken::OLG}, {u"XOR", TipoToken::XLG}};
         for (const auto &[word, kind] : keywords) {
             if (OperaLogico(QStringView(word), kind))
@@ -254,9 +257,11 @@ void TKsAnalExpr::SepararOperandos()
         return;
     }
     if (code == u'<' || code == u'=' || code == u'>') {
-        static const struct { const char16_t *word; TipoToken kind; } operators[] = {{u">", TipoToken::MAQ},
-            {u"<", TipoToken::MEQ}, {u"<>", TipoToken::DIF}, {u"=", TipoToken::IGQ}, {u"<=", TipoToken::MEG},
-            {u">=", TipoToken::MAG}};
+        static const struct {
+            const char16_t *word;
+            TipoToken kind;
+        } operators[] = {{u">", TipoToken::MAQ}, {u"<", TipoToken::MEQ},  {u"<>", TipoToken::DIF},
+                         {u"=", TipoToken::IGQ}, {u"<=", TipoToken::MEG}, {u">=", TipoToken::MAG}};
         for (const auto &[word, kind] : operators) {
             if (OperaLogico(QStringView(word), kind))
                 return;
@@ -468,7 +473,8 @@ bool TKsAnalExpr::EvaluaLista()
                 if (position + 1 < PilaToken.size() && PilaToken[position - 1].Tipo == TipoToken::APR
                     && PilaToken[position + 1].Tipo == TipoToken::CPR) {
                     const RegToken operand = entry;
-                    PilaToken.erase(PilaToken.begin() + qsizetype(position), PilaToken.begin() + qsizetype(position) + 2);
+                    PilaToken.erase(PilaToken.begin() + qsizetype(position),
+                                    PilaToken.begin() + qsizetype(position) + 2);
                     PilaToken[position - 1] = operand;
                     ActualToken = operand;
                     --position;
@@ -484,7 +490,8 @@ bool TKsAnalExpr::EvaluaLista()
                     ActualToken = *result;
                     if (result->Tipo == TipoToken::ERR)
                         return failed();
-                    PilaToken.erase(PilaToken.begin() + qsizetype(position), PilaToken.begin() + qsizetype(position) + 2);
+                    PilaToken.erase(PilaToken.begin() + qsizetype(position),
+                                    PilaToken.begin() + qsizetype(position) + 2);
                     PilaToken[position - 1] = *result;
                     --position;
                     reduced = true;

@@ -13,7 +13,29 @@ namespace tavrin {
 
 /// The kinds of token of a condition, in the order that stored screens know them by.
 enum class TipoToken : quint8 {
-    STR, IGN, NUM, MAQ, MEQ, DIF, IGQ, MAG, MEG, ALG, OLG, XLG, NLG, APR, CPR, EOL, ERR, OPL, OPR, MAS, MEN, POR, DVI,
+    STR,
+    IGN,
+    NUM,
+    MAQ,
+    MEQ,
+    DIF,
+    IGQ,
+    MAG,
+    MEG,
+    ALG,
+    OLG,
+    XLG,
+    NLG,
+    APR,
+    CPR,
+    EOL,
+    ERR,
+    OPL,
+    OPR,
+    MAS,
+    MEN,
+    POR,
+    DVI,
     NULO,
 };
 

@@ -36,10 +36,10 @@ QChar TMathParser::At(int position) const
 
 bool TMathParser::IsFunc(const QString &name)
 {
-    static const QStringList functions = {QStringLiteral("ABS"), QStringLiteral("ATAN"), QStringLiteral("COS"),
-        QStringLiteral("EXP"), QStringLiteral("LN"), QStringLiteral("ROUND"), QStringLiteral("SIN"),
-        QStringLiteral("SQRT"), QStringLiteral("SQR"), QStringLiteral("TRUNC"), QStringLiteral("BASE"),
-        QStringLiteral("CANT")};
+    static const QStringList functions = {QStringLiteral("ABS"),   QStringLiteral("ATAN"), QStringLiteral("COS"),
+                                          QStringLiteral("EXP"),   QStringLiteral("LN"),   QStringLiteral("ROUND"),
+                                          QStringLiteral("SIN"),   QStringLiteral("SQRT"), QStringLiteral("SQR"),
+                                          QStringLiteral("TRUNC"), QStringLiteral("BASE"), QStringLiteral("CANT")};
     return functions.contains(name);
 }
 
@@ -120,9 +120,12 @@ TokenTypes TMathParser::NextToken()
         ParseConstante = false;
         return TokenTypes::Num;
     }
-    static const struct { char16_t character; TokenTypes type; } singles[] = {{u'+', TokenTypes::Plus},
-        {u'-', TokenTypes::Minus}, {u'*', TokenTypes::Times}, {u'/', TokenTypes::Divide}, {u'^', TokenTypes::Expo},
-        {u'(', TokenTypes::OParen}, {u')', TokenTypes::CParen}};
+    static const struct {
+        char16_t character;
+        TokenTypes type;
+    } singles[] = {{u'+', TokenTypes::Plus},   {u'-', TokenTypes::Minus}, {u'*', TokenTypes::Times},
+                   {u'/', TokenTypes::Divide}, {u'^', TokenTypes::Expo},  {u'(', TokenTypes::OParen},
+                   {u')', TokenTypes::CParen}};
     for (const auto &[single, type] : singles) {
         if (character == single) {
             TokenLen = 1;

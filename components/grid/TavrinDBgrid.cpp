@@ -29,8 +29,7 @@ class TavrinGridDelegate : public QStyledItemDelegate {
 public:
     TavrinGridDelegate(TTavrinDBgrid &grid, QAbstractItemDelegate *editing)
         : QStyledItemDelegate(&grid), grid_(grid), editing_(editing)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -101,7 +100,8 @@ protected:
         initStyleOption(&option);
         option.rect = rect;
         option.section = logicalIndex;
-        option.text = model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        option.text =
+            model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         option.palette.setColor(QPalette::ButtonText, color);
         if (model()) {
@@ -112,9 +112,9 @@ protected:
             }
         }
         const int visual = visualIndex(logicalIndex);
-        option.position = count() == 1           ? QStyleOptionHeader::OnlyOneSection
-            : visual == 0                         ? QStyleOptionHeader::Beginning
-            : visual == count() - 1               ? QStyleOptionHeader::End
+        option.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                          : visual == 0           ? QStyleOptionHeader::Beginning
+                          : visual == count() - 1 ? QStyleOptionHeader::End
                                                   : QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
         painter->restore();

@@ -181,7 +181,7 @@ QString TKInfoAyuda::Filter(const QLabel *label) const
             const bool text = IsTextType(field.DataType());
             if (!field.IsNull() && text)
                 filter += QStringLiteral(" UPPER (") + name + QStringLiteral(") = ") + QStringLiteral(" UPPER (")
-                    + QuotedLiteral(field.AsString()) + u')';
+                          + QuotedLiteral(field.AsString()) + u')';
             else if (!field.IsNull())
                 filter += name + QStringLiteral(" = ") + u' ' + field.AsString();
             else if (text)

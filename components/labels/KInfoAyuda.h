@@ -54,8 +54,8 @@ public:
     /// Builds the key text of a label from names and fields separated by ";" and keeps it; the first one of a label
     /// is the one used.
     void CrearLlavesInformacion(const QString &names, const QString &fields, QLabel *label);
-    [[nodiscard]] std::unique_ptr<TInfoAyudaControls> GenerarInfoLabels(QLabel *label, const QString &path,
-                                                                       const QString &parameters, quint32 handle) const;
+    [[nodiscard]] std::unique_ptr<TInfoAyudaControls>
+    GenerarInfoLabels(QLabel *label, const QString &path, const QString &parameters, quint32 handle) const;
     void AsignarEventosMouseControls();
 
     /// The key text kept for the label; empty when none.

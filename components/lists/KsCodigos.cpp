@@ -98,8 +98,9 @@ void TDBCmbCodigoBox::keyPressEvent(QKeyEvent *event)
     }
     // Moving through the items changes the value, so it needs an edit first.
     const bool changesValue = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
-        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Home
-        || event->key() == Qt::Key_End || !event->text().isEmpty();
+                              || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown
+                              || event->key() == Qt::Key_Home || event->key() == Qt::Key_End
+                              || !event->text().isEmpty();
     if (changesValue && Field() && !BeginChange()) {
         event->accept();
         return;

@@ -78,8 +78,9 @@ bool TKPField::Validar_Parametros()
                     + QStringLiteral("] campos en variables y destino no definidos "));
     for (const QString &entry : destino_) {
         if (!dataSet_->FindField(Trim(entry)))
-            return fail(QStringLiteral(" Error en parametrización de componente [") + name + QStringLiteral("] \r el campo [")
-                        + Trim(entry) + QStringLiteral("] no fue encontrado en query [") + dataSet_->objectName() + u']');
+            return fail(QStringLiteral(" Error en parametrización de componente [") + name
+                        + QStringLiteral("] \r el campo [") + Trim(entry)
+                        + QStringLiteral("] no fue encontrado en query [") + dataSet_->objectName() + u']');
     }
     if (!IsBlank(AliasField) && Trim(AliasField).contains(u'.'))
         return fail(QStringLiteral(" Error en parametrización de componente [") + name
@@ -98,7 +99,8 @@ void TKPField::Conectar_Eventos()
             continue;
         }
         if (++gSmNumLupas > MaxLookups) {
-            ShowError(QStringLiteral(" Error se ha superado el máximo número \r de componentes lupa por aplicación [30]"));
+            ShowError(
+                QStringLiteral(" Error se ha superado el máximo número \r de componentes lupa por aplicación [30]"));
             AskToEnd();
             continue;
         }

@@ -9,8 +9,6 @@
 
 namespace tavrin {
 
-
-
 /// The value-list lookup of screens that hold the framework's connection, with a list of default values. It keeps
 /// the same settings as `TKPField` and validates nothing itself.
 class TAVRIN_API TKPQuery : public QToolButton {

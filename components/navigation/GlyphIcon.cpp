@@ -22,8 +22,8 @@ public:
         // Keep the glyph's proportions inside the rectangle asked for.
         const double scale = std::min(rect.width() / source.width(), rect.height() / source.height());
         const QSizeF drawn(source.width() * scale, source.height() * scale);
-        const QRectF target(rect.x() + (rect.width() - drawn.width()) / 2, rect.y() + (rect.height() - drawn.height()) / 2,
-                            drawn.width(), drawn.height());
+        const QRectF target(rect.x() + (rect.width() - drawn.width()) / 2,
+                            rect.y() + (rect.height() - drawn.height()) / 2, drawn.width(), drawn.height());
         painter->save();
         painter->setClipRect(target);
         // Render the whole picture so that the wanted glyph falls on the target.

@@ -8,8 +8,8 @@ namespace tavrin {
 
 /// The names of the navigator's buttons, in the order in which they stand; the pictures are "DBN_" + name.
 inline constexpr std::array<const char *, TDBNavigator::ButtonCount> BtnNombreOpcion = {
-    "PRIMERO", "ANTERIOR", "PROXIMO", "ULTIMO", "INSERTAR", "BORRAR", "EDITAR", "APLICAR", "CANCELAR", "REFRESCAR",
-    "APLICAR CAMBIOS", "CANCELAR CAMBIOS"};
+    "PRIMERO", "ANTERIOR", "PROXIMO",  "ULTIMO",    "INSERTAR",        "BORRAR",
+    "EDITAR",  "APLICAR",  "CANCELAR", "REFRESCAR", "APLICAR CAMBIOS", "CANCELAR CAMBIOS"};
 
 /// The master screens' navigator, wearing the product's pictures; the two buttons of pending changes have none.
 class TAVRIN_API TKNavegador : public TDBNavigator {

@@ -185,7 +185,8 @@ void NotePage::AlertClicked()
     for (QWidget *control : std::initializer_list<QWidget *>{cumplida, fecha, fechaBoton, correo, prioridad, mostrar})
         control->setEnabled(on);
     QPalette palette = fecha->palette();
-    palette.setColor(QPalette::Base, on ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     on ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Button));
     fecha->setPalette(palette);
     prioridad->setCurrentIndex(on ? 1 : -1);
     if (TField *field = prioridad->Field(); field && field->DataSet().Editing()) {

@@ -11,8 +11,8 @@ namespace {
 
 const QString FormNotesFirst =
     QStringLiteral(" SELECT * FROM GN_NOTAS  WHERE  (FOR_NOTA LIKE :P_FOR_NOTA  AND     USU_NOTA LIKE :P_USU_NOTA ");
-const QString CountFirst =
-    QStringLiteral(" SELECT COUNT(*) AS EXISTE FROM GN_NOTAS  WHERE  (FOR_NOTA LIKE :P_FOR_NOTA AND  USU_NOTA LIKE :P_USU_NOTA ");
+const QString CountFirst = QStringLiteral(
+    " SELECT COUNT(*) AS EXISTE FROM GN_NOTAS  WHERE  (FOR_NOTA LIKE :P_FOR_NOTA AND  USU_NOTA LIKE :P_USU_NOTA ");
 
 struct Label {
     const char16_t *field;
@@ -20,13 +20,14 @@ struct Label {
 };
 
 constexpr Label NoteLabels[] = {
-    {u"ALE_NOTA", u"Alerta"},          {u"FEC_ALER", u"Fecha Alerta"},     {u"CUM_ALER", u"Cumplio Alerta"},
-    {u"TEM_NOTA", u"Tema Nota"},       {u"PRI_ALER", u"Prioridad Alerta"}, {u"COR_ALER", u"Correo Alerta"},
-    {u"FEC_NOTA", u"Fecha Nota"},      {u"DES_NOT1", u"Nota Uno"},         {u"DES_NOT2", u"Nota Dos"},
-    {u"DES_NOT3", u"Nota Tres"},       {u"DES_NOT4", u"Nota Cuatro"},      {u"DES_NOT5", u"Nota Cinco"},
+    {u"ALE_NOTA", u"Alerta"},     {u"FEC_ALER", u"Fecha Alerta"},     {u"CUM_ALER", u"Cumplio Alerta"},
+    {u"TEM_NOTA", u"Tema Nota"},  {u"PRI_ALER", u"Prioridad Alerta"}, {u"COR_ALER", u"Correo Alerta"},
+    {u"FEC_NOTA", u"Fecha Nota"}, {u"DES_NOT1", u"Nota Uno"},         {u"DES_NOT2", u"Nota Dos"},
+    {u"DES_NOT3", u"Nota Tres"},  {u"DES_NOT4", u"Nota Cuatro"},      {u"DES_NOT5", u"Nota Cinco"},
 };
 
-void Reopen(SClientDataSet &dataSet, const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values)
+void Reopen(SClientDataSet &dataSet, const QString &sql,
+            std::initializer_list<std::pair<const char *, QVariant>> values)
 {
     dataSet.Close();
     dataSet.SetCommandText(QString());
@@ -60,14 +61,22 @@ private:
 
 TNoteModel::TNoteModel(NotesEdition edition, QObject *parent)
     : QObject(parent), QryGnNotas(*new NotesDataSet(*this, edition.DataSets())),
-      QryExiste(*new SClientDataSet(this, edition.DataSets())), QryTemporal(*new SClientDataSet(this, edition.DataSets())),
-      QryUsuarios(*new SClientDataSet(this, edition.DataSets())), QryGnConot(*new SClientDataSet(this, edition.DataSets())),
-      QryValidar(*new SClientDataSet(this, edition.DataSets())), QryGnNfile(*new SClientDataSet(this, edition.DataSets())),
+      QryExiste(*new SClientDataSet(this, edition.DataSets())),
+      QryTemporal(*new SClientDataSet(this, edition.DataSets())),
+      QryUsuarios(*new SClientDataSet(this, edition.DataSets())),
+      QryGnConot(*new SClientDataSet(this, edition.DataSets())),
+      QryValidar(*new SClientDataSet(this, edition.DataSets())),
+      QryGnNfile(*new SClientDataSet(this, edition.DataSets())),
       QryBiEmple(*new SClientDataSet(this, edition.DataSets())), DtsGnNotas(*new TDataSource(this)),
       DtsGnConot(*new TDataSource(this)), DtsGnNfile(*new TDataSource(this)), DtsUsuarios(*new TDataSource(this)),
       edition_(edition)
 {
-    const struct { SClientDataSet &dataSet; const char *name; const char *provider; const char16_t *sql; } sets[] = {
+    const struct {
+        SClientDataSet &dataSet;
+        const char *name;
+        const char *provider;
+        const char16_t *sql;
+    } sets[] = {
         {QryGnNotas, "QryGnNotas", "DtsPGnNotas", u"SELECT * FROM GN_NOTAS"},
         {QryExiste, "QryExiste", "DtsPExiste", u""},
         {QryTemporal, "QryTemporal", "DtsPTemporal", u""},
@@ -162,7 +171,9 @@ void TNoteModel::Hook()
     QryGnConot.BeforeInsert = refuseWhileNoteEdits;
     QryGnConot.BeforeEdit = refuseWhileNoteEdits;
     QryGnConot.OnNewRecord = [this] { NewRecipient(); };
-    QryGnConot.FieldByName(QStringLiteral("COD_EMPL")).OnChange = [this](TField &field) { RecipientCodeChanged(field); };
+    QryGnConot.FieldByName(QStringLiteral("COD_EMPL")).OnChange = [this](TField &field) {
+        RecipientCodeChanged(field);
+    };
     QryGnConot.OnCalcFields = [this](TDataSet &dataSet) { RecipientName(dataSet); };
     QryGnConot.AfterPost = [this] {
         ApplyAndReopen(QryGnConot, [this] {
@@ -197,20 +208,24 @@ void TNoteModel::GenerarSqlForma(const QString &user, const QString &form, const
 {
     if (field.isEmpty()) {
         Reopen(QryGnNotas,
-               FormNotesFirst + QStringLiteral(" AND    CAM_NOTA IS NULL) ") + QStringLiteral(" OR     (TIP_ALER LIKE 'G' ")
-                   + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA AND ") + QStringLiteral("         CAM_NOTA IS NULL) "),
+               FormNotesFirst + QStringLiteral(" AND    CAM_NOTA IS NULL) ")
+                   + QStringLiteral(" OR     (TIP_ALER LIKE 'G' ")
+                   + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA AND ")
+                   + QStringLiteral("         CAM_NOTA IS NULL) "),
                {{"P_FOR_NOTA", form}, {"P_USU_NOTA", user}});
         return;
     }
     Reopen(QryGnNotas,
            FormNotesFirst + QStringLiteral(" AND    CAM_NOTA LIKE :P_CAM_NOTA ")
                + QStringLiteral(" AND    CON_CAMP LIKE :P_CON_CAMP) ") + QStringLiteral(" OR     (TIP_ALER LIKE 'G' ")
-               + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA ") + QStringLiteral(" AND     CAM_NOTA LIKE :P_CAM_NOTA ")
+               + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA ")
+               + QStringLiteral(" AND     CAM_NOTA LIKE :P_CAM_NOTA ")
                + QStringLiteral(" AND     CON_CAMP LIKE :P_CON_CAMP) "),
            {{"P_FOR_NOTA", form}, {"P_USU_NOTA", user}, {"P_CAM_NOTA", field}, {"P_CON_CAMP", value}});
 }
 
-void TNoteModel::GenerarSqlBusqueda(const QString &user, const QString &form, const QString &field, const QString &value)
+void TNoteModel::GenerarSqlBusqueda(const QString &user, const QString &form, const QString &field,
+                                    const QString &value)
 {
     if (field.isEmpty()) {
         Reopen(QryExiste,
@@ -220,9 +235,12 @@ void TNoteModel::GenerarSqlBusqueda(const QString &user, const QString &form, co
         return;
     }
     Reopen(QryExiste,
-           CountFirst + QStringLiteral(" AND    CAM_NOTA LIKE :P_CAM_NOTA  ") + QStringLiteral(" AND    CON_CAMP LIKE :P_CON_CAMP) ")
-               + QStringLiteral(" OR     (TIP_ALER LIKE 'G'       ") + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA ")
-               + QStringLiteral(" AND     CAM_NOTA LIKE :P_CAM_NOTA ") + QStringLiteral(" AND     CON_CAMP LIKE :P_CON_CAMP) "),
+           CountFirst + QStringLiteral(" AND    CAM_NOTA LIKE :P_CAM_NOTA  ")
+               + QStringLiteral(" AND    CON_CAMP LIKE :P_CON_CAMP) ")
+               + QStringLiteral(" OR     (TIP_ALER LIKE 'G'       ")
+               + QStringLiteral(" AND     FOR_NOTA LIKE :P_FOR_NOTA ")
+               + QStringLiteral(" AND     CAM_NOTA LIKE :P_CAM_NOTA ")
+               + QStringLiteral(" AND     CON_CAMP LIKE :P_CON_CAMP) "),
            {{"P_FOR_NOTA", form}, {"P_USU_NOTA", user}, {"P_CAM_NOTA", field}, {"P_CON_CAMP", value}});
 }
 
@@ -244,10 +262,11 @@ bool TNoteModel::NotesExist(TRemoteServer *server, const QString &user, const QS
 
 void TNoteModel::GenerarSqlUnico(const QString &user, const QString &form, int number)
 {
-    Reopen(QryGnNotas,
-           QStringLiteral(" SELECT * FROM GN_NOTAS  WHERE  FOR_NOTA like :P_FOR_NOTA AND  USU_NOTA like :P_USU_NOTA AND  "
-                          "RMT_NOTA = :P_RMT_NOTA "),
-           {{"P_FOR_NOTA", form}, {"P_USU_NOTA", user}, {"P_RMT_NOTA", number}});
+    Reopen(
+        QryGnNotas,
+        QStringLiteral(" SELECT * FROM GN_NOTAS  WHERE  FOR_NOTA like :P_FOR_NOTA AND  USU_NOTA like :P_USU_NOTA AND  "
+                       "RMT_NOTA = :P_RMT_NOTA "),
+        {{"P_FOR_NOTA", form}, {"P_USU_NOTA", user}, {"P_RMT_NOTA", number}});
 }
 
 void TNoteModel::GenerarSqlUnico2(const QString &form, int number)
@@ -259,8 +278,9 @@ void TNoteModel::GenerarSqlUnico2(const QString &form, int number)
 int TNoteModel::CalcularSecuencial()
 {
     Reopen(QryTemporal,
-           QStringLiteral(" select max(RMT_NOTA) AS RMT_NOTA from GN_NOTAS  where (FOR_NOTA = :P_FOR_NOTA or FOR_NOTA like "
-                          ":P_FOR_NOTA) "),
+           QStringLiteral(
+               " select max(RMT_NOTA) AS RMT_NOTA from GN_NOTAS  where (FOR_NOTA = :P_FOR_NOTA or FOR_NOTA like "
+               ":P_FOR_NOTA) "),
            {{"P_FOR_NOTA", QryGnNotas[QStringLiteral("FOR_NOTA")].AsString()}});
     const TField &highest = QryTemporal[QStringLiteral("RMT_NOTA")];
     const int next = QryTemporal.IsEmpty() || highest.IsNull() ? 1 : highest.AsInteger() + 1;
@@ -488,7 +508,7 @@ void TNoteModel::RecipientName(TDataSet &dataSet)
     QryValidar.Open();
     if (QryValidar.Locate(QStringLiteral("cod_empl"), code.AsFloat()))
         dataSet[QStringLiteral("DtfNmbEmpleado")].SetAsStringCut(Trimmed(QryValidar[QStringLiteral("ape_empl")]) + u' '
-                                                                  + Trimmed(QryValidar[QStringLiteral("nom_empl")]));
+                                                                 + Trimmed(QryValidar[QStringLiteral("nom_empl")]));
 }
 
 void TNoteModel::NewFile()

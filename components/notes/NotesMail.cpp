@@ -94,12 +94,13 @@ void EnviarMail(TNoteModel &model, const QString &priority, const QString &capti
             SendSmtpMail(smtp, message);
         } catch (const SmtpError &error) {
             if (error.Where() == SmtpError::Stage::Connect)
-                throw Error(QStringLiteral("Imposible conectar con el servidor \"") + settings.server + QStringLiteral("\"\r")
-                            + error.Message());
+                throw Error(QStringLiteral("Imposible conectar con el servidor \"") + settings.server
+                            + QStringLiteral("\"\r") + error.Message());
             ShowMessageBox(QStringLiteral("Error enviando correo electrónico. \r\nSmtpError: ") + error.Message(),
                            MessageKind::Error, unsigned(MessageButton::Ok), caption);
         } catch (const MailAddressError &error) {
-            ShowMessageBox(QStringLiteral("Error enviando correo electrónico. \r\nMailAddressError: ") + error.Message(),
+            ShowMessageBox(QStringLiteral("Error enviando correo electrónico. \r\nMailAddressError: ")
+                               + error.Message(),
                            MessageKind::Error, unsigned(MessageButton::Ok), caption);
         }
     } catch (const std::exception &error) {

@@ -21,11 +21,11 @@ namespace tavrin {
 
 QPointer<TFrmNotas> FrmNotas;
 
-TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
-    : QDialog(parent), model_(new TNoteModel(edition, this))
+TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent) : QDialog(parent), model_(new TNoteModel(edition, this))
 {
     setObjectName(QStringLiteral("FrmNotas"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
     setFont(arial);
@@ -49,8 +49,8 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
     auto *tools = new QHBoxLayout;
     DBNvgNotas = new SDBNavigator(this);
     DBNvgNotas->SetDataSource(&model_->DtsGnNotas);
-    for (const auto button : {TDBNavigator::Button::Refresh, TDBNavigator::Button::ApplyUpdates,
-                              TDBNavigator::Button::CancelUpdates})
+    for (const auto button :
+         {TDBNavigator::Button::Refresh, TDBNavigator::Button::ApplyUpdates, TDBNavigator::Button::CancelUpdates})
         DBNvgNotas->SetButtonVisible(button, false);
     // The package asks its own question before a delete; the library keeps the navigator's.
     DBNvgNotas->SetConfirmDelete(edition.IsLibrary());
@@ -89,8 +89,12 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent)
     for (const char *name : {"TEM_NOTA", "ALE_NOTA", "FEC_ALER", "CUM_ALER", "PRI_ALER", "COR_ALER", "FEC_NOTA",
                              "DES_NOT1", "DES_NOT2", "DES_NOT3", "DES_NOT4", "DES_NOT5"}) {
         const QString field = QString::fromLatin1(name);
-        columns.push_back({field, model_->QryGnNotas.FieldByName(field).DisplayLabel(), {},
-                           field == u"PRI_ALER" ? 77 : field == u"COR_ALER" ? 87 : 0});
+        columns.push_back({field,
+                           model_->QryGnNotas.FieldByName(field).DisplayLabel(),
+                           {},
+                           field == u"PRI_ALER"   ? 77
+                           : field == u"COR_ALER" ? 87
+                                                  : 0});
     }
     DBGrid1->SetColumns(std::move(columns));
     layout->addWidget(DBGrid1, 1);

@@ -125,7 +125,7 @@ void TMultiProceso::CargarEmpresas(SClientDataSet &dataSet, QListWidget &list)
         auto *line = new QListWidgetItem(QStringLiteral("%1. %2")
                                              .arg(dataSet.FieldByName(QStringLiteral("cod_empr")).AsInteger())
                                              .arg(dataSet.FieldByName(QStringLiteral("nom_empr")).AsString()),
-            &list);
+                                         &list);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Unchecked);
     }

@@ -123,13 +123,13 @@ void TKSDBQbe::KArreglo(bool analyse)
         return;
     auto excluded = [this](const QString &name) {
         return std::any_of(camposExcluir_.begin(), camposExcluir_.end(),
-            [&](const QString &other) { return SameText(Trim(other), name); });
+                           [&](const QString &other) { return SameText(Trim(other), name); });
     };
     const TField *caseField = dataSet_->FindField(QStringLiteral("CAS_CONT"));
     if (caseField && caseField->Visible()) {
         camposExcluir_.erase(std::remove_if(camposExcluir_.begin(), camposExcluir_.end(),
-                                 [](const QString &name) { return SameText(Trim(name), u"CAS_CONT"); }),
-            camposExcluir_.end());
+                                            [](const QString &name) { return SameText(Trim(name), u"CAS_CONT"); }),
+                             camposExcluir_.end());
     } else if (!excluded(QStringLiteral("CAS_CONT"))) {
         camposExcluir_ << QStringLiteral("CAS_CONT");
     }
@@ -162,9 +162,9 @@ void TKSDBQbe::KArreglo(bool analyse)
         const FieldType type = field.DataType();
         if (type == FieldType::Unknown && !dataSet_->Active())
             typesPending_ = true;
-        const QString letter = type == FieldType::String                                    ? QStringLiteral("S")
-            : (type == FieldType::Date || type == FieldType::DateTime) ? QStringLiteral("D")
-                                                                       : QStringLiteral("I");
+        const QString letter = type == FieldType::String                                  ? QStringLiteral("S")
+                               : (type == FieldType::Date || type == FieldType::DateTime) ? QStringLiteral("D")
+                                                                                          : QStringLiteral("I");
         campos_.push_back({entryName, field.DisplayLabel(), letter, {}});
     }
 }
@@ -190,7 +190,8 @@ void TKSDBQbe::OpenGuarded()
     try {
         client->Open();
     } catch (const DatabaseError &error) {
-        mensajeError_ = error.Message() + u'\r' + QStringLiteral("Criterio de Busqueda :") + u'\r' + client->CommandText();
+        mensajeError_ =
+            error.Message() + u'\r' + QStringLiteral("Criterio de Busqueda :") + u'\r' + client->CommandText();
         client->Close();
         throw Error(mensajeError_);
     }

@@ -56,8 +56,8 @@ const OperatorItem operatorItems[] = {
     {"x = y AND x = z, y", " and "},
 };
 
-const char *const dateFormats[] = {"mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd", "yyyy-mm-dd", "yyyy/mmm/dd",
-    "yyyy-mmm-dd", "yyyymmdd", "yyyyddmm"};
+const char *const dateFormats[] = {"mm/dd/yyyy",  "dd/mm/yyyy",  "yyyy/mm/dd", "yyyy-mm-dd",
+                                   "yyyy/mmm/dd", "yyyy-mmm-dd", "yyyymmdd",   "yyyyddmm"};
 
 QPushButton *Button(const QString &caption, QWidget *parent, const QString &hint = {})
 {
@@ -73,13 +73,12 @@ class OperatorDelegate : public QStyledItemDelegate {
 public:
     OperatorDelegate(QMenu &menu, QObject *parent) : QStyledItemDelegate(parent), menu_(menu) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-        const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
-            [this, editor](const QPoint &at) { menu_.exec(editor->mapToGlobal(at)); });
+                         [this, editor](const QPoint &at) { menu_.exec(editor->mapToGlobal(at)); });
         return editor;
     }
 
@@ -120,7 +119,7 @@ QTableWidget *FilterGrid(QWidget *parent, const QStringList &labels, QMenu &menu
     grid->setItemDelegateForColumn(1, new OperatorDelegate(menu, grid));
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
-        [grid, &menu](const QPoint &at) { menu.exec(grid->viewport()->mapToGlobal(at)); });
+                     [grid, &menu](const QPoint &at) { menu.exec(grid->viewport()->mapToGlobal(at)); });
     for (int row = 0; row < labels.size(); ++row) {
         auto *label = new QTableWidgetItem(labels[row]);
         label->setFlags(Qt::ItemIsEnabled);
@@ -218,8 +217,8 @@ void TKQBE::BuildGeneralPage(QWidget &page)
 {
     grid_ = new QTableWidget(0, 4, &page);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("DESCRIPCION"), QStringLiteral("EXPRESION QBE"), QStringLiteral("TIPO"), QStringLiteral("CAMPO")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("DESCRIPCION"), QStringLiteral("EXPRESION QBE"),
+                                      QStringLiteral("TIPO"), QStringLiteral("CAMPO")});
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setColumnWidth(0, 140);
     grid_->setColumnWidth(1, 170);
@@ -230,7 +229,7 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     // than its columns, whose row numbers keep their natural width up to the last row a screen can offer.
     grid_->verticalHeader()->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 6);
     grid_->setMinimumWidth(grid_->horizontalHeader()->length() + grid_->verticalHeader()->minimumWidth()
-        + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
+                           + grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth());
     grid_->setToolTip(gridHint);
     grid_->setMouseTracking(true);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -239,10 +238,9 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     grid_->setItemDelegateForColumn(expressionColumn, new OperatorDelegate(*operatorMenu_, grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { operatorMenu_->exec(grid_->viewport()->mapToGlobal(at)); });
-    connect(grid_, &QTableWidget::cellEntered, this, [this](int row, int column) {
-        grid_->setToolTip(column == 0 ? CellText(*grid_, row, 0) : gridHint);
-    });
+            [this](const QPoint &at) { operatorMenu_->exec(grid_->viewport()->mapToGlobal(at)); });
+    connect(grid_, &QTableWidget::cellEntered, this,
+            [this](int row, int column) { grid_->setToolTip(column == 0 ? CellText(*grid_, row, 0) : gridHint); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         Guarded([&] {
             if (column == expressionColumn)
@@ -310,11 +308,11 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     });
     connect(historyMenu->addAction(QStringLiteral("Borrar")), &QAction::triggered, this, [this] { BorraConsulta(); });
     connect(history_, &QWidget::customContextMenuRequested, this,
-        [this, historyMenu](const QPoint &at) { historyMenu->exec(history_->viewport()->mapToGlobal(at)); });
+            [this, historyMenu](const QPoint &at) { historyMenu->exec(history_->viewport()->mapToGlobal(at)); });
     connect(history_, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem *item) { Guarded([&] { OpenHistoryItem(item); }); });
+            [this](QListWidgetItem *item) { Guarded([&] { OpenHistoryItem(item); }); });
     connect(history_, &QListWidget::itemChanged, this,
-        [this](QListWidgetItem *item) { Guarded([&] { RenameHistoryItem(item); }); });
+            [this](QListWidgetItem *item) { Guarded([&] { RenameHistoryItem(item); }); });
     auto *previous = Button(QStringLiteral("Anterior Consulta"), &page);
     auto *next = Button(QStringLiteral("Siguiente Consulta"), &page);
     auto *erase = Button(QStringLiteral("Borrar Consulta"), &page);
@@ -406,13 +404,15 @@ void TKQBE::BuildGeneralPage(QWidget &page)
 
 void TKQBE::BuildFilterPage(QWidget &page)
 {
-    auto *notice1 = new QLabel(QStringLiteral("Al realizar este tipo de filtros no es posible realizar modificaciones a "
-                                              "los datos seleccionados."),
-        &page);
-    auto *notice2 = new QLabel(QStringLiteral("Para realizar modificaciones a los datos por favor realice nuevamente QBE "
-                                              "sin seleccionar algun filtro o utilice el boton de Seleccionar Dato que se "
-                                              "encuentra en la forma principal."),
-        &page);
+    auto *notice1 =
+        new QLabel(QStringLiteral("Al realizar este tipo de filtros no es posible realizar modificaciones a "
+                                  "los datos seleccionados."),
+                   &page);
+    auto *notice2 =
+        new QLabel(QStringLiteral("Para realizar modificaciones a los datos por favor realice nuevamente QBE "
+                                  "sin seleccionar algun filtro o utilice el boton de Seleccionar Dato que se "
+                                  "encuentra en la forma principal."),
+                   &page);
     for (QLabel *notice : {notice1, notice2}) {
         notice->setWordWrap(true);
         QFont bold = notice->font();
@@ -515,8 +515,8 @@ bool TKQBE::ejecutarQBE(TListaCampos &fields, int clauswhere, QString &sql)
         if (expression.isEmpty() && field.lStTipoCampo.Text() == u"D")
             expression = formatoSesion_;
         grid_->setItem(row, expressionColumn, new QTableWidgetItem(expression));
-        for (const auto &[column, text] : {std::pair{typeColumn, field.lStTipoCampo.Text()},
-                 std::pair{nameColumn, field.lStNombCampo.Text()}}) {
+        for (const auto &[column, text] :
+             {std::pair{typeColumn, field.lStTipoCampo.Text()}, std::pair{nameColumn, field.lStNombCampo.Text()}}) {
             auto *item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             grid_->setItem(row, column, item);
@@ -615,22 +615,24 @@ bool TKQBE::AllCriteriaEmpty() const
 void TKQBE::TryAccept(bool fromAceptar)
 {
     // Whatever is being typed in a grid counts: moving the focus hands it to the grid.
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->parentWidget()
-        && qobject_cast<QAbstractItemView *>(focus->parentWidget()->parentWidget()))
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && focus->parentWidget() && qobject_cast<QAbstractItemView *>(focus->parentWidget()->parentWidget()))
         qobject_cast<QAbstractItemView *>(focus->parentWidget()->parentWidget())->setFocus();
-    if (fromAceptar && (contractBox_->isChecked() || employeeBox_->isChecked()
-                           || std::any_of(std::begin(status_), std::end(status_),
-                               [](const QCheckBox *box) { return box->isChecked(); })))
+    if (fromAceptar
+        && (contractBox_->isChecked() || employeeBox_->isChecked()
+            || std::any_of(std::begin(status_), std::end(status_),
+                           [](const QCheckBox *box) { return box->isChecked(); })))
         pregTodo_ = false;
     if (AllCriteriaEmpty()) {
         if (restringe_) {
             ShowMessageBox(QStringLiteral("Query Restringido a Filtrar Siempre"), MessageKind::Warning,
-                unsigned(MessageButton::Ok), QString(), this);
+                           unsigned(MessageButton::Ok), QString(), this);
             return;
         }
-        if (pregTodo_ && ShowMessageBox(QStringLiteral("Consulta Todos los Registros ?"), MessageKind::Confirmation,
-                             MessageButton::Yes | MessageButton::No, QString(), this)
-                != MessageButton::Yes)
+        if (pregTodo_
+            && ShowMessageBox(QStringLiteral("Consulta Todos los Registros ?"), MessageKind::Confirmation,
+                              MessageButton::Yes | MessageButton::No, QString(), this)
+                   != MessageButton::Yes)
             return;
     }
     // A criterion that cannot be spliced keeps the dialog open, so the user can mend it.
@@ -640,12 +642,14 @@ void TKQBE::TryAccept(bool fromAceptar)
         QString conditions;
         for (int row = 0; row < QbeJoinFilters::contractCount; ++row)
             QbeJoin::CondicionAdicional(QStringLiteral("NM_CONTR"), conditions,
-                QString::fromLatin1(QbeContractColumns()[std::size_t(row)].column), CellText(*contractGrid_, row, 1),
-                QString::fromUtf8(QbeContractColumns()[std::size_t(row)].label));
+                                        QString::fromLatin1(QbeContractColumns()[std::size_t(row)].column),
+                                        CellText(*contractGrid_, row, 1),
+                                        QString::fromUtf8(QbeContractColumns()[std::size_t(row)].label));
         for (int row = 0; row < QbeJoinFilters::employeeCount; ++row)
             QbeJoin::CondicionAdicional(QStringLiteral("BI_EMPLE"), conditions,
-                QString::fromLatin1(QbeEmployeeColumns()[std::size_t(row)].column), CellText(*employeeGrid_, row, 1),
-                QString::fromUtf8(QbeEmployeeColumns()[std::size_t(row)].label));
+                                        QString::fromLatin1(QbeEmployeeColumns()[std::size_t(row)].column),
+                                        CellText(*employeeGrid_, row, 1),
+                                        QString::fromUtf8(QbeEmployeeColumns()[std::size_t(row)].label));
     } catch (const ConversionError &error) {
         ShowMessageBox(error.Message(), MessageKind::Warning, unsigned(MessageButton::Ok), QString(), this);
         return;
@@ -680,8 +684,7 @@ void TKQBE::AppendOperator(int index)
         return;
     const int column = grid == grid_ ? expressionColumn : 1;
     const QString code = OperatorCodes()[index];
-    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        editor && grid->isAncestorOf(editor)) {
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); editor && grid->isAncestorOf(editor)) {
         editor->setText(editor->text() + code);
         editor->setCursorPosition(int(editor->text().size()));
         return;

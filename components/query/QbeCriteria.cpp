@@ -73,8 +73,8 @@ QString DateLiteral(const QString &value, const QString &label)
 // for the checker to judge.
 QString DateCondition(const QString &expression, const QString &label)
 {
-    static const QRegularExpression unquoted(QStringLiteral(
-        R"(\G\d{1,4}([/.-])\d{1,2}\1\d{1,4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?(?![\w.:]))"));
+    static const QRegularExpression unquoted(
+        QStringLiteral(R"(\G\d{1,4}([/.-])\d{1,2}\1\d{1,4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?(?![\w.:]))"));
     QString result;
     qsizetype i = 0;
     while (i < expression.size()) {
@@ -104,8 +104,10 @@ QString DateCondition(const QString &expression, const QString &label)
             i = j + 1;
             continue;
         }
-        const bool startsWord = c.isDigit() && (i == 0 || !(expression[i - 1].isLetterOrNumber()
-                                                   || expression[i - 1] == u'_' || expression[i - 1] == u'.'));
+        const bool startsWord =
+            c.isDigit()
+            && (i == 0
+                || !(expression[i - 1].isLetterOrNumber() || expression[i - 1] == u'_' || expression[i - 1] == u'.'));
         if (startsWord) {
             const QRegularExpressionMatch match = unquoted.match(expression, i);
             if (match.hasMatch()) {
@@ -114,8 +116,9 @@ QString DateCondition(const QString &expression, const QString &label)
                 continue;
             }
             qsizetype end = i;
-            while (end < expression.size() && (expression[end].isLetterOrNumber() || expression[end] == u'/'
-                       || expression[end] == u'-' || expression[end] == u'.' || expression[end] == u':'))
+            while (end < expression.size()
+                   && (expression[end].isLetterOrNumber() || expression[end] == u'/' || expression[end] == u'-'
+                       || expression[end] == u'.' || expression[end] == u':'))
                 ++end;
             RefuseDate(expression.mid(i, end - i), label);
         }
@@ -146,9 +149,9 @@ bool IsDroppedExpression(const QString &expression)
 }
 
 const QStringList textColumns = {QStringLiteral("COD_CARG"), QStringLiteral("TIP_CONT"), QStringLiteral("TIP_SALA"),
-    QStringLiteral("FOR_PAGO"), QStringLiteral("IDE_ARBO"), QStringLiteral("NOM_EMPL"), QStringLiteral("APE_EMPL"),
-    QStringLiteral("TIP_DOCU"), QStringLiteral("COD_INTE"), QStringLiteral("SEX_EMPL"), QStringLiteral("NAC_IONA"),
-    QStringLiteral("EST_CIVI")};
+                                 QStringLiteral("FOR_PAGO"), QStringLiteral("IDE_ARBO"), QStringLiteral("NOM_EMPL"),
+                                 QStringLiteral("APE_EMPL"), QStringLiteral("TIP_DOCU"), QStringLiteral("COD_INTE"),
+                                 QStringLiteral("SEX_EMPL"), QStringLiteral("NAC_IONA"), QStringLiteral("EST_CIVI")};
 const QStringList dateColumns = {QStringLiteral("FEC_INGR"), QStringLiteral("FEC_NACI")};
 
 // The FROM list of a statement part that starts with FROM, and the conditions of its WHERE clause, if any.
@@ -224,8 +227,8 @@ QString AsignarSQL(TListaCampos &fields, const QbeCriteriaInput &input)
     bool first = true;
     for (std::size_t row = 0; row < fields.size(); ++row) {
         TArCampos &field = fields[row];
-        const QString expression = row < std::size_t(input.expressions.size()) ? input.expressions[qsizetype(row)]
-                                                                               : QString();
+        const QString expression =
+            row < std::size_t(input.expressions.size()) ? input.expressions[qsizetype(row)] : QString();
         field.lStValoCampo = expression;
         if (IsDroppedExpression(expression) || expression.isEmpty() || expression == input.dateHint)
             continue;
@@ -269,10 +272,10 @@ QString AsignarSQL(TListaCampos &fields, const QbeCriteriaInput &input)
         QString term;
         if (entry.contains(QLatin1String("- ASC")))
             term = Qualified(entry.chopped(std::min<qsizetype>(6, entry.size())), qualifier, input.qualifyAll)
-                + QStringLiteral(" ASC");
+                   + QStringLiteral(" ASC");
         else if (entry.contains(QLatin1String("- DESC")))
             term = Qualified(entry.chopped(std::min<qsizetype>(7, entry.size())), qualifier, input.qualifyAll)
-                + QStringLiteral(" DESC");
+                   + QStringLiteral(" DESC");
         else
             continue;
         CheckSortTerms(term, allowed, QStringLiteral("Campos Ordenamiento"));
@@ -289,8 +292,7 @@ QString QbeCompanyFilter(const QString &company, int tag, bool qualified, const 
     if (company.isEmpty() || company == u"0")
         return {};
     const QString column = qualified ? tabEmpr + QStringLiteral(".COD_EMPR = ") : QStringLiteral("COD_EMPR = ");
-    return UpperAscii((tag == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + column)
-        + CompanyCode(company);
+    return UpperAscii((tag == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + column) + CompanyCode(company);
 }
 
 bool QbeJoinFilters::AnyContract() const
@@ -348,7 +350,7 @@ const std::array<QbeFilterColumn, QbeJoinFilters::employeeCount> &QbeEmployeeCol
 bool QbeHasField(const TListaCampos &fields, QStringView part)
 {
     return std::any_of(fields.begin(), fields.end(),
-        [part](const TArCampos &field) { return UpperAscii(field.lStNombCampo.Text()).contains(part); });
+                       [part](const TArCampos &field) { return UpperAscii(field.lStNombCampo.Text()).contains(part); });
 }
 
 bool HasOuterWhere(const QString &statement)
@@ -360,8 +362,8 @@ bool HasOuterWhere(const QString &statement)
     return false;
 }
 
-void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, const QString &column,
-    const QString &value, const QString &label)
+void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, const QString &column, const QString &value,
+                                 const QString &label)
 {
     if (value.isEmpty())
         return;
@@ -369,10 +371,10 @@ void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, cons
     conditions += QStringLiteral(" AND ");
     if (textColumns.contains(column)) {
         conditions += QStringLiteral("(UPPER (") + name + QStringLiteral(") LIKE UPPER (") + QuotedText(value)
-            + QStringLiteral("))");
+                      + QStringLiteral("))");
     } else if (!StartsWithDigit(value)) {
-        const QString condition
-            = u'(' + name + u' ' + (dateColumns.contains(column) ? DateCondition(value, label) : value) + u')';
+        const QString condition =
+            u'(' + name + u' ' + (dateColumns.contains(column) ? DateCondition(value, label) : value) + u')';
         CheckGroupedCondition(condition, {name}, label);
         conditions += condition;
     } else if (dateColumns.contains(column)) {
@@ -383,7 +385,7 @@ void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, cons
 }
 
 QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &company, int tag, bool withContract,
-    const QbeJoinFilters &filters)
+                 const QbeJoinFilters &filters)
     : withContract_(withContract)
 {
     const qsizetype fromAt = base.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive);
@@ -417,12 +419,13 @@ QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &com
         conditions += QStringLiteral(" AND ") + u' ' + q + QStringLiteral(".COD_EMPR = NM_CONTR.COD_EMPR AND");
         if (withContract)
             conditions += u' ' + q + QStringLiteral(".COD_EMPL = NM_CONTR.COD_EMPL AND") + u' ' + q
-                + QStringLiteral(".NRO_CONT = NM_CONTR.NRO_CONT");
+                          + QStringLiteral(".NRO_CONT = NM_CONTR.NRO_CONT");
         else
             conditions += u' ' + q + QStringLiteral(".COD_EMPL = NM_CONTR.COD_EMPL");
         for (int i = 0; i < QbeJoinFilters::contractCount; ++i)
-            CondicionAdicional(QStringLiteral("NM_CONTR"), conditions, QString::fromLatin1(QbeContractColumns()[i].column),
-                filters.contrato[i], QString::fromUtf8(QbeContractColumns()[i].label));
+            CondicionAdicional(QStringLiteral("NM_CONTR"), conditions,
+                               QString::fromLatin1(QbeContractColumns()[i].column), filters.contrato[i],
+                               QString::fromUtf8(QbeContractColumns()[i].label));
         if (!filters.indicador.isEmpty()) {
             QStringList letters;
             for (const QChar letter : {u'A', u'I', u'P', u'J', u'B'}) {
@@ -436,10 +439,11 @@ QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &com
         if (!UpperAscii(parts.list).contains(QLatin1String("BI_EMPLE")))
             parts.list += QStringLiteral(", BI_EMPLE");
         conditions += QStringLiteral(" AND ") + u' ' + q + QStringLiteral(".COD_EMPR = BI_EMPLE.COD_EMPR AND") + u' '
-            + q + QStringLiteral(".COD_EMPL = BI_EMPLE.COD_EMPL");
+                      + q + QStringLiteral(".COD_EMPL = BI_EMPLE.COD_EMPL");
         for (int i = 0; i < QbeJoinFilters::employeeCount; ++i)
-            CondicionAdicional(QStringLiteral("BI_EMPLE"), conditions, QString::fromLatin1(QbeEmployeeColumns()[i].column),
-                filters.empleado[i], QString::fromUtf8(QbeEmployeeColumns()[i].label));
+            CondicionAdicional(QStringLiteral("BI_EMPLE"), conditions,
+                               QString::fromLatin1(QbeEmployeeColumns()[i].column), filters.empleado[i],
+                               QString::fromUtf8(QbeEmployeeColumns()[i].label));
     }
 
     from_ = parts.list;
@@ -463,9 +467,9 @@ QString QbeJoin::WithCriterion(const QString &statement, const QString &criterio
     if (companyCondition.startsWith(QLatin1String(" AND ")))
         companyCondition.replace(0, 5, QStringLiteral(" WHERE "));
     const QString chooser = companyCondition.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND ");
-    const QString outer = QStringLiteral("SELECT ") + qualifier_ + QStringLiteral(".* ") + u' ' + QStringLiteral("FROM ")
-        + table + u' ' + qualifier_ + u' ' + companyCondition + u' ' + chooser + qualifier_
-        + QStringLiteral(".COD_EMPL IN ") + inner;
+    const QString outer = QStringLiteral("SELECT ") + qualifier_ + QStringLiteral(".* ") + u' '
+                          + QStringLiteral("FROM ") + table + u' ' + qualifier_ + u' ' + companyCondition + u' '
+                          + chooser + qualifier_ + QStringLiteral(".COD_EMPL IN ") + inner;
     return outer + u' ' + JoinCriterion(outer, criterion);
 }
 

@@ -38,7 +38,7 @@ struct QbeCriteriaInput {
 /// or, with `tag` not 0, " AND ", then the company column, qualified when the statement joins or aliases its table.
 /// Raises a ConversionError when the company is not a whole number.
 [[nodiscard]] TAVRIN_API QString QbeCompanyFilter(const QString &company, int tag, bool qualified,
-    const QString &tabEmpr);
+                                                  const QString &tabEmpr);
 
 /// The additional filters of the dialog's second page.
 struct QbeJoinFilters {
@@ -79,7 +79,7 @@ public:
     /// `base` is the screen's base statement and `tabEmpr` the qualifier of its first table. Raises a ConversionError
     /// naming the filter row when a value cannot be spliced.
     QbeJoin(const QString &base, const QString &tabEmpr, const QString &company, int tag, bool withContract,
-        const QbeJoinFilters &filters);
+            const QbeJoinFilters &filters);
 
     /// The joined statement, before the screen's parameters handler.
     [[nodiscard]] const QString &Statement() const { return statement_; }
@@ -89,7 +89,7 @@ public:
 
     /// One value condition: nothing for an empty value, otherwise " AND " and the condition.
     static void CondicionAdicional(const QString &table, QString &conditions, const QString &column,
-        const QString &value, const QString &label);
+                                   const QString &value, const QString &label);
 
 private:
     QString from_;

@@ -65,8 +65,8 @@ QList<Section> Parse(const QString &path, const QByteArray &bytes)
         const qsizetype equals = text.indexOf(u'=');
         if (equals <= 0 || sections.isEmpty())
             Damaged(path, QStringLiteral("línea %1").arg(lineNumber));
-        sections.back().entries.append({Trim(QStringView(text).first(equals)),
-            ProfileValue(QStringView(text).sliced(equals + 1))});
+        sections.back().entries.append(
+            {Trim(QStringView(text).first(equals)), ProfileValue(QStringView(text).sliced(equals + 1))});
     }
     return sections;
 }
@@ -85,8 +85,8 @@ void Put(Section &section, const QString &key, const QString &value, const QStri
 {
     if (key.contains(u'\n') || key.contains(u'\r') || key.contains(u'=') || value.contains(u'\n')
         || value.contains(u'\r'))
-        throw FileError(QStringLiteral("No se puede guardar en %1 la expresión de %2: tiene saltos de línea.")
-                            .arg(path, key));
+        throw FileError(
+            QStringLiteral("No se puede guardar en %1 la expresión de %2: tiene saltos de línea.").arg(path, key));
     for (auto &entry : section.entries) {
         if (SameText(entry.first, key)) {
             entry.second = value;
@@ -117,7 +117,8 @@ void SavedQueries::CheckName(const QString &name)
 {
     const QString trimmed = Trim(name);
     const bool refused = trimmed.isEmpty() || trimmed == u"." || trimmed.contains(QLatin1String(".."))
-        || trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u':') || trimmed.contains(u'\0');
+                         || trimmed.contains(u'/') || trimmed.contains(u'\\') || trimmed.contains(u':')
+                         || trimmed.contains(u'\0');
     if (refused)
         throw FileError(QStringLiteral("El nombre de consulta \"%1\" no es válido: no puede estar vacío ni contener "
                                        "\"/\", \"\\\", \":\" o \"..\".")

@@ -35,7 +35,9 @@ const QString ActiveStates = QStringLiteral("'A','P','J','B'");
 TFrmHintEmplIndi::TFrmHintEmplIndi(QWidget *parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FrmHintEmplIndi"));
-    const struct { const char *picture, *text; } lines[] = {
+    const struct {
+        const char *picture, *text;
+    } lines[] = {
         {"VERDE", "Posee al menos un contrato activo."},
         {"ROJO", "No posee ningun contrato activo."},
         {"AZUL", "Con un ausentismo a la fecha actual."},
@@ -147,7 +149,8 @@ bool TKEmplindi::Exists(const QString &sql, double employee, const QVariant &con
 
 bool TKEmplindi::EstaActivo(double employee, const QVariant &contract)
 {
-    QString sql = QStringLiteral(" SELECT * FROM NM_CONTR WHERE COD_EMPR = :PSM_COD_EMPR   AND COD_EMPL = :PFL_COD_EMPL");
+    QString sql =
+        QStringLiteral(" SELECT * FROM NM_CONTR WHERE COD_EMPR = :PSM_COD_EMPR   AND COD_EMPL = :PFL_COD_EMPL");
     if (HasValue(contract))
         sql += QStringLiteral("  AND NRO_CONT = :PST_NRO_CONT");
     sql += QStringLiteral("  AND IND_ACTI IN (") + ActiveStates + u')';
@@ -156,19 +159,22 @@ bool TKEmplindi::EstaActivo(double employee, const QVariant &contract)
 
 bool TKEmplindi::TieneAusentismo(double employee, const QVariant &contract)
 {
-    QString sql = QStringLiteral("SELECT * FROM NM_DIASN A, NM_CONTR B  WHERE A.COD_EMPR = B.COD_EMPR   AND A.COD_EMPL = "
-                                 "B.COD_EMPL  AND A.NRO_CONT = B.NRO_CONT  AND A.COD_EMPR = :PSM_COD_EMPR  AND A.COD_EMPL = "
-                                 ":PFL_COD_EMPL");
+    QString sql =
+        QStringLiteral("SELECT * FROM NM_DIASN A, NM_CONTR B  WHERE A.COD_EMPR = B.COD_EMPR   AND A.COD_EMPL = "
+                       "B.COD_EMPL  AND A.NRO_CONT = B.NRO_CONT  AND A.COD_EMPR = :PSM_COD_EMPR  AND A.COD_EMPL = "
+                       ":PFL_COD_EMPL");
     if (HasValue(contract))
         sql += QStringLiteral("  AND A.NRO_CONT = :PST_NRO_CONT");
-    sql += QStringLiteral("  AND B.IND_ACTI IN (") + ActiveStates + QStringLiteral(")  AND A.FEC_DESD <= :FECCON1  AND "
-                                                                                   "A.FEC_HAST >= :FECCON2");
+    sql += QStringLiteral("  AND B.IND_ACTI IN (") + ActiveStates
+           + QStringLiteral(")  AND A.FEC_DESD <= :FECCON1  AND "
+                            "A.FEC_HAST >= :FECCON2");
     return Exists(sql, employee, contract, true);
 }
 
 bool TKEmplindi::TieneContrato(double employee, const QVariant &contract)
 {
-    QString sql = QStringLiteral(" SELECT *  FROM NM_CONTR B  WHERE COD_EMPR = :PSM_COD_EMPR  AND COD_EMPL = :PFL_COD_EMPL");
+    QString sql =
+        QStringLiteral(" SELECT *  FROM NM_CONTR B  WHERE COD_EMPR = :PSM_COD_EMPR  AND COD_EMPL = :PFL_COD_EMPL");
     if (HasValue(contract))
         sql += QStringLiteral("  AND NRO_CONT = :PST_NRO_CONT");
     return Exists(sql, employee, contract, false);
@@ -181,8 +187,8 @@ void TKEmplindi::ValidarEstado(TDataSet &dataSet)
     const TField *employeeField = screen && screen->Active() ? screen->FindField(QStringLiteral("COD_EMPL")) : nullptr;
     if (employeeField && !employeeField->IsNull()) {
         const double employee = employeeField->AsFloat();
-        const QVariant contract = tieneNroCont_ ? QVariant(screen->FieldByName(QStringLiteral("NRO_CONT")).AsString())
-                                                : NullValue();
+        const QVariant contract =
+            tieneNroCont_ ? QVariant(screen->FieldByName(QStringLiteral("NRO_CONT")).AsString()) : NullValue();
         if (EstaActivo(employee, contract))
             state = TieneAusentismo(employee, contract) ? QStringLiteral("U") : QStringLiteral("A");
         else
@@ -195,7 +201,8 @@ void TKEmplindi::ValidarEstado(TDataSet &dataSet)
 void TKEmplindi::ShowLegend(const QPoint &at)
 {
     TFrmHintEmplIndi legend(window());
-    const QScreen *screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen();
+    const QScreen *screen =
+        QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().right() + 1 : 1024;
     const int left = at.x() + legend.width() + 20 >= screenWidth ? at.x() - legend.width() : at.x();
     legend.move(left, at.y());

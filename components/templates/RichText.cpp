@@ -508,12 +508,49 @@ private:
 
     static bool IsDestination(const QByteArray &word)
     {
-        static const char *const skipped[] = {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr",
-            "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable",
-            "revtbl", "fldinst", "themedata", "colorschememapping", "latentstyles", "datastore", "pntext", "pntxta",
-            "pntxtb", "listtext", "nonshppict", "xmlnstbl", "rsidtbl", "generator", "userprops", "pgdsctbl", "ftnsep",
-            "ftnsepc", "aftnsep", "aftnsepc", "shp", "shpinst", "sp", "docvar", "filetbl", "mmathPr", "atnid",
-            "annotation"};
+        static const char *const skipped[] = {"stylesheet",
+                                              "info",
+                                              "pict",
+                                              "object",
+                                              "header",
+                                              "headerl",
+                                              "headerr",
+                                              "headerf",
+                                              "footer",
+                                              "footerl",
+                                              "footerr",
+                                              "footerf",
+                                              "footnote",
+                                              "listtable",
+                                              "listoverridetable",
+                                              "revtbl",
+                                              "fldinst",
+                                              "themedata",
+                                              "colorschememapping",
+                                              "latentstyles",
+                                              "datastore",
+                                              "pntext",
+                                              "pntxta",
+                                              "pntxtb",
+                                              "listtext",
+                                              "nonshppict",
+                                              "xmlnstbl",
+                                              "rsidtbl",
+                                              "generator",
+                                              "userprops",
+                                              "pgdsctbl",
+                                              "ftnsep",
+                                              "ftnsepc",
+                                              "aftnsep",
+                                              "aftnsepc",
+                                              "shp",
+                                              "shpinst",
+                                              "sp",
+                                              "docvar",
+                                              "filetbl",
+                                              "mmathPr",
+                                              "atnid",
+                                              "annotation"};
         for (const char *name : skipped) {
             if (word == name)
                 return true;
@@ -657,10 +694,10 @@ QByteArray Write(const QTextDocument &document)
             const QStringList families = format.fontFamilies().toStringList();
             QString family = families.isEmpty() ? defaultFamily : families.front();
             family.replace(u';', u',');
-            const qreal points = format.fontPointSize() > 0 ? format.fontPointSize()
-                                                              : document.defaultFont().pointSizeF();
+            const qreal points =
+                format.fontPointSize() > 0 ? format.fontPointSize() : document.defaultFont().pointSizeF();
             body += "{\\f" + QByteArray::number(fontIndex(family)) + "\\fs"
-                + QByteArray::number(qRound(std::max<qreal>(points, 1) * 2));
+                    + QByteArray::number(qRound(std::max<qreal>(points, 1) * 2));
             if (format.fontWeight() >= QFont::Bold)
                 body += "\\b";
             if (format.fontItalic())
@@ -691,7 +728,7 @@ QByteArray Write(const QTextDocument &document)
     out += "}\n{\\colortbl;";
     for (const QColor &color : colors)
         out += "\\red" + QByteArray::number(color.red()) + "\\green" + QByteArray::number(color.green()) + "\\blue"
-            + QByteArray::number(color.blue()) + ';';
+               + QByteArray::number(color.blue()) + ';';
     out += "}\n" + body + "\n}";
     return out;
 }

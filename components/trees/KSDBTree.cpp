@@ -48,9 +48,8 @@ TKSDBTree::TKSDBTree(QWidget *parent) : QTreeWidget(parent)
     link_.OnDataSetChange = [this] { Guarded([this] { Construir(); }); };
     link_.OnScroll = [this] { Guarded([this] { SelectCurrent(); }); };
     link_.OnRecordChange = [this](TField *field) { Guarded([&] { RecordChanged(field); }); };
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
-        Guarded([&] { Expanding(node); });
-    });
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem *node) { Guarded([&] { Expanding(node); }); });
 }
 
 TKSDBTree::~TKSDBTree() = default;
@@ -168,11 +167,10 @@ void TKSDBTree::ReadLevels(qint32 parentKey, QTreeWidgetItem *parent, std::vecto
         row.text = ToText(dataSet.ValueAt(position, displayField));
         row.level = levelField ? ToInteger(dataSet.ValueAt(position, *levelField)) : 0;
         row.active = !onDemand_
-            || (ToText(dataSet.ValueAt(position, *movesField)) == u"S"
-                && ToText(dataSet.ValueAt(position, *activeField)) == u"N");
+                     || (ToText(dataSet.ValueAt(position, *movesField)) == u"S"
+                         && ToText(dataSet.ValueAt(position, *activeField)) == u"N");
         if (HasValue(parentValue)) {
-            const QString group = level.textParent ? ToText(parentValue)
-                                                   : QString::number(ToLargeInteger(parentValue));
+            const QString group = level.textParent ? ToText(parentValue) : QString::number(ToLargeInteger(parentValue));
             level.children[group].push_back(int(level.rows.size()));
         }
         level.rows.push_back(row);
@@ -268,8 +266,8 @@ void TKSDBTree::SelectCurrent()
     const TField *keyField = dataSet->FindField(campoLlave_);
     if (!keyField || keyField->IsNull())
         return;
-    const qint32 key = IsTextType(keyField->DataType()) ? TextToInteger(Trim(keyField->AsString()))
-                                                        : keyField->AsInteger();
+    const qint32 key =
+        IsTextType(keyField->DataType()) ? TextToInteger(Trim(keyField->AsString())) : keyField->AsInteger();
     if (QTreeWidgetItem *node = firstByKey_.value(key)) {
         const QSignalBlocker quiet(this);
         setCurrentItem(node);

@@ -95,8 +95,8 @@ void TfrmNiveles::DtsGnDniveDataChange()
     }
     const int level = query_->FieldByName(QStringLiteral("num_nive")).AsInteger();
     const bool allowed = level < inMaxNiv_
-        || (query_->FieldByName(QStringLiteral("per_movi")).AsString() == u"S"
-            && query_->FieldByName(QStringLiteral("est_acti")).AsString() == u"N");
+                         || (query_->FieldByName(QStringLiteral("per_movi")).AsString() == u"S"
+                             && query_->FieldByName(QStringLiteral("est_acti")).AsString() == u"N");
     accept_->setEnabled(allowed);
 }
 

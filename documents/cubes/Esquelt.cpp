@@ -51,8 +51,7 @@ void FAbrirGraficaDinamica(QWidget *window, TRemoteServer *server, int16_t numbe
     ShowModal(cube.form);
 }
 
-void FAbrirGraficaDinamicaSQL(QWidget *window, TRemoteServer *server, TavrinWideString program,
-                              SClientDataSet *dataSet)
+void FAbrirGraficaDinamicaSQL(QWidget *window, TRemoteServer *server, TavrinWideString program, SClientDataSet *dataSet)
 {
     Window cube(window, server, program);
     if (dataSet != nullptr)

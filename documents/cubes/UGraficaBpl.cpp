@@ -65,9 +65,9 @@ bool Offered(const TField &field)
     static const QStringList excluded = {QStringLiteral("COD_EMPR"), QStringLiteral("ACT_ESTA"),
                                          QStringLiteral("ACT_USUA"), QStringLiteral("ACT_HORA"),
                                          QStringLiteral("CAS_CONT"), QStringLiteral("ADJ_GUID")};
-    return field.Kind() == FieldKind::Data && field.Visible() && !excluded.contains(name) &&
-           !field.FieldName().contains(QStringLiteral("Dtf"), Qt::CaseInsensitive) &&
-           !IsBinaryType(field.DataType());
+    return field.Kind() == FieldKind::Data && field.Visible() && !excluded.contains(name)
+           && !field.FieldName().contains(QStringLiteral("Dtf"), Qt::CaseInsensitive)
+           && !IsBinaryType(field.DataType());
 }
 
 QPushButton *Button(QWidget *parent, const QString &text)
@@ -312,9 +312,8 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     connect(BtnFuncion, &QPushButton::clicked, this, [this] { PopFunciones->popup(QCursor::pos()); });
     connect(BtnOperacionQuitar, &QPushButton::clicked, this, guarded([this] { RemoveMeasure(); }));
     connect(BtnGenerar, &QPushButton::clicked, this, guarded([this] { GenerarGrafica(); }));
-    connect(CmbTipoGrafica, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Guarded([&] { Grafica->SetKind(SliceLayout::Chart(std::clamp(index, 0, 2))); });
-    });
+    connect(CmbTipoGrafica, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Guarded([&] { Grafica->SetKind(SliceLayout::Chart(std::clamp(index, 0, 2))); }); });
     connect(BtnImagen, &QPushButton::clicked, this, guarded([this] { ExportarImagen(); }));
     connect(BtnCsv, &QPushButton::clicked, this, guarded([this] { ExportGrid(QStringLiteral("csv")); }));
     connect(BtnOds, &QPushButton::clicked, this, guarded([this] { ExportGrid(QStringLiteral("ods")); }));
@@ -324,7 +323,8 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(LstEditar, &QListWidget::itemClicked, this, guarded([this] {
                 const int index = LstEditar->currentRow();
-                if (index < 0 || !CdsGnDgraf->Locate(QStringLiteral("RMT_DGRA"), LstEditar->Codigos().value(index).toInt()))
+                if (index < 0
+                    || !CdsGnDgraf->Locate(QStringLiteral("RMT_DGRA"), LstEditar->Codigos().value(index).toInt()))
                     return;
                 EdtNombre->setText(CdsGnDgraf->FieldByName(QStringLiteral("NOM_DGRA")).AsString());
                 EdtPath->setText(CdsGnDgraf->FieldByName(QStringLiteral("RUT_DGRA")).AsString());
@@ -495,7 +495,8 @@ void TFrmGraficaBpl::SalvarDinamico()
     if (name.size() > TextWidth)
         throw Error(QStringLiteral("El nombre del cubo pasa de %1 caracteres.").arg(TextWidth));
     if (fields.size() > TextWidth)
-        throw Error(QStringLiteral("Los campos de filas y columnas pasan de %1 caracteres: elija menos.").arg(TextWidth));
+        throw Error(
+            QStringLiteral("Los campos de filas y columnas pasan de %1 caracteres: elija menos.").arg(TextWidth));
     if (functions.size() > TextWidth)
         throw Error(QStringLiteral("Las operaciones pasan de %1 caracteres: elija menos.").arg(TextWidth));
     TFileDialog dialog(this, QStringLiteral("Guardar Cubo"), QFileDialog::AcceptSave, CubeFilter,
@@ -512,7 +513,8 @@ void TFrmGraficaBpl::SalvarDinamico()
     SaveSliceFile(SliceFileOf(path), {Grafica->ChartKind(), shown_});
 
     CdsTemporal->Close();
-    CdsTemporal->SetCommandText(QStringLiteral("SELECT MAX(RMT_DGRA) AS MAXIMO FROM GN_DGRAF WHERE FOR_DGRA = :FORDGRA"));
+    CdsTemporal->SetCommandText(
+        QStringLiteral("SELECT MAX(RMT_DGRA) AS MAXIMO FROM GN_DGRAF WHERE FOR_DGRA = :FORDGRA"));
     CdsTemporal->ParamByName(QStringLiteral("FORDGRA")).SetAsString(gStNombProg);
     CdsTemporal->Open();
     const QVariant maximum = CdsTemporal->FieldAt(0).Value();
@@ -719,7 +721,8 @@ void TFrmGraficaBpl::Eliminar()
     if (index < 0)
         return;
     CdsTemporal->Close();
-    CdsTemporal->SetCommandText(QStringLiteral("DELETE FROM GN_DGRAF WHERE FOR_DGRA = :FORDGRA AND RMT_DGRA = :RMTDGRA"));
+    CdsTemporal->SetCommandText(
+        QStringLiteral("DELETE FROM GN_DGRAF WHERE FOR_DGRA = :FORDGRA AND RMT_DGRA = :RMTDGRA"));
     CdsTemporal->ParamByName(QStringLiteral("FORDGRA")).SetAsString(gStNombProg);
     CdsTemporal->ParamByName(QStringLiteral("RMTDGRA")).SetAsInteger(LstEliminar->Codigos().value(index).toInt());
     try {

@@ -56,7 +56,10 @@ void PStGn_CamposExp(QWidget *window, TDataSet *dataSet, void *, bool *result, c
     dialog.scExcelExport1->ExportDataSet();
 }
 
-TavrinWideString FStGn_Encripta(TavrinWideString text) { return ToWide(Empaquetar::Encripta(FromWide(text))); }
+TavrinWideString FStGn_Encripta(TavrinWideString text)
+{
+    return ToWide(Empaquetar::Encripta(FromWide(text)));
+}
 TavrinWideString FStGn_DesencriptaClave(TavrinWideString text)
 {
     return ToWide(Empaquetar::DesencriptaClave(FromWide(text)));
@@ -73,7 +76,10 @@ TavrinWideString FstGn_Empaquetar(TavrinWideString text)
     }
 }
 
-TavrinWideString FstGn_Desempaquetar(TavrinWideString text) { return ToWide(Empaquetar::Desempaqueta(FromWide(text))); }
+TavrinWideString FstGn_Desempaquetar(TavrinWideString text)
+{
+    return ToWide(Empaquetar::Desempaqueta(FromWide(text)));
+}
 
 void Pgn_LeerEmpresa(TavrinWideString iniFile, TavrinWideString *list, int16_t *count)
 {

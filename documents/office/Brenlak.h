@@ -30,9 +30,9 @@ TAVRIN_EXPORT void AbrirCombinacionWord(QWidget *window, tavrin::TRemoteServer *
                                         TavrinWideString form, int32_t number, QStringList *unused,
                                         tavrin::SClientDataSet *dataSet);
 TAVRIN_EXPORT void EliminarCombinacionWord(QWidget *window, tavrin::TRemoteServer *server, int16_t company,
-                                           TavrinWideString program, TavrinWideString user,
-                                           TavrinWideString password, TavrinWideString form, TavrinWideString title,
-                                           QStringList *unused, bool *deleted);
+                                           TavrinWideString program, TavrinWideString user, TavrinWideString password,
+                                           TavrinWideString form, TavrinWideString title, QStringList *unused,
+                                           bool *deleted);
 TAVRIN_EXPORT void EditarCombinacionWord(QWidget *window, tavrin::TRemoteServer *server, int16_t company,
                                          TavrinWideString program, TavrinWideString user, TavrinWideString password,
                                          TavrinWideString form, TavrinWideString title, QStringList *unused);
@@ -57,18 +57,14 @@ TAVRIN_EXPORT void PGn_Acercade(QWidget *window, const TavrinChar *applicationNa
 TAVRIN_EXPORT void PGn_AcercadeDLL(QWidget *window, const TavrinChar *fileName);
 
 /// The query-by-example dialog. The 28 filter texts are the 20 contract values, then the 8 employee values.
-TAVRIN_EXPORT bool FboGn_LlamarQBE(QWidget *owner, QWidget *window, bool permiteFiltro, const TavrinChar *tabla,
-                                   bool *contratos, bool *empleados, TavrinWideString *c01, TavrinWideString *c02,
-                                   TavrinWideString *c03, TavrinWideString *c04, TavrinWideString *c05,
-                                   TavrinWideString *c06, TavrinWideString *c07, TavrinWideString *c08,
-                                   TavrinWideString *c09, TavrinWideString *c10, TavrinWideString *c11,
-                                   TavrinWideString *c12, TavrinWideString *c13, TavrinWideString *c14,
-                                   TavrinWideString *c15, TavrinWideString *c16, TavrinWideString *c17,
-                                   TavrinWideString *c18, TavrinWideString *c19, TavrinWideString *c20,
-                                   TavrinWideString *e1, TavrinWideString *e2, TavrinWideString *e3,
-                                   TavrinWideString *e4, TavrinWideString *e5, TavrinWideString *e6,
-                                   TavrinWideString *e7, TavrinWideString *e8, const TavrinChar *indicador,
-                                   int32_t capacity, std::vector<tavrin::TArCampos> *campos, int16_t clauswhere,
-                                   int16_t fieldCount, TavrinWideString *sql, bool restringir, bool pregTodo,
-                                   const TavrinChar *formatoFecha);
+TAVRIN_EXPORT bool FboGn_LlamarQBE(
+    QWidget *owner, QWidget *window, bool permiteFiltro, const TavrinChar *tabla, bool *contratos, bool *empleados,
+    TavrinWideString *c01, TavrinWideString *c02, TavrinWideString *c03, TavrinWideString *c04, TavrinWideString *c05,
+    TavrinWideString *c06, TavrinWideString *c07, TavrinWideString *c08, TavrinWideString *c09, TavrinWideString *c10,
+    TavrinWideString *c11, TavrinWideString *c12, TavrinWideString *c13, TavrinWideString *c14, TavrinWideString *c15,
+    TavrinWideString *c16, TavrinWideString *c17, TavrinWideString *c18, TavrinWideString *c19, TavrinWideString *c20,
+    TavrinWideString *e1, TavrinWideString *e2, TavrinWideString *e3, TavrinWideString *e4, TavrinWideString *e5,
+    TavrinWideString *e6, TavrinWideString *e7, TavrinWideString *e8, const TavrinChar *indicador, int32_t capacity,
+    std::vector<tavrin::TArCampos> *campos, int16_t clauswhere, int16_t fieldCount, TavrinWideString *sql,
+    bool restringir, bool pregTodo, const TavrinChar *formatoFecha);
 }

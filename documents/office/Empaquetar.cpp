@@ -22,9 +22,15 @@ const std::array<TgRcCodigos, 256> table = [] {
 }();
 
 /// Row numbers count around the table: 0 is 256, 257 is 1.
-int Wrapped(int row) { return ((row - 1) % 256 + 256) % 256 + 1; }
+int Wrapped(int row)
+{
+    return ((row - 1) % 256 + 256) % 256 + 1;
+}
 
-int RowOfNormal(quint8 code) { return code == 0 ? 256 : code; }
+int RowOfNormal(quint8 code)
+{
+    return code == 0 ? 256 : code;
+}
 
 int RowOfAlterno(quint8 code)
 {
@@ -34,7 +40,10 @@ int RowOfAlterno(quint8 code)
 
 } // namespace
 
-const std::array<TgRcCodigos, 256> &Table() { return table; }
+const std::array<TgRcCodigos, 256> &Table()
+{
+    return table;
+}
 
 QString Encripta(const QString &text)
 {

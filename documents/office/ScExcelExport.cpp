@@ -29,15 +29,17 @@ constexpr int MemoLimit = 30000;
 
 bool IsTitled(FieldType type)
 {
-    return type != FieldType::LargeInt && type != FieldType::Blob && type != FieldType::Graphic &&
-           type != FieldType::Unknown;
+    return type != FieldType::LargeInt && type != FieldType::Blob && type != FieldType::Graphic
+           && type != FieldType::Unknown;
 }
 
-QString Zeros(int count) { return QString(count, u'0'); }
+QString Zeros(int count)
+{
+    return QString(count, u'0');
+}
 
 /// The workstation's currency decimals; the regional settings carry none of their own.
 constexpr int CurrencyDecimals = 2;
-
 
 /// A memo's first characters, trimmed; a plain text trimmed.
 QString CellText(const TField &field, const QString &text)
@@ -217,7 +219,8 @@ void TscExcelExport::ExportTyped()
     if (!saved) {
         // The workbook that the program shows until the user saves it elsewhere.
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        target = QDir(folder).filePath(QStringLiteral("Tavrin-%1.xlsx").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
+        target = QDir(folder).filePath(
+            QStringLiteral("Tavrin-%1.xlsx").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
     }
     WorkbookWriter writer(WorkbookKind::Xlsx, target);
     writer.AddSheet(SheetTitle(*this, dataSet));
@@ -271,10 +274,17 @@ void TscExcelExport::ExportTyped()
                 const int row = firstRow + r;
                 const int col = columns[c].column;
                 switch (cell.kind) {
-                case Cell::Kind::Empty: break;
-                case Cell::Kind::Text: writer.WriteTextUtf8(row, col, cell.text, columns[c].style); break;
-                case Cell::Kind::Number: writer.WriteNumber(row, col, cell.number, columns[c].style); break;
-                case Cell::Kind::Boolean: writer.WriteBoolean(row, col, cell.number != 0, columns[c].style); break;
+                case Cell::Kind::Empty:
+                    break;
+                case Cell::Kind::Text:
+                    writer.WriteTextUtf8(row, col, cell.text, columns[c].style);
+                    break;
+                case Cell::Kind::Number:
+                    writer.WriteNumber(row, col, cell.number, columns[c].style);
+                    break;
+                case Cell::Kind::Boolean:
+                    writer.WriteBoolean(row, col, cell.number != 0, columns[c].style);
+                    break;
                 case Cell::Kind::Date:
                     writer.WriteDateTime(row, col, DateTime::FromMilliseconds(qint64(cell.number)), columns[c].style);
                     break;
@@ -436,9 +446,8 @@ void TscExcelExport::ExportAsText()
                 else if (!hasTime)
                     text = FormatDateTime(display.isEmpty() ? formats.shortDateFormat : display, moment);
                 else
-                    text = FormatDateTime(display.isEmpty() ? formats.shortDateFormat + u' ' + formats.shortTimeFormat
-                                                            : display,
-                                          moment);
+                    text = FormatDateTime(
+                        display.isEmpty() ? formats.shortDateFormat + u' ' + formats.shortTimeFormat : display, moment);
             } else {
                 continue;
             }
@@ -448,8 +457,7 @@ void TscExcelExport::ExportAsText()
     }
     writer.Close();
     ShowMessageBox(QStringLiteral("Se ha generado el archivo Excel correctamente.\rValide por favor."),
-                   MessageKind::Information, unsigned(MessageButton::Ok), QString(),
-                   qobject_cast<QWidget *>(parent()));
+                   MessageKind::Information, unsigned(MessageButton::Ok), QString(), qobject_cast<QWidget *>(parent()));
 }
 
 } // namespace tavrin

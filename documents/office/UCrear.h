@@ -129,5 +129,4 @@ protected:
 /// The file of the workstation's settings that names the word processor.
 [[nodiscard]] TAVRIN_API QString TextosIniPath();
 
-
 } // namespace tavrin

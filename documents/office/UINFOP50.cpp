@@ -144,7 +144,8 @@ void TFrmInfoP50::EmpleadoActual(double pIdentificacion, const QString &pNombre,
 
 void TFrmInfoP50::ColourStep()
 {
-    const double ratio = GBarraDeAvance->maximum() > 0 ? double(GBarraDeAvance->value()) / GBarraDeAvance->maximum() : 1;
+    const double ratio =
+        GBarraDeAvance->maximum() > 0 ? double(GBarraDeAvance->value()) / GBarraDeAvance->maximum() : 1;
     if (ratio > 0.5)
         FColorVerde = std::max(0.0, FColorVerde - FPasosDeColor);
     else

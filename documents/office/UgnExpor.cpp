@@ -57,8 +57,7 @@ QToolButton *MoveButton(QWidget *parent, const QString &text, const QString &hin
 
 } // namespace
 
-TFrmExporta::TFrmExporta(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFrmExporta::TFrmExporta(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Tavrin - Exportar Excel"));
     auto *layout = new QVBoxLayout(this);
@@ -141,19 +140,37 @@ bool TFrmExporta::VerificaUsuario(const TField &field) const
 void TFrmExporta::LlenarCamposHabiles(const TDataSet &dataSet)
 {
     for (const TField *field : dataSet.Fields()) {
-        if (!VerificaUsuario(*field) || !field->Visible() || IsBinaryType(field->DataType()) ||
-            field->DataType() == FieldType::Memo)
+        if (!VerificaUsuario(*field) || !field->Visible() || IsBinaryType(field->DataType())
+            || field->DataType() == FieldType::Memo)
             continue;
         LstCdgDatos->addItem(field->DisplayLabel());
         LstCdgDatos->Codigos().append(field->FieldName());
     }
 }
 
-void TFrmExporta::SeleccionarCampo(int index) { MoveCodeItem(*LstCdgDatos, index, *LstCdgSeleccion); }
-void TFrmExporta::DisponerCampo(int index) { MoveCodeItem(*LstCdgSeleccion, index, *LstCdgDatos); }
-void TFrmExporta::SpdBttnAsociaUnoClick() { MoveMarked(*LstCdgDatos, *LstCdgSeleccion); }
-void TFrmExporta::SpdBttnAsociaTodoClick() { MoveAll(*LstCdgDatos, *LstCdgSeleccion); }
-void TFrmExporta::SpdBttnDisponerUnoClick() { MoveMarked(*LstCdgSeleccion, *LstCdgDatos); }
-void TFrmExporta::SpdBttnDisponerTodoClick() { MoveAll(*LstCdgSeleccion, *LstCdgDatos); }
+void TFrmExporta::SeleccionarCampo(int index)
+{
+    MoveCodeItem(*LstCdgDatos, index, *LstCdgSeleccion);
+}
+void TFrmExporta::DisponerCampo(int index)
+{
+    MoveCodeItem(*LstCdgSeleccion, index, *LstCdgDatos);
+}
+void TFrmExporta::SpdBttnAsociaUnoClick()
+{
+    MoveMarked(*LstCdgDatos, *LstCdgSeleccion);
+}
+void TFrmExporta::SpdBttnAsociaTodoClick()
+{
+    MoveAll(*LstCdgDatos, *LstCdgSeleccion);
+}
+void TFrmExporta::SpdBttnDisponerUnoClick()
+{
+    MoveMarked(*LstCdgSeleccion, *LstCdgDatos);
+}
+void TFrmExporta::SpdBttnDisponerTodoClick()
+{
+    MoveAll(*LstCdgSeleccion, *LstCdgDatos);
+}
 
 } // namespace tavrin

@@ -19,18 +19,16 @@ class TRemoteServer;
 /// Picks fields of `pQr`, generates, designs and stores reports; `pBoCreoReporte` tells whether one was stored.
 /// An empty `pStSQL` takes the statement of the dataset.
 TAVRIN_EXPORT void CrearReporteDinamico(QWidget *AppHandle, intptr_t Reservado, tavrin::TRemoteServer *pDCServidor,
-                                        int16_t pSmCodiEmpr, TavrinWideString pStNombProg,
-                                        TavrinWideString pStCodiUsua, TavrinWideString pStPassWord,
-                                        TavrinWideString pNombreForma, TavrinWideString pStTituloForma,
-                                        bool pBoUsuaAudi, tavrin::TDataSet *pQr, TavrinWideString pStSQL,
-                                        bool *pBoCreoReporte);
+                                        int16_t pSmCodiEmpr, TavrinWideString pStNombProg, TavrinWideString pStCodiUsua,
+                                        TavrinWideString pStPassWord, TavrinWideString pNombreForma,
+                                        TavrinWideString pStTituloForma, bool pBoUsuaAudi, tavrin::TDataSet *pQr,
+                                        TavrinWideString pStSQL, bool *pBoCreoReporte);
 
 /// Reopens stored report `pInRmt` of the program on the caller's current statement, to preview or design it.
 TAVRIN_EXPORT void AbrirReporteDinamico(QWidget *AppHandle, intptr_t Reservado, tavrin::TRemoteServer *pDCServidor,
-                                        int16_t pSmCodiEmpr, TavrinWideString pStNombProg,
-                                        TavrinWideString pStCodiUsua, TavrinWideString pStPassWord,
-                                        TavrinWideString pStTituloForma, int32_t pInRmt, tavrin::TDataSet *pQr,
-                                        TavrinWideString pStSQL);
+                                        int16_t pSmCodiEmpr, TavrinWideString pStNombProg, TavrinWideString pStCodiUsua,
+                                        TavrinWideString pStPassWord, TavrinWideString pStTituloForma, int32_t pInRmt,
+                                        tavrin::TDataSet *pQr, TavrinWideString pStSQL);
 
 /// Deletes catalogue rows the user marks; `pBoEliminoReporte` tells whether the user confirmed a deletion.
 TAVRIN_EXPORT void EliminarReporteDinamico(QWidget *AppHandle, intptr_t Reservado, tavrin::TRemoteServer *pDCServidor,

@@ -30,15 +30,16 @@ TFrmCampos *FrmCampos = nullptr;
 
 namespace {
 
-const QString CatalogueSql = QStringLiteral("SELECT *\r\nFROM GN_DREPO\r\nWHERE UPPER (FOR_DREP) = UPPER (:FORDREP)\r\n");
+const QString CatalogueSql =
+    QStringLiteral("SELECT *\r\nFROM GN_DREPO\r\nWHERE UPPER (FOR_DREP) = UPPER (:FORDREP)\r\n");
 const QString MaximumSql = QStringLiteral("SELECT MAX(RMT_DREP) AS MAXIMO FROM GN_DREPO WHERE FOR_DREP = :FORDREP ");
 const QString DefaultCompanySql = QStringLiteral(
     " SELECT COD_EMPR, INI_EMPR, NOM_EMPR, BMP_REPO, NIT_EMPR, PAI_EMPR  FROM GN_EMPRE  WHERE (EMP_DEFA='S')");
 const QString CompanySql = QStringLiteral("SELECT * FROM GN_EMPRE WHERE COD_EMPR = :PSM_COD_EMPR");
 const QString EmployeeSqlGenerating = QStringLiteral(
     "SELECT COD_EMPL, NOM_EMPL, APE_EMPL, COD_EMPR FROM BI_EMPLE WHERE COD_EMPR = :cod_empr and COD_EMPL = :cod_empl");
-const QString EmployeeSqlReopening =
-    QStringLiteral("SELECT COD_EMPL, NOM_EMPL, APE_EMPL FROM BI_EMPLE WHERE COD_EMPR = :cod_empr and COD_EMPL = :cod_empl");
+const QString EmployeeSqlReopening = QStringLiteral(
+    "SELECT COD_EMPL, NOM_EMPL, APE_EMPL FROM BI_EMPLE WHERE COD_EMPR = :cod_empr and COD_EMPL = :cod_empl");
 
 using ShowError = void(QWidget *, TavrinWideString, TavrinWideString, int, const std::exception *);
 
@@ -80,8 +81,7 @@ TField &Field(TDataSet &dataSet, const char *name)
     return dataSet.FieldByName(QString::fromLatin1(name));
 }
 
-ReportElement Element(ElementKind kind, const QString &name, QPointF at, const QString &family, double size,
-                      bool bold)
+ReportElement Element(ElementKind kind, const QString &name, QPointF at, const QString &family, double size, bool bold)
 {
     ReportElement element;
     element.kind = kind;
@@ -122,9 +122,10 @@ TFrmCampos::TFrmCampos(QWidget *parent)
     }
     auto *arrows = new QVBoxLayout;
     arrows->addStretch();
-    const std::pair<const char *, const char *> arrowTexts[] = {
-        {">", "Pasar los campos marcados"}, {">>", "Pasar todos los campos"},
-        {"<", "Devolver los campos marcados"}, {"<<", "Devolver todos los campos"}};
+    const std::pair<const char *, const char *> arrowTexts[] = {{">", "Pasar los campos marcados"},
+                                                                {">>", "Pasar todos los campos"},
+                                                                {"<", "Devolver los campos marcados"},
+                                                                {"<<", "Devolver todos los campos"}};
     QToolButton *arrowButtons[4];
     for (int i = 0; i < 4; ++i) {
         arrowButtons[i] = new QToolButton(this);
@@ -210,8 +211,8 @@ void TFrmCampos::AppException(const std::exception &error)
     SharedLibrary &library = ErrorLibrary();
     if (!library.Loaded() && !library.Load(QStringLiteral("Istrel.dll"))) {
         // The error that the library was to show is not lost: it goes out with the reason it could not be shown.
-        ShowMessageBox(QStringLiteral("No se ha sido posible cargar la librería de Errores: Istrel.dll.\n\n") +
-                           MessageOf(error),
+        ShowMessageBox(QStringLiteral("No se ha sido posible cargar la librería de Errores: Istrel.dll.\n\n")
+                           + MessageOf(error),
                        MessageKind::Error, unsigned(MessageButton::Ok), QStringLiteral("Reportes Dinámicos"), this);
         return;
     }
@@ -298,8 +299,7 @@ void TFrmCampos::CargarCampos()
         const QString name = field->FieldName().trimmed().toUpper();
         if (name == u"CAS_CONT")
             continue;
-        if (!gBoUsuaAudi &&
-            (name == u"COD_EMPR" || name == u"ACT_USUA" || name == u"ACT_HORA" || name == u"ACT_ESTA"))
+        if (!gBoUsuaAudi && (name == u"COD_EMPR" || name == u"ACT_USUA" || name == u"ACT_HORA" || name == u"ACT_ESTA"))
             continue;
         if (name == u"COD_EMPL")
             gStCodEmpl = field->FieldName();
@@ -355,10 +355,9 @@ void TFrmCampos::SpeedButton4Click()
         DisponerCampo(0);
 }
 
-void TFrmCampos::KDCrearReporteDinamico(TRemoteServer *server, int company, const QString &program,
-                                        const QString &user, const QString &password, const QString &formName,
-                                        const QString &title, bool auditor, TDataSet *dataSet, const QString &sql,
-                                        bool &created)
+void TFrmCampos::KDCrearReporteDinamico(TRemoteServer *server, int company, const QString &program, const QString &user,
+                                        const QString &password, const QString &formName, const QString &title,
+                                        bool auditor, TDataSet *dataSet, const QString &sql, bool &created)
 {
     created = false;
     gStCodiUsua = user;
@@ -447,12 +446,13 @@ void TFrmCampos::FormaQuickDesigner()
                 field->SetDisplayLabel(screen->DisplayLabel());
     }
     if (!gStCodEmpl.isEmpty() && !gStCodEmpr.isEmpty()) {
-        SClientDataSet &BSet = form.AddDataSet(QStringLiteral("QrEmple"), QStringLiteral("DtsPTemporal"),
-                                               EmployeeSqlGenerating);
+        SClientDataSet &BSet =
+            form.AddDataSet(QStringLiteral("QrEmple"), QStringLiteral("DtsPTemporal"), EmployeeSqlGenerating);
         DataSetDef &def = *form.QuickReport().FindDataSet(QStringLiteral("QrEmple"));
         def.masterSource = dataName;
         def.masterFields = def.indexFields = QStringLiteral("cod_empr;cod_empl");
-        def.params = {{QStringLiteral("cod_empr"), FieldType::SmallInt}, {QStringLiteral("cod_empl"), FieldType::Float}};
+        def.params = {{QStringLiteral("cod_empr"), FieldType::SmallInt},
+                      {QStringLiteral("cod_empl"), FieldType::Float}};
         BSet.ParamByName(QStringLiteral("cod_empr")).SetDataType(FieldType::SmallInt);
         BSet.ParamByName(QStringLiteral("cod_empl")).SetDataType(FieldType::Float);
     }
@@ -492,8 +492,8 @@ void TFrmCampos::FormaQuickDesigner()
     logo.dataSet = companyName;
     logo.field = QStringLiteral("bmp_repo");
     TBand.elements.push_back(logo);
-    ReportElement companyText = Element(ElementKind::DataField, QStringLiteral("NombreEmpresa"), {90, 15},
-                                        QStringLiteral("Arial"), 11, true);
+    ReportElement companyText =
+        Element(ElementKind::DataField, QStringLiteral("NombreEmpresa"), {90, 15}, QStringLiteral("Arial"), 11, true);
     companyText.dataSet = companyName;
     companyText.field = QStringLiteral("nom_empr");
     companyText.rect.setWidth(340);
@@ -502,8 +502,8 @@ void TFrmCampos::FormaQuickDesigner()
     nit.text = QStringLiteral("NIT:");
     nit.FitWidthToText();
     TBand.elements.push_back(nit);
-    ReportElement nitText = Element(ElementKind::DataField, QStringLiteral("NitEmpresa"), {470, 18},
-                                    QStringLiteral("Arial"), 8, true);
+    ReportElement nitText =
+        Element(ElementKind::DataField, QStringLiteral("NitEmpresa"), {470, 18}, QStringLiteral("Arial"), 8, true);
     nitText.dataSet = companyName;
     nitText.field = QStringLiteral("nit_empr");
     nitText.rect.setWidth(120);
@@ -519,7 +519,8 @@ void TFrmCampos::FormaQuickDesigner()
         label.text = QString::fromUtf8(caption);
         label.FitWidthToText();
         TBand.elements.push_back(label);
-        ReportElement value = Element(ElementKind::SystemField, QString(), {695, top}, QStringLiteral("Arial"), 7, false);
+        ReportElement value =
+            Element(ElementKind::SystemField, QString(), {695, top}, QStringLiteral("Arial"), 7, false);
         value.system = data;
         TBand.elements.push_back(value);
     }
@@ -529,12 +530,9 @@ void TFrmCampos::FormaQuickDesigner()
     FBand.name = QStringLiteral("PiePagina");
     FBand.height = 50;
     const std::tuple<double, const char *, QString> footer[] = {
-        {12, "", QStringLiteral("Tavrin:")},
-        {66, "LblProgr", QStringLiteral("Nombre Programa")},
-        {153, "", QStringLiteral("Usuario:")},
-        {214, "LblUsuario", gStCodiUsua},
-        {360, "", QStringLiteral("Formato Fecha:")},
-        {465, "", Formats().shortDateFormat},
+        {12, "", QStringLiteral("Tavrin:")},         {66, "LblProgr", QStringLiteral("Nombre Programa")},
+        {153, "", QStringLiteral("Usuario:")},       {214, "LblUsuario", gStCodiUsua},
+        {360, "", QStringLiteral("Formato Fecha:")}, {465, "", Formats().shortDateFormat},
         {617, "", QStringLiteral("Tessaryn")},
     };
     for (const auto &[left, elementName, caption] : footer) {
@@ -634,7 +632,8 @@ int TFrmCampos::MaximoForma(const QString &program)
 void TFrmCampos::GuardarReporte()
 {
     if (ShowMessageBox(QStringLiteral("Desea Guardar Este Diseño de Reporte?"), MessageKind::Confirmation,
-                       MessageButton::Yes | MessageButton::No, gStTituloForma, this) != MessageButton::Yes)
+                       MessageButton::Yes | MessageButton::No, gStTituloForma, this)
+        != MessageButton::Yes)
         return;
     FileChoice choice{QStringLiteral("Guardar Reporte"), QStringLiteral("QuickReport (*.QR2)"), QStringLiteral("QR2"),
                       true};
@@ -656,8 +655,8 @@ void TFrmCampos::GuardarReporte()
         OpenCatalogue();
         QrDRepo.Append();
         Field(QrDRepo, "ACT_USUA").SetAsString(gStCodiUsua);
-        Field(QrDRepo, "ACT_HORA").SetAsDateTime(
-            ToDateTime(QrDRepo.RemoteServer()->AppServer().Call(QStringLiteral("BuscarFechaServidor"))));
+        Field(QrDRepo, "ACT_HORA")
+            .SetAsDateTime(ToDateTime(QrDRepo.RemoteServer()->AppServer().Call(QStringLiteral("BuscarFechaServidor"))));
         Field(QrDRepo, "ACT_ESTA").SetAsString(QStringLiteral("A"));
         Field(QrDRepo, "FOR_DREP").SetAsString(gStNombProg);
         Field(QrDRepo, "RMT_DREP").SetAsInteger(number);
@@ -668,7 +667,7 @@ void TFrmCampos::GuardarReporte()
             [&refusal](TDataSet &, Refusal &refused, ReconcileAction &) { refusal = refused.message; });
         QrDRepo.Post();
     } catch (const std::exception &error) {
-            if (QrDRepo.Editing())
+        if (QrDRepo.Editing())
             QrDRepo.Cancel();
         throw Error(QStringLiteral("Error al guardar el Reporte Dinámico: ") + MessageOf(error));
     }
@@ -697,9 +696,9 @@ void TFrmCampos::BitBtnGuardarClick()
     GuardarReporte();
 }
 
-void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, const QString &program,
-                                        const QString &user, const QString &password, const QString &title, int number,
-                                        TDataSet *dataSet, const QString &sql)
+void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, const QString &program, const QString &user,
+                                        const QString &password, const QString &title, int number, TDataSet *dataSet,
+                                        const QString &sql)
 {
     gStForma = title;
     if (dataSet)
@@ -777,8 +776,8 @@ void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, cons
         }
     if (SClientDataSet *companyData = form.FindDataSet(QStringLiteral("QrEmpre")))
         OpenCompany(*companyData);
-    for (const auto &[name, caption] : {std::pair{QStringLiteral("LblUsuario"), gStCodiUsua},
-                                        std::pair{QStringLiteral("LblProgr"), gStNombProg}})
+    for (const auto &[name, caption] :
+         {std::pair{QStringLiteral("LblUsuario"), gStCodiUsua}, std::pair{QStringLiteral("LblProgr"), gStNombProg}})
         if (ReportElement *label = form.QuickReport().FindElement(name)) {
             label->text = caption;
             if (label->autoSize)

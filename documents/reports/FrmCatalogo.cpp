@@ -93,7 +93,8 @@ void TFrmEliminar::BitBtn1Click()
 {
     if (ShowMessageBox(QStringLiteral("Esta Seguro Desea Eliminar los Reportes Dinámicos Seleccionados?"),
                        MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, FrmCampos->gStTituloForma,
-                       this) != MessageButton::Yes)
+                       this)
+        != MessageButton::Yes)
         return;
     SClientDataSet &catalogue = FrmCampos->QrDRepo;
     std::vector<Bookmark> marked;
@@ -184,7 +185,8 @@ void TFrmEditar::BitBtnAceptarClick()
         return;
     if (ShowMessageBox(QStringLiteral("Esta Seguro Desea Cambiar la Información del Reporte Dinámico."),
                        MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, FrmCampos->gStTituloForma,
-                       this) == MessageButton::Yes) {
+                       this)
+        == MessageButton::Yes) {
         if (EdtNomRepo->text().trimmed().isEmpty())
             throw Error(QStringLiteral("Nuevo Nombre del Reporte Inválido."));
         if (EdtRutRepo->text().trimmed().isEmpty())

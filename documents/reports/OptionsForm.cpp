@@ -35,10 +35,10 @@ protected:
             return QObject::eventFilter(watched, event);
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-            key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-            key->key() == Qt::Key_Escape)
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
+            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->key() == Qt::Key_Escape)
             return false;
         if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9')
             return false;
@@ -156,16 +156,16 @@ TOptionsForm::TOptionsForm(ReportDefinition &report, ReportDesigner &designer, Q
 void TOptionsForm::BandnameFontButtonClick()
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fontDialogFont, this, QStringLiteral("Fuente"),
-                                              QFontDialog::DontUseNativeDialog);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, fontDialogFont, this, QStringLiteral("Fuente"), QFontDialog::DontUseNativeDialog);
     if (ok)
         fontDialogFont = chosen;
 }
 
 void TOptionsForm::BitBtn7Click()
 {
-    const QColor chosen = QColorDialog::getColor(FrameColor, this, QStringLiteral("Color"),
-                                                 QColorDialog::DontUseNativeDialog);
+    const QColor chosen =
+        QColorDialog::getColor(FrameColor, this, QStringLiteral("Color"), QColorDialog::DontUseNativeDialog);
     if (chosen.isValid())
         FrameColor = chosen;
 }

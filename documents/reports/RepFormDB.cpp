@@ -232,11 +232,14 @@ void TRepFormDB::BuildMenus()
             QAction *action = m->addAction(QString::fromUtf8(text));
             actions_.emplace(key + u' ' + Plain(QString::fromUtf8(text)), action);
             const Alignment chosen = alignment;
-            connect(action, &QAction::triggered, this, [this, chosen] { Guarded([&] { QRepDesigner1->Align(chosen); }); });
+            connect(action, &QAction::triggered, this,
+                    [this, chosen] { Guarded([&] { QRepDesigner1->Align(chosen); }); });
         }
     };
     sub(QStringLiteral("&Alinear"), QStringLiteral("Alinear"),
-        {{"&Izquierda", Alignment::Left}, {"&Derecha", Alignment::Right}, {"&Arriba", Alignment::Top},
+        {{"&Izquierda", Alignment::Left},
+         {"&Derecha", Alignment::Right},
+         {"&Arriba", Alignment::Top},
          {"&Abajo", Alignment::Bottom}});
     sub(QStringLiteral("&Centrar elementos"), QStringLiteral("Centrar elementos"),
         {{"&Horizontal", Alignment::CenterHorizontally}, {"&Vertical", Alignment::CenterVertically}});
@@ -249,8 +252,7 @@ void TRepFormDB::BuildMenus()
     item(edit, QStringLiteral("Traer al frente"), [this] { QRepDesigner1->BringToFront(); });
 
     QMenu *view = menu(QStringLiteral("&Ver"));
-    for (const auto &[caption, handler] :
-         std::initializer_list<std::pair<const char *, void (TRepFormDB::*)()>>{
+    for (const auto &[caption, handler] : std::initializer_list<std::pair<const char *, void (TRepFormDB::*)()>>{
              {"Barra de herramientas", &TRepFormDB::Toolbar1Click},
              {"Barra de fuentes", &TRepFormDB::Fonttoolbar1Click},
              {"Barra de elementos", &TRepFormDB::Elementtoolbar1Click},
@@ -283,7 +285,8 @@ void TRepFormDB::BuildMenus()
 
     QMenu *help = menu(QStringLiteral("&Ayuda"));
     actions_[QStringLiteral("Ayuda Ayuda")] = help->addAction(QStringLiteral("&Ayuda"));
-    connect(actions_[QStringLiteral("Ayuda Ayuda")], &QAction::triggered, this, [this] { Guarded([this] { Help1Click(); }); });
+    connect(actions_[QStringLiteral("Ayuda Ayuda")], &QAction::triggered, this,
+            [this] { Guarded([this] { Help1Click(); }); });
     help->addSeparator();
     actions_[QStringLiteral("Información")] = help->addAction(QStringLiteral("Información"));
 }
@@ -300,14 +303,16 @@ void TRepFormDB::BuildToolbar(QWidget *panel)
     };
     button(QStringLiteral("Imprimir"), QStringLiteral("Imprimir reporte"), [this] { PrintSpeedButtonClick(); });
     button(QStringLiteral("Vista"), QStringLiteral("Presentación Preliminar"), [this] { PreviewSpeedButtonClick(); });
-    button(QStringLiteral("Atrás"), QStringLiteral("Enviar elemento hacia atrás"), [this] { QRepDesigner1->SendToBack(); });
+    button(QStringLiteral("Atrás"), QStringLiteral("Enviar elemento hacia atrás"),
+           [this] { QRepDesigner1->SendToBack(); });
     button(QStringLiteral("Grabar"), QStringLiteral("Grabar reporte actual"), [this] { SaveSpeedButtonClick(); });
     button(QStringLiteral("Abrir"), QStringLiteral("Abrir un reporte"), [this] { LoadSpeedButtonClick(); });
     button(QStringLiteral("Nuevo"), QStringLiteral("Crear un nuevo reporte"), [this] { NewMIClick(); });
     button(QStringLiteral("Cortar"), QStringLiteral("Cortar al portapapeles"), [this] { QRepDesigner1->Cut(); });
     button(QStringLiteral("Copiar"), QStringLiteral("Copiar al portapapeles"), [this] { QRepDesigner1->Copy(); });
     button(QStringLiteral("Pegar"), QStringLiteral("Pegar desde el portapapeles"), [this] { QRepDesigner1->Paste(); });
-    button(QStringLiteral("Frente"), QStringLiteral("Traer elemento al frente"), [this] { QRepDesigner1->BringToFront(); });
+    button(QStringLiteral("Frente"), QStringLiteral("Traer elemento al frente"),
+           [this] { QRepDesigner1->BringToFront(); });
     bar->addSeparator();
     const std::tuple<const char *, const char *, Alignment> alignments[] = {
         {"Izq.", "Alinear bordes izquierdos", Alignment::Left},
@@ -401,8 +406,9 @@ void TRepFormDB::BuildPropertyBar(QWidget *panel)
     connect(BoldSpeedButton, &QToolButton::clicked, this, [this](bool on) { QRepDesigner1->SetBold(on); });
     connect(ItalicSpeedButton, &QToolButton::clicked, this, [this](bool on) { QRepDesigner1->SetItalic(on); });
     connect(UnderlineSpeedButton, &QToolButton::clicked, this, [this](bool on) { QRepDesigner1->SetUnderline(on); });
-    const std::pair<QToolButton *, Qt::Alignment> alignments[] = {
-        {TextLeftAlignButton, Qt::AlignLeft}, {TextCenterAlignButton, Qt::AlignHCenter}, {TextRightAlignButton, Qt::AlignRight}};
+    const std::pair<QToolButton *, Qt::Alignment> alignments[] = {{TextLeftAlignButton, Qt::AlignLeft},
+                                                                  {TextCenterAlignButton, Qt::AlignHCenter},
+                                                                  {TextRightAlignButton, Qt::AlignRight}};
     for (const auto &[button, alignment] : alignments) {
         const Qt::Alignment chosen = alignment;
         QToolButton *self = button;
@@ -473,9 +479,8 @@ void TRepFormDB::BuildElementBar(QWidget *panel)
         elementButtons_[state] = button;
         const DesignState chosen = state;
         // Shift held while pressing keeps inserting elements of the kind, one a click.
-        connect(button, &QToolButton::pressed, this, [this] {
-            QRepDesigner1->addMultipleElements = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-        });
+        connect(button, &QToolButton::pressed, this,
+                [this] { QRepDesigner1->addMultipleElements = QApplication::keyboardModifiers() & Qt::ShiftModifier; });
         connect(button, &QToolButton::clicked, this, [this, chosen] { SetDesignState(chosen); });
         if (state == DesignState::Chart) {
             TeechartSpeedButton = button;
@@ -684,13 +689,14 @@ void TRepFormDB::Preview()
 {
     PreviewOptions options;
     options.pdfTitle = report_.title;
-    ShowPreview(prepared_, options, this,
-                [this](const PageSetup &setup) {
-                    report_.page = setup;
-                    QRepDesigner1->Rebuild();
-                    return PrepareReport(report_, Context());
-                },
-                report_.page);
+    ShowPreview(
+        prepared_, options, this,
+        [this](const PageSetup &setup) {
+            report_.page = setup;
+            QRepDesigner1->Rebuild();
+            return PrepareReport(report_, Context());
+        },
+        report_.page);
 }
 
 void TRepFormDB::Print()
@@ -707,8 +713,9 @@ bool TRepFormDB::ConfirmDiscard()
 {
     if (!QRepDesigner1->HasChanged())
         return true;
-    return ShowMessageBox(QStringLiteral("Usted no ha grabado el reporte actual! Continuar ?"), MessageKind::Confirmation,
-                          MessageButton::Ok | MessageButton::Cancel, windowTitle(), this) == MessageButton::Ok;
+    return ShowMessageBox(QStringLiteral("Usted no ha grabado el reporte actual! Continuar ?"),
+                          MessageKind::Confirmation, MessageButton::Ok | MessageButton::Cancel, windowTitle(), this)
+           == MessageButton::Ok;
 }
 
 void TRepFormDB::NewMIClick()
@@ -741,8 +748,8 @@ void TRepFormDB::LoadSpeedButtonClick()
 {
     if (!ConfirmDiscard())
         return;
-    FileChoice choice{QStringLiteral("Abrir un reporte"), QStringLiteral("Reportdateien (*.QR2)"), QStringLiteral("QR2"),
-                      false};
+    FileChoice choice{QStringLiteral("Abrir un reporte"), QStringLiteral("Reportdateien (*.QR2)"),
+                      QStringLiteral("QR2"), false};
     choice.folder = openFolder;
     choice.fileName = openFileName;
     choice.history = OpenFileHistory;
@@ -887,7 +894,8 @@ void TRepFormDB::FrameSpeedButtonClick()
 {
     const std::vector<ElementRef> selection = QRepDesigner1->Selection();
     if (!selection.empty()) {
-        ElementFrame frame = report_.bands[size_t(selection.front().band)].elements[size_t(selection.front().element)].frame;
+        ElementFrame frame =
+            report_.bands[size_t(selection.front().band)].elements[size_t(selection.front().element)].frame;
         if (!EditFrame(this, frame))
             return;
         for (const ElementRef &ref : selection)
@@ -1031,7 +1039,7 @@ void TRepFormDB::QRepDesigner1SelectionChanged()
     if (element) {
         if (element->IsText()) {
             const Qt::Alignment horizontal = element->alignment & Qt::AlignHorizontal_Mask;
-            (horizontal & Qt::AlignHCenter  ? TextCenterAlignButton
+            (horizontal & Qt::AlignHCenter ? TextCenterAlignButton
              : horizontal & Qt::AlignRight ? TextRightAlignButton
                                            : TextLeftAlignButton)
                 ->setChecked(true);
@@ -1056,8 +1064,9 @@ void TRepFormDB::QRepDesigner1SelectionChanged()
             break;
         case ElementKind::DataField:
         case ElementKind::DataImage: {
-            TypeLabel->setText(element->kind == ElementKind::DataField ? QStringLiteral("Campo de datos")
-                                                                       : QStringLiteral("Imagen desde un campo de datos"));
+            TypeLabel->setText(element->kind == ElementKind::DataField
+                                   ? QStringLiteral("Campo de datos")
+                                   : QStringLiteral("Imagen desde un campo de datos"));
             RefreshFields();
             QStringList labels;
             int current = 0;
@@ -1196,8 +1205,8 @@ void TRepFormDB::AllComboBoxChange()
         case ElementKind::DataImage:
             // Each field whose label matches is taken in turn, so the last of them wins.
             for (const DesignerField &field : fieldCache_)
-                if (field.dataSet.compare(element->dataSet, Qt::CaseInsensitive) == 0 &&
-                    field.label == AllComboBox->currentText())
+                if (field.dataSet.compare(element->dataSet, Qt::CaseInsensitive) == 0
+                    && field.label == AllComboBox->currentText())
                     element->field = field.name;
             break;
         case ElementKind::Shape: {

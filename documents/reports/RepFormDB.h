@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/Layout.h"
 #include "platform/data/Provider.h"
+#include "platform/report/Layout.h"
 #include "platform/report/ReportDesigner.h"
 
 #include <QDialog>

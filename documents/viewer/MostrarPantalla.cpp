@@ -63,8 +63,9 @@ TFrmManRepo::TFrmManRepo(TFrmReportes &holder, QWidget *parent) : QDialog(parent
 
 void TFrmManRepo::SpeedButton1Click()
 {
-    const QString path = ChooseFile(this, {QStringLiteral("Cargar Reporte"), QStringLiteral("Archivos QuickReport (*.QRP)"),
-                                           QStringLiteral("QRP"), false});
+    const QString path =
+        ChooseFile(this, {QStringLiteral("Cargar Reporte"), QStringLiteral("Archivos QuickReport (*.QRP)"),
+                          QStringLiteral("QRP"), false});
     if (path.isEmpty())
         return;
     EdtArcReporte->setText(path);
@@ -75,8 +76,8 @@ void TFrmManRepo::SpeedButton1Click()
         EdtArcReporte->clear();
         holder_.pages = PreparedReport{};
         throw FileError(
-            QStringLiteral("No Fue Posible Cargar Este Reporte.Existen Inconsistencias en el Formato del Reporte!!") +
-            MessageOf(error));
+            QStringLiteral("No Fue Posible Cargar Este Reporte.Existen Inconsistencias en el Formato del Reporte!!")
+            + MessageOf(error));
     }
 }
 

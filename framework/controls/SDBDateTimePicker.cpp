@@ -162,8 +162,11 @@ void SDateTimePickerBase::CopyDateParts()
     if (!dataSet || !dataSet->Editing())
         return;
     const QDate date = PickerDateTime().Date();
-    const struct { const QString &name; const char *property; int value; } parts[] = {
-        {dia_, "SDia", date.day()}, {mes_, "SMes", date.month()}, {ano_, "SAno", date.year()}};
+    const struct {
+        const QString &name;
+        const char *property;
+        int value;
+    } parts[] = {{dia_, "SDia", date.day()}, {mes_, "SMes", date.month()}, {ano_, "SAno", date.year()}};
     for (const auto &[name, property, value] : parts) {
         if (name.isEmpty())
             continue;
@@ -370,7 +373,8 @@ bool SDBDateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
     // A calendar closed without a choice leaves an empty box empty.
     if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() && null_)
-        QMetaObject::invokeMethod(this, [this] { ApplyDisplay(null_); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyDisplay(null_); }, Qt::QueuedConnection);
     return SDateTimePickerBase::eventFilter(watched, event);
 }
 
@@ -406,7 +410,8 @@ void SDBDateTimePickerHora::ShowValue(const TField *field)
         } else {
             // The number AAAAMMDD gives the date, and the time of day stays as the picker has it.
             const DateTime day = USDBDateTimePickerHora::IntToDateTime(std::llround(field->AsFloat()));
-            SetSDateValue(DateTime::FromMilliseconds(day.Milliseconds() + PickerDateTime().TimePart().Milliseconds()).Serial());
+            SetSDateValue(
+                DateTime::FromMilliseconds(day.Milliseconds() + PickerDateTime().TimePart().Milliseconds()).Serial());
         }
     } catch (const std::exception &) {
         SetSDateValue(DateTime::Today().Serial() + PickerDateTime().TimePart().Serial());

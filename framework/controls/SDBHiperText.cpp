@@ -71,8 +71,8 @@ bool SDBHiperText::FieldsExist(const QStringList &fields) const
 {
     for (const QString &name : fields) {
         if (!dataSet_->FindField(name)) {
-            ShowMessageBox(QStringLiteral("El campo \"%1\" no existe en el SDataSet.").arg(name), MessageKind::Information,
-                unsigned(MessageButton::Ok));
+            ShowMessageBox(QStringLiteral("El campo \"%1\" no existe en el SDataSet.").arg(name),
+                           MessageKind::Information, unsigned(MessageButton::Ok));
             return false;
         }
     }
@@ -87,7 +87,7 @@ void SDBHiperText::SetSFields(const QStringList &fields)
     }
     if (!dataSet_) {
         ShowMessageBox(QStringLiteral("No se ha especificado la propiedad \"SDataSet\"."), MessageKind::Information,
-            unsigned(MessageButton::Ok));
+                       unsigned(MessageButton::Ok));
         return;
     }
     if (!FieldsExist(fields))
@@ -102,7 +102,7 @@ void SDBHiperText::SetSFieldsDes(const QStringList &fields)
     if (!FormLoading::Active() && fieldsDes_.size() != fields_.size())
         ShowMessageBox(QStringLiteral("La cantidad de campos origen(SFields) debe ser igual a la cantidad de campos "
                                       "destino(SFieldsDes)."),
-            MessageKind::Warning, unsigned(MessageButton::Ok));
+                       MessageKind::Warning, unsigned(MessageButton::Ok));
 }
 
 QString SDBHiperText::Filter() const
@@ -115,8 +115,9 @@ QString SDBHiperText::Filter() const
         const FieldType type = field.DataType();
         if (IsTextType(type) || IsDateTimeType(type)) {
             QString value = field.AsString();
-            terms.append(field.IsNull() ? column + QStringLiteral("=' '")
-                                        : column + QStringLiteral("='") + value.replace(u'\'', QStringLiteral("''")) + u'\'');
+            terms.append(field.IsNull()
+                             ? column + QStringLiteral("=' '")
+                             : column + QStringLiteral("='") + value.replace(u'\'', QStringLiteral("''")) + u'\'');
         } else if (IsNumberType(type)) {
             terms.append(column + u'=' + (field.IsNull() ? QStringLiteral("0") : field.AsString()));
         }
@@ -174,8 +175,9 @@ void SDBHiperText::Link()
             Refuse(QStringLiteral("El CLID del programa \"%1\" esta vacío.").arg(linkProgram_));
     }
     const QString filter = dataSet_ ? Filter() : QString();
-    const QString address = u'"' + QStringLiteral("http://") + webServer_ + QStringLiteral("/nolvocgi/sgngener.dll/opcion1?")
-        + linkProgram_ + u'&' + clid + u'&' + url + u'&' + name + u'&' + parametros_ + u'&' + filter + u'"';
+    const QString address = u'"' + QStringLiteral("http://") + webServer_
+                            + QStringLiteral("/nolvocgi/sgngener.dll/opcion1?") + linkProgram_ + u'&' + clid + u'&'
+                            + url + u'&' + name + u'&' + parametros_ + u'&' + filter + u'"';
     USSegur::EjecutarUrl(address, browser_, nullptr);
 }
 

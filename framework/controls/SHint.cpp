@@ -52,8 +52,9 @@ void SHint::GetHint()
             while (!seen.contains(parent) && read(parent)) {
                 seen.insert(parent);
                 lines.prepend(Capitalised(tree.FieldByName(QStringLiteral("NAR_NOMB")).AsString(), 255)
-                    + QStringLiteral(": ") + tree.FieldByName(QStringLiteral("ARB_CODI")).AsString()
-                    + QStringLiteral(" - ") + Capitalised(tree.FieldByName(QStringLiteral("ARB_NOMB")).AsString()));
+                              + QStringLiteral(": ") + tree.FieldByName(QStringLiteral("ARB_CODI")).AsString()
+                              + QStringLiteral(" - ")
+                              + Capitalised(tree.FieldByName(QStringLiteral("ARB_NOMB")).AsString()));
                 parent = tree.FieldByName(QStringLiteral("ARB_PADR")).AsString();
             }
         }

@@ -53,7 +53,8 @@ void Start(const QString &program, const QStringList &arguments)
 QString EncriptaClave(QStringView text)
 {
     if (text.size() > ScramblerLimit)
-        throw ConversionError(QStringLiteral("No se puede encriptar un texto de más de %1 caracteres.").arg(ScramblerLimit));
+        throw ConversionError(
+            QStringLiteral("No se puede encriptar un texto de más de %1 caracteres.").arg(ScramblerLimit));
     const qsizetype count = text.size();
     QList<int> places(count);
     qsizetype front = 0;

@@ -48,8 +48,8 @@ void SDCOMConnection::SetConnected(bool connected)
         throw;
     } catch (const Error &error) {
         const QChar cr(13);
-        QString message = QStringLiteral("SDCOM ") + objectName() + QStringLiteral(". Non successful connection Server!") +
-                          cr + cr;
+        QString message =
+            QStringLiteral("SDCOM ") + objectName() + QStringLiteral(". Non successful connection Server!") + cr + cr;
         message += IsBlank(ComputerName()) ? QStringLiteral("ComputerName: LocalMachine")
                                            : QStringLiteral("ComputerName: ") + ComputerName();
         message += cr + QStringLiteral("Server Name: ") + ServerName() + cr + cr;

@@ -25,9 +25,9 @@ void CheckClientFragment(const QString &text, const QString &what)
 /// Whether the statement names the table as a whole word, in any case.
 bool NamesTable(const QString &statement, const QString &table)
 {
-    const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9_$#.])%1($|[^A-Za-z0-9_$#])")
-                                      .arg(QRegularExpression::escape(table)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression word(
+        QStringLiteral("(^|[^A-Za-z0-9_$#.])%1($|[^A-Za-z0-9_$#])").arg(QRegularExpression::escape(table)),
+        QRegularExpression::CaseInsensitiveOption);
     return word.match(statement).hasMatch();
 }
 
@@ -76,9 +76,9 @@ void SProvider::ApplyFilters(SQuery &query, const TaggedRequest &request)
         query.SetSortCriteria(request.sortCriteria);
     }
     if (query.SMainTable() != request.mainTable) {
-        if (!request.mainTable.isEmpty() && !IsIdentifier(request.mainTable) &&
-            !(request.mainTable.count(u'.') == 1 && IsIdentifier(request.mainTable.section(u'.', 0, 0)) &&
-              IsIdentifier(request.mainTable.section(u'.', 1))))
+        if (!request.mainTable.isEmpty() && !IsIdentifier(request.mainTable)
+            && !(request.mainTable.count(u'.') == 1 && IsIdentifier(request.mainTable.section(u'.', 0, 0))
+                 && IsIdentifier(request.mainTable.section(u'.', 1))))
             throw DatabaseError(QStringLiteral("«%1» no es un nombre de tabla válido").arg(request.mainTable));
         query.SetSMainTable(request.mainTable);
     }
@@ -153,8 +153,8 @@ SProvider::AuditTexts SProvider::AuditOf(const DeltaRecord &delta)
         case UpdateKind::Modify:
             if (IsEmpty(now))
                 break;
-            texts.changes += field.DisplayName() + u'=' + (HasValue(old) ? TextOf(old) : QString()) + u'|' +
-                             (HasValue(now) ? TextOf(now) + u'|' : QStringLiteral("|\t"));
+            texts.changes += field.DisplayName() + u'=' + (HasValue(old) ? TextOf(old) : QString()) + u'|'
+                             + (HasValue(now) ? TextOf(now) + u'|' : QStringLiteral("|\t"));
             break;
         case UpdateKind::Insert:
             texts.changes += field.DisplayName() + u'=' + (HasValue(now) ? TextOf(now) : QString()) + u'|';
@@ -192,8 +192,8 @@ std::vector<ChangeResult> SProvider::ApplyUpdates(const Delta &delta, int maxErr
     std::vector<PendingEntry> entries;
     entries.swap(pending_);
     for (const PendingEntry &entry : entries) {
-        if (entry.position < 0 || entry.position >= int(results.size()) ||
-            results[entry.position].outcome != ChangeResult::Outcome::Applied)
+        if (entry.position < 0 || entry.position >= int(results.size())
+            || results[entry.position].outcome != ChangeResult::Outcome::Applied)
             continue;
         LogAuditoria(logServer_, logDatabase_, logUser_, logPassword_, entry.texts.kind, entry.user, clientAddress_,
                      clientMachine_, programName_, entry.table, entry.texts.keys, entry.texts.changes);

@@ -78,8 +78,7 @@ bool SQuery::HasCompanyField()
         return IndexOfField(FieldDefs(), u"EMP_CODI") >= 0;
     // Ask the database for the statement's columns, without its rows.
     TDbConnection &connection = OpenConnection();
-    const RowSet columns =
-        connection.Select("SELECT * FROM (" + SQLText() + ") tavrin_columns WHERE 1 = 0", Params());
+    const RowSet columns = connection.Select("SELECT * FROM (" + SQLText() + ") tavrin_columns WHERE 1 = 0", Params());
     return IndexOfField(columns.Fields(), u"EMP_CODI") >= 0;
 }
 
@@ -116,9 +115,10 @@ bool SQuery::DecideToLog() const
 void SQuery::QueueStatement(DateTime start, DateTime end)
 {
     TDbConnection *connection = Connection();
-    LogSentencias(logServer_, logDatabase_, logUser_, logPassword_, connection ? connection->ConnectionName() : QString(),
-                  user_, connection ? connection->Param("User_Name") : QString(), clientAddress_, clientMachine_,
-                  programName_, objectName(), start, end, StringsToStr(SQL()), ParamsToString(Params()));
+    LogSentencias(logServer_, logDatabase_, logUser_, logPassword_,
+                  connection ? connection->ConnectionName() : QString(), user_,
+                  connection ? connection->Param("User_Name") : QString(), clientAddress_, clientMachine_, programName_,
+                  objectName(), start, end, StringsToStr(SQL()), ParamsToString(Params()));
 }
 
 void SQuery::ShowDebug(const QString &title)

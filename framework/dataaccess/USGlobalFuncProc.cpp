@@ -179,7 +179,8 @@ void Queue(const char *prefix, Entry entry, const char *source, Write write)
                 TSLogSentencias log;
                 write(entry, log);
             } catch (const std::exception &error) {
-                ReportEvent(QString::fromLatin1(source), EventKind::Information, "Error en LogSentencias: " + MessageOf(error));
+                ReportEvent(QString::fromLatin1(source), EventKind::Information,
+                            "Error en LogSentencias: " + MessageOf(error));
             }
         });
     } catch (const std::exception &error) {
@@ -195,9 +196,9 @@ void LogSentencias(const QString &Servidor_bd, const QString &Nombre_bd, const Q
                    const QString &Componente, DateTime Fecha_i, DateTime Fecha_f, const QString &SentenciaSQL,
                    const QString &ParametrosSQL)
 {
-    TParametrosLogSentencias entry{Servidor_bd, Nombre_bd, Usuario_bd,     Clave_bd, Alias,
-                                   Usuario_s,   Usuario_b, IPcliente,      MaquinaCliente, Programa,
-                                   Componente,  Fecha_i,   Fecha_f,        SentenciaSQL,   ParametrosSQL};
+    TParametrosLogSentencias entry{Servidor_bd, Nombre_bd, Usuario_bd, Clave_bd,       Alias,
+                                   Usuario_s,   Usuario_b, IPcliente,  MaquinaCliente, Programa,
+                                   Componente,  Fecha_i,   Fecha_f,    SentenciaSQL,   ParametrosSQL};
     Queue("USGlobalFuncProc.LogSentencias: ", std::move(entry), "NOLVO ERP LogSentenciasHilo",
           [](const TParametrosLogSentencias &values, TSLogSentencias &log) {
               log.Servidor_bd = values.Servidor_bd;
@@ -251,8 +252,7 @@ bool WaitForLogWorkers(int milliseconds)
 
 void LogChangeUser(const QString &text)
 {
-    const QString path =
-        LocalPath("C:\\CambioUsuario" + FormatDateTime(u"yyyymmddhh", DateTime::Now()) + ".txt");
+    const QString path = LocalPath("C:\\CambioUsuario" + FormatDateTime(u"yyyymmddhh", DateTime::Now()) + ".txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;

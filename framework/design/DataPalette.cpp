@@ -48,9 +48,9 @@ PaletteEntry Query(const QString &page)
 template <typename Control>
 PaletteEntry Control_(const char *name, const char *header)
 {
-    PaletteEntry entry = VisualEntry<Control>(dataControlsPage, QString::fromLatin1(name),
-                                              QStringLiteral("framework/controls/") + QString::fromLatin1(header),
-                                              Picture(name));
+    PaletteEntry entry =
+        VisualEntry<Control>(dataControlsPage, QString::fromLatin1(name),
+                             QStringLiteral("framework/controls/") + QString::fromLatin1(header), Picture(name));
     entry.fieldProperties = {QStringLiteral("DataField")};
     return entry;
 }
@@ -65,7 +65,10 @@ Palette DataAccessPalette()
 Palette DataConnectionPalette()
 {
     const QString &page = dataConnectionPage;
-    return {Database(page), Query(page), Provider(page), Connection(page),
+    return {Database(page),
+            Query(page),
+            Provider(page),
+            Connection(page),
             ComponentEntry<SClientDataSet, icon::SClientDataSet>(page, QStringLiteral("SClientDataSet"), icons,
                                                                  Picture("SClientDataSet")),
             ComponentEntry<SDataSource, icon::SDataSource>(page, QStringLiteral("SDataSource"), icons,
@@ -74,10 +77,12 @@ Palette DataConnectionPalette()
 
 Palette DataControlsPalette()
 {
-    return {Control_<SDBEdit>("SDBEdit", "SDBEdit.h"), Control_<SDBComboBox>("SDBComboBox", "SDBComboBox.h"),
+    return {Control_<SDBEdit>("SDBEdit", "SDBEdit.h"),
+            Control_<SDBComboBox>("SDBComboBox", "SDBComboBox.h"),
             Control_<SDBLookupComboBox>("SDBLookupComboBox", "SDBLookupComboBox.h"),
             Control_<SDBDateTimePicker>("SDBDateTimePicker", "SDBDateTimePicker.h"),
-            Control_<SDBCheckBox>("SDBCheckBox", "SDBControls.h"), Control_<SDBMemo>("SDBMemo", "SDBControls.h")};
+            Control_<SDBCheckBox>("SDBCheckBox", "SDBControls.h"),
+            Control_<SDBMemo>("SDBMemo", "SDBControls.h")};
 }
 
 } // namespace tavrin

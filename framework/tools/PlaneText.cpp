@@ -223,9 +223,10 @@ void TPlaneText::ReadLine()
             break;
         }
         if (line.size() >= MaxLineLength)
-            throw FileError(QStringLiteral("El archivo \"%1\" tiene una línea de más de %2 bytes, que no es un registro.")
-                                .arg(fileName_)
-                                .arg(MaxLineLength));
+            throw FileError(
+                QStringLiteral("El archivo \"%1\" tiene una línea de más de %2 bytes, que no es un registro.")
+                    .arg(fileName_)
+                    .arg(MaxLineLength));
         line.append(byte);
     }
     position_ = file_->pos();
@@ -281,9 +282,10 @@ void TPlaneText::Post()
             OnErrorSizeField(*this, value, field.FieldName());
         for (const QChar character : std::as_const(value)) {
             if (character.unicode() > 255)
-                throw Error(QStringLiteral("El campo %1 tiene el carácter \"%2\", que no cabe en un archivo plano de un "
-                                           "byte por carácter; el registro no se escribió.")
-                                .arg(field.FieldName(), QString(character)));
+                throw Error(
+                    QStringLiteral("El campo %1 tiene el carácter \"%2\", que no cabe en un archivo plano de un "
+                                   "byte por carácter; el registro no se escribió.")
+                        .arg(field.FieldName(), QString(character)));
         }
         parts.append(value);
     }
@@ -294,9 +296,10 @@ void TPlaneText::Post()
     OnBeforePost(*this, line);
     for (const QChar character : std::as_const(line)) {
         if (character.unicode() > 255)
-            throw Error(QStringLiteral("El registro tiene el carácter \"%1\", que no cabe en un archivo plano de un byte "
-                                       "por carácter; no se escribió.")
-                            .arg(QString(character)));
+            throw Error(
+                QStringLiteral("El registro tiene el carácter \"%1\", que no cabe en un archivo plano de un byte "
+                               "por carácter; no se escribió.")
+                    .arg(QString(character)));
     }
     const QByteArray bytes = line.toLatin1();
     // A record is written whole or not at all: a short write is cut off again.

@@ -135,11 +135,12 @@ void TRequestDialog::BuildControls()
     for (qsizetype index = 0; index < names_.size(); ++index) {
         const QString name = names_[index];
         if (index >= titles_.size()) {
-            ShowMessageBox(QStringLiteral("Error inexperado! El mensaje es\r\rFalta el título del valor %1.")
-                               .arg(BareName(name)),
+            ShowMessageBox(
+                QStringLiteral("Error inexperado! El mensaje es\r\rFalta el título del valor %1.").arg(BareName(name)),
                 MessageKind::Error, unsigned(MessageButton::Yes));
             cancelled_ = true;
-            QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { reject(); }, Qt::QueuedConnection);
             return;
         }
         auto *caption = new QLabel(titles_[index], panel_);

@@ -103,7 +103,8 @@ void SRecentMenu::setRecent()
             try {
                 Add_Reg(RecentKey);
             } catch (const std::exception &) {
-                throw Error(QStringLiteral("Error SRecentMenu.setRecent: No es posible modificar el registro del sistema."));
+                throw Error(
+                    QStringLiteral("Error SRecentMenu.setRecent: No es posible modificar el registro del sistema."));
             }
         }
         DelRecent();

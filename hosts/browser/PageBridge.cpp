@@ -1,8 +1,8 @@
 #include "hosts/browser/PageBridge.h"
 
 #include "hosts/browser/PageView.h"
-#include "plugin/SenvoraPluginAcx.h"
 #include "platform/core/Errors.h"
+#include "plugin/SenvoraPluginAcx.h"
 
 namespace tavrin {
 

@@ -2,9 +2,9 @@
 
 #include "hosts/browser/ControlEvents.h"
 #include "hosts/browser/PageBridge.h"
-#include "plugin/SenvoraPluginAcx.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Registry.h"
+#include "plugin/SenvoraPluginAcx.h"
 
 #include <QFile>
 #include <QVBoxLayout>
@@ -33,8 +33,8 @@ void SetConfiguredOrigin(const QUrl &origin)
 {
     Registry settings(Registry::Root::LocalMachine);
     settings.OpenKey(fenwarl::SettingsKey, true);
-    settings.WriteString(OriginValue, origin.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                                      QUrl::RemoveUserInfo));
+    settings.WriteString(OriginValue, origin.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                                      | QUrl::RemoveUserInfo));
 }
 
 bool SameOrigin(const QUrl &address, const QUrl &origin)
@@ -42,8 +42,8 @@ bool SameOrigin(const QUrl &address, const QUrl &origin)
     if (address.isEmpty() || origin.isEmpty())
         return false;
     const auto port = [](const QUrl &url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
-    return address.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0 &&
-           address.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(address) == port(origin);
+    return address.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0
+           && address.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(address) == port(origin);
 }
 
 void PrepareEngine()
@@ -101,10 +101,8 @@ const char *const Bootstrap = R"JS(
 /// Decides before each document of the main frame whether it gets the channel.
 class Page : public QWebEnginePage {
 public:
-    Page(std::function<void(const QUrl &)> decide, QObject *parent)
-        : QWebEnginePage(parent), decide_(std::move(decide))
-    {
-    }
+    Page(std::function<void(const QUrl &)> decide, QObject *parent) : QWebEnginePage(parent), decide_(std::move(decide))
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override

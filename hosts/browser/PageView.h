@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugin/SenvoraPluginAcx.h"
 #include "platform/core/Export.h"
+#include "plugin/SenvoraPluginAcx.h"
 
 #include <QPointer>
 #include <QUrl>

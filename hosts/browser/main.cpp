@@ -1,12 +1,13 @@
 // The container of the workstation's web pages with the browser control:
-//   tavrin-navegador [--origen URL] [--servidor COMPUTADOR:PUERTO --certificado ARCHIVO] [--confianza ARCHIVO] DIRECCIÓN
+//   tavrin-navegador [--origen URL] [--servidor COMPUTADOR:PUERTO --certificado ARCHIVO] [--confianza ARCHIVO]
+//   DIRECCIÓN
 // The options record the workstation's settings before the page opens: the one origin whose pages reach the control,
 // where the screens find the application server, and the certificates that downloaded programs must chain to.
 #include "hosts/browser/PageView.h"
-#include "plugin/SenvoraPluginAcx.h"
 #include "platform/core/Registry.h"
 #include "platform/remoting/ServerConnection.h"
 #include "platform/widgets/Application.h"
+#include "plugin/SenvoraPluginAcx.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -69,7 +70,8 @@ int main(int argc, char **argv)
     if (parser.isSet(trust)) {
         tavrin::Registry settings(tavrin::Registry::Root::LocalMachine);
         settings.OpenKey(tavrin::fenwarl::SettingsKey, true);
-        settings.WriteString(tavrin::fenwarl::TrustedCertificatesValue, QFileInfo(parser.value(trust)).absoluteFilePath());
+        settings.WriteString(tavrin::fenwarl::TrustedCertificatesValue,
+                             QFileInfo(parser.value(trust)).absoluteFilePath());
     }
     const QStringList addresses = parser.positionalArguments();
     if (addresses.size() != 1) {

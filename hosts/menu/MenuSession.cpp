@@ -57,7 +57,8 @@ void MenuSession::SignOn(const QString &user, const QString &password, int compa
     connection->SetComputerName(computer_);
     connection->SetServerName(QStringLiteral("TavrinServidor.Maestro"));
     connection->SetConnected(true);
-    QVariantList arguments{QVariantList{QStringLiteral("TAVRIN"), userCode, password, QStringLiteral("C"), company, MenuProgram},
+    QVariantList arguments{
+        QVariantList{QStringLiteral("TAVRIN"), userCode, password, QStringLiteral("C"), company, MenuProgram},
         QVariantList(), QString()};
     const int code = ToInteger(connection->AppServer().Invoke(QStringLiteral("ProgramLogin"), arguments));
     if (code != 0)

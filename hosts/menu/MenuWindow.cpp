@@ -40,7 +40,8 @@ QTreeWidget *NewList(const QStringList &columns)
 } // namespace
 
 MenuWindow::MenuWindow(MenuSession &session, QWidget *parent)
-    : QMainWindow(parent), session_(session), window_(std::make_unique<TaskWindow>(QString::fromUtf16(MenuHandOver::TaskWindowClass))),
+    : QMainWindow(parent), session_(session),
+      window_(std::make_unique<TaskWindow>(QString::fromUtf16(MenuHandOver::TaskWindowClass))),
       screens_(NewList({QStringLiteral("Código"), QStringLiteral("Pantalla")})),
       tasks_(NewList({QStringLiteral("Pantalla"), QStringLiteral("Tarea"), QStringLiteral("Estado")})),
       status_(new QLabel), watch_(new QTimer(this))
@@ -130,8 +131,9 @@ void MenuWindow::Start(const QString &code)
 
 bool MenuWindow::HandOverInProgress() const
 {
-    const bool starting = std::any_of(started_.begin(), started_.end(),
-        [](const Task &task) { return !task.handedOver && ProgramRunning(task.process); });
+    const bool starting = std::any_of(started_.begin(), started_.end(), [](const Task &task) {
+        return !task.handedOver && ProgramRunning(task.process);
+    });
     return starting && launcher_.Pending();
 }
 
@@ -140,7 +142,7 @@ void MenuWindow::Launch(const QString &code)
     const QString program = session_.ProgramOf(code);
     if (program.isEmpty()) {
         ShowMessageBox(QStringLiteral("No está instalado el programa de la pantalla %1.").arg(code), MessageKind::Error,
-            unsigned(MessageButton::Ok), {}, this);
+                       unsigned(MessageButton::Ok), {}, this);
         return;
     }
     const tavrin::PermissionText text = tavrin::PermissionText::Parse(session_.PermissionText());
@@ -148,7 +150,9 @@ void MenuWindow::Launch(const QString &code)
     task.code = code;
     task.number = int(QRandomGenerator::system()->bounded(1, std::numeric_limits<int>::max()));
     const MenuHandOver::ScreenArguments arguments{session_.Computer(), session_.User(),
-        tavrin::PermissionText::WithTaskNumber(session_.PermissionText(), text.typePosition, QString::number(task.number))};
+                                                  tavrin::PermissionText::WithTaskNumber(session_.PermissionText(),
+                                                                                         text.typePosition,
+                                                                                         QString::number(task.number))};
     launcher_.Prepare(code, task.number, window_->Handle(), session_.Password());
     task.process = StartProgram(program, arguments.ToList());
     task.item = new QTreeWidgetItem(tasks_, {code, QString::number(task.number), QString()});
@@ -182,7 +186,7 @@ qint64 MenuWindow::Receive(const TaskMessage &message)
     if (message.message != MenuHandOver::ScreenStarted && message.message != MenuHandOver::ScreenStartedByLink)
         return 0;
     const auto found = std::find_if(started_.begin(), started_.end(),
-        [&](const Task &task) { return task.process == message.sender; });
+                                    [&](const Task &task) { return task.process == message.sender; });
     if (found == started_.end()) {
         // A screen that a link started in another program also reports here.
         Task task;
@@ -195,7 +199,7 @@ qint64 MenuWindow::Receive(const TaskMessage &message)
     task.handedOver = true;
     task.window = message.wParam;
     Show(task, message.message == MenuHandOver::ScreenStarted ? QStringLiteral("Abierta")
-                                                               : QStringLiteral("Abierta por vínculo"));
+                                                              : QStringLiteral("Abierta por vínculo"));
     return 1;
 }
 

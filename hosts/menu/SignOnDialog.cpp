@@ -59,7 +59,8 @@ SignOnDialog::SignOnDialog(MenuSession &session, QWidget *parent)
 void SignOnDialog::accept()
 {
     if (user_->text().trimmed().isEmpty()) {
-        ShowMessageBox(QStringLiteral("Escriba el usuario."), MessageKind::Error, unsigned(MessageButton::Ok), {}, this);
+        ShowMessageBox(QStringLiteral("Escriba el usuario."), MessageKind::Error, unsigned(MessageButton::Ok), {},
+                       this);
         user_->setFocus();
         return;
     }

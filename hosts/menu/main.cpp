@@ -18,13 +18,17 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Menú de Tavrin."));
     parser.addHelpOption();
-    const QCommandLineOption serverOption(QStringLiteral("servidor"),
+    const QCommandLineOption serverOption(
+        QStringLiteral("servidor"),
         QStringLiteral("Computador del servidor de aplicaciones, con :puerto si no es el de siempre."),
         QStringLiteral("computador"), QStringLiteral("localhost"));
     const QCommandLineOption certificateOption(QStringLiteral("certificado"),
-        QStringLiteral("Certificado que el servidor debe presentar (PEM)."), QStringLiteral("archivo"));
-    const QCommandLineOption screensOption(QStringLiteral("pantallas"),
-        QStringLiteral("Carpeta de los programas de las pantallas; la del menú si no se da."), QStringLiteral("carpeta"));
+                                               QStringLiteral("Certificado que el servidor debe presentar (PEM)."),
+                                               QStringLiteral("archivo"));
+    const QCommandLineOption screensOption(
+        QStringLiteral("pantallas"),
+        QStringLiteral("Carpeta de los programas de las pantallas; la del menú si no se da."),
+        QStringLiteral("carpeta"));
     parser.addOptions({serverOption, certificateOption, screensOption});
     parser.process(application);
 

@@ -51,9 +51,17 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     CdsAusencias->SetReadOnly(true);
     // The selection names the columns as the clerk knows them.
     CdsAusencias->AfterOpen = [](TDataSet &data) {
-        const struct { const char *name, *label; } labels[] = {{"COD_EMPL", "Empleado"}, {"NOM_EMPL", "Nombres"},
-            {"APE_EMPL", "Apellidos"}, {"NRO_CONT", "Contrato"}, {"RMT_AUSE", "Número de ausencia"},
-            {"FEC_DESD", "Desde"}, {"FEC_HAST", "Hasta"}, {"CAN_AUSE", "Días"}, {"TIP_AUSE", "Tipo de ausencia"}};
+        const struct {
+            const char *name, *label;
+        } labels[] = {{"COD_EMPL", "Empleado"},
+                      {"NOM_EMPL", "Nombres"},
+                      {"APE_EMPL", "Apellidos"},
+                      {"NRO_CONT", "Contrato"},
+                      {"RMT_AUSE", "Número de ausencia"},
+                      {"FEC_DESD", "Desde"},
+                      {"FEC_HAST", "Hasta"},
+                      {"CAN_AUSE", "Días"},
+                      {"TIP_AUSE", "Tipo de ausencia"}};
         for (const auto &[name, label] : labels) {
             if (TField *field = data.FindField(QString::fromLatin1(name)))
                 field->SetDisplayLabel(QString::fromUtf8(label));
@@ -85,12 +93,12 @@ TFrmAplazarVacaciones::TFrmAplazarVacaciones(QWidget *parent)
     DbgAusencias->setTabKeyNavigation(false);
     DbgAusencias->setAccessibleName(QStringLiteral("Ausencias seleccionadas"));
     DbgAusencias->SetColumns({{QStringLiteral("COD_EMPL"), QStringLiteral("Empleado"), {}, 90},
-        {QStringLiteral("NOM_EMPL"), QStringLiteral("Nombres"), {}, 110},
-        {QStringLiteral("APE_EMPL"), QStringLiteral("Apellidos"), {}, 150},
-        {QStringLiteral("NRO_CONT"), QStringLiteral("Contrato"), {}, 60},
-        {QStringLiteral("FEC_DESD"), QStringLiteral("Desde"), {}, 85},
-        {QStringLiteral("FEC_HAST"), QStringLiteral("Hasta"), {}, 85},
-        {QStringLiteral("CAN_AUSE"), QStringLiteral("Días"), {}, 45}});
+                              {QStringLiteral("NOM_EMPL"), QStringLiteral("Nombres"), {}, 110},
+                              {QStringLiteral("APE_EMPL"), QStringLiteral("Apellidos"), {}, 150},
+                              {QStringLiteral("NRO_CONT"), QStringLiteral("Contrato"), {}, 60},
+                              {QStringLiteral("FEC_DESD"), QStringLiteral("Desde"), {}, 85},
+                              {QStringLiteral("FEC_HAST"), QStringLiteral("Hasta"), {}, 85},
+                              {QStringLiteral("CAN_AUSE"), QStringLiteral("Días"), {}, 45}});
     work->insertWidget(1, DbgAusencias, 1);
 
     auto *filing = new QWidget(ScBFrm);
@@ -162,10 +170,17 @@ int TFrmAplazarVacaciones::Aplazar()
             const DateTime from = selected.FieldByName(QStringLiteral("FEC_DESD")).AsDateTime();
             const DateTime to = selected.FieldByName(QStringLiteral("FEC_HAST")).AsDateTime();
             const int days = int(to.Date().toJulianDay() - from.Date().toJulianDay()) + 1;
-            QVariantList request{QStringLiteral("AplazarVacaciones"), employee,
-                Trim(selected.FieldByName(QStringLiteral("NRO_CONT")).AsString()),
-                Trim(selected.FieldByName(QStringLiteral("TIP_AUSE")).AsString()), ToValue(from), ToValue(to), days,
-                selected.FieldByName(QStringLiteral("RMT_AUSE")).Value(), filing, filed, 0};
+            QVariantList request{QStringLiteral("AplazarVacaciones"),
+                                 employee,
+                                 Trim(selected.FieldByName(QStringLiteral("NRO_CONT")).AsString()),
+                                 Trim(selected.FieldByName(QStringLiteral("TIP_AUSE")).AsString()),
+                                 ToValue(from),
+                                 ToValue(to),
+                                 days,
+                                 selected.FieldByName(QStringLiteral("RMT_AUSE")).Value(),
+                                 filing,
+                                 filed,
+                                 0};
             QVariantList arguments{QVariant(request), QVariantList()};
             QString message;
             int status = 1;
@@ -180,8 +195,10 @@ int TFrmAplazarVacaciones::Aplazar()
                 ++done;
             } else {
                 const QString person = Trim(selected.FieldByName(QStringLiteral("NOM_EMPL")).AsString()) + u' '
-                    + Trim(selected.FieldByName(QStringLiteral("APE_EMPL")).AsString());
-                library.GrabarLogCli(employee, person + QStringLiteral(": ")
+                                       + Trim(selected.FieldByName(QStringLiteral("APE_EMPL")).AsString());
+                library.GrabarLogCli(
+                    employee,
+                    person + QStringLiteral(": ")
                         + (message.isEmpty() ? QStringLiteral("El servidor no aplazó las vacaciones.") : message));
             }
             ProgressBar1->setValue(++step);

@@ -25,14 +25,25 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     CdsEmpleados->SetSMainTable(QStringLiteral("BI_EMPLE"));
     // Each field is declared with its type, as the search by example offers a text field, a date and a number
     // each with its own kind of criterion before the first query has brought the data.
-    const struct { const char *name; const char *label; FieldType type; } fields[] = {
-        {"COD_EMPL", "Código", FieldType::Integer}, {"NOM_EMPL", "Nombres", FieldType::String},
-        {"APE_EMPL", "Apellidos", FieldType::String}, {"TIP_DOCU", "Tipo de documento", FieldType::String},
-        {"COD_INTE", "Código interno", FieldType::String}, {"SEX_EMPL", "Sexo", FieldType::String},
-        {"NAC_IONA", "Nacionalidad", FieldType::String}, {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
-        {"EST_CIVI", "Estado civil", FieldType::String}, {"BOX_MAIL", "Correo electrónico", FieldType::String},
-        {"ACT_USUA", "Usuario", FieldType::String}, {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
-        {"ACT_ESTA", "Estado", FieldType::String}, {"PAI_RESI", "País de residencia", FieldType::SmallInt},
+    const struct {
+        const char *name;
+        const char *label;
+        FieldType type;
+    } fields[] = {
+        {"COD_EMPL", "Código", FieldType::Integer},
+        {"NOM_EMPL", "Nombres", FieldType::String},
+        {"APE_EMPL", "Apellidos", FieldType::String},
+        {"TIP_DOCU", "Tipo de documento", FieldType::String},
+        {"COD_INTE", "Código interno", FieldType::String},
+        {"SEX_EMPL", "Sexo", FieldType::String},
+        {"NAC_IONA", "Nacionalidad", FieldType::String},
+        {"FEC_NACI", "Fecha de nacimiento", FieldType::Date},
+        {"EST_CIVI", "Estado civil", FieldType::String},
+        {"BOX_MAIL", "Correo electrónico", FieldType::String},
+        {"ACT_USUA", "Usuario", FieldType::String},
+        {"ACT_HORA", "Fecha/Hora", FieldType::DateTime},
+        {"ACT_ESTA", "Estado", FieldType::String},
+        {"PAI_RESI", "País de residencia", FieldType::SmallInt},
         {"DPT_RESI", "Departamento de residencia", FieldType::Integer},
         {"MPI_RESI", "Municipio de residencia", FieldType::Integer},
     };
@@ -45,16 +56,16 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
     };
     CdsEmpleados->BeforePost = [](TDataSet &dataSet) {
         dataSet.FieldByName(QStringLiteral("ACT_USUA")).SetAsString(Ugnnorma::Session.gStCodiUsua);
-        dataSet.FieldByName(QStringLiteral("ACT_ESTA")).SetAsString(
-            dataSet.State() == DataSetState::Insert ? QStringLiteral("A") : QStringLiteral("M"));
+        dataSet.FieldByName(QStringLiteral("ACT_ESTA"))
+            .SetAsString(dataSet.State() == DataSetState::Insert ? QStringLiteral("A") : QStringLiteral("M"));
     };
     dtsFrm->SetDataSet(CdsEmpleados);
     DBQbe1->SetDataset(CdsEmpleados);
     AddBeforePost(*CdsEmpleados);
 
     std::vector<GridColumn> columns;
-    for (const char *name : {"COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL", "FEC_NACI", "EST_CIVI",
-                             "BOX_MAIL"})
+    for (const char *name :
+         {"COD_EMPL", "NOM_EMPL", "APE_EMPL", "TIP_DOCU", "COD_INTE", "SEX_EMPL", "FEC_NACI", "EST_CIVI", "BOX_MAIL"})
         columns.push_back({QString::fromLatin1(name), {}, {}, 0});
     DBGFrm->SetColumns(std::move(columns));
 
@@ -121,7 +132,8 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         KsDivPolResidencia = new TKsDivPol(view);
         KsDivPolResidencia->setObjectName(QStringLiteral("KsDivPolResidencia"));
         KsDivPolResidencia->setToolTip(QStringLiteral("Elegir el lugar de residencia"));
-        KsDivPolResidencia->SetCampos({QStringLiteral("PAI_RESI"), QStringLiteral("DPT_RESI"), QStringLiteral("MPI_RESI")});
+        KsDivPolResidencia->SetCampos(
+            {QStringLiteral("PAI_RESI"), QStringLiteral("DPT_RESI"), QStringLiteral("MPI_RESI")});
         KsDivPolResidencia->SetDataSource(dtsFrm);
         row->addWidget(KsDivPolResidencia);
         row->addStretch();
@@ -135,7 +147,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         const auto offer = [this] {
             const bool editing = CdsEmpleados->Editing();
             const bool mayEdit = CdsEmpleados->Active() && !CdsEmpleados->IsEmpty() && CdsEmpleados->CanModify()
-                && KNvgdrFrm->ButtonVisible(TDBNavigator::Button::Edit);
+                                 && KNvgdrFrm->ButtonVisible(TDBNavigator::Button::Edit);
             KsDivPolResidencia->setEnabled(editing || mayEdit);
         };
         offer();

@@ -18,8 +18,12 @@ TFrmGnEmpre::TFrmGnEmpre(QWidget *parent) : TfrmMaestroSinEmpresa(parent)
     CdsEmpresas->SetProviderName(QStringLiteral("DtsPTemporal"));
     CdsEmpresas->SetCommandText(QStringLiteral("SELECT * FROM GN_EMPRE"));
     CdsEmpresas->SetSMainTable(QStringLiteral("GN_EMPRE"));
-    const struct { const char *name, *label; FieldType type; int width; } fields[] = {
-        {"COD_EMPR", "Código", FieldType::SmallInt, 80}, {"NOM_EMPR", "Nombre", FieldType::String, 360},
+    const struct {
+        const char *name, *label;
+        FieldType type;
+        int width;
+    } fields[] = {
+        {"COD_EMPR", "Código", FieldType::SmallInt, 80},   {"NOM_EMPR", "Nombre", FieldType::String, 360},
         {"INI_EMPR", "Iniciales", FieldType::String, 120}, {"NIT_EMPR", "NIT", FieldType::Float, 160},
         {"DIR_EMPR", "Dirección", FieldType::String, 400},
     };

@@ -10,8 +10,8 @@ int main(int argc, char **argv)
     tavrin::TApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Empresas"));
     tavrin::SessionVariables &session = tavrin::UGNNRMSE::Session;
-    const auto arguments = tavrin::PrepareScreenSession(session, QStringLiteral("KGnEmpre"),
-                                                        QStringLiteral("TavrinServidor.Maestro"));
+    const auto arguments =
+        tavrin::PrepareScreenSession(session, QStringLiteral("KGnEmpre"), QStringLiteral("TavrinServidor.Maestro"));
     session.applicationTag = tavrin::PermissionText::Parse(arguments.permissionText).companyCode.toInt();
 
     tavrin::TFrmGnEmpre screen;

@@ -138,8 +138,8 @@ PreparedReport TFrmRepEmpleados::PrepararReporte() const
     summary.type = BandType::Summary;
     summary.name = QStringLiteral("Total");
     summary.height = 20;
-    summary.elements.push_back(Text(ElementKind::Label, QStringLiteral("Empleados: %1").arg(selected.RowCount()),
-                                    {0, 4, 200, 14}, 8, true));
+    summary.elements.push_back(
+        Text(ElementKind::Label, QStringLiteral("Empleados: %1").arg(selected.RowCount()), {0, 4, 200, 14}, 8, true));
     report.bands.push_back(summary);
 
     ReportContext context;

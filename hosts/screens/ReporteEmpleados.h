@@ -7,7 +7,8 @@
 namespace tavrin {
 
 /// The employee report: the user searches the company's employees, picks rows in the grid (none picked is all of
-/// them; a search starts with none picked) and previews or prints a list of them with their code, names and date of birth.
+/// them; a search starts with none picked) and previews or prints a list of them with their code, names and date of
+/// birth.
 class TAVRIN_API TFrmRepEmpleados : public TfrmFormaReporte {
     Q_OBJECT
 

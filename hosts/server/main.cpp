@@ -26,9 +26,9 @@ using namespace tavrin;
 QString DefaultDataFolder()
 {
     const QString home = qEnvironmentVariable("TAVRIN_HOME");
-    const QString base = home.isEmpty()
-        ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("tavrin"))
-        : home;
+    const QString base = home.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                              .filePath(QStringLiteral("tavrin"))
+                                        : home;
     return QDir(base).filePath(QStringLiteral("servidor"));
 }
 
@@ -85,14 +85,17 @@ int Serve(QCoreApplication &application)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servidor de aplicaciones de Tavrin."));
     parser.addHelpOption();
-    const QCommandLineOption databaseOption(QStringLiteral("database"),
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
         QStringLiteral("Archivo SQLite, o postgresql://usuario@servidor:puerto/base (la clave en PGPASSWORD)."),
         QStringLiteral("base"));
-    const QCommandLineOption listenOption(QStringLiteral("listen"),
+    const QCommandLineOption listenOption(
+        QStringLiteral("listen"),
         QStringLiteral("Dirección y puerto de escucha; 127.0.0.1:7070 si no se da. El puerto 0 toma uno libre."),
         QStringLiteral("dirección:puerto"), QStringLiteral("127.0.0.1:7070"));
     const QCommandLineOption dataOption(QStringLiteral("data"),
-        QStringLiteral("Carpeta del certificado y la llave TLS del servidor."), QStringLiteral("carpeta"));
+                                        QStringLiteral("Carpeta del certificado y la llave TLS del servidor."),
+                                        QStringLiteral("carpeta"));
     parser.addOptions({databaseOption, listenOption, dataOption});
     parser.process(application);
     if (!parser.positionalArguments().isEmpty())
@@ -102,8 +105,9 @@ int Serve(QCoreApplication &application)
     if (!QDir().mkpath(dataFolder))
         throw ResourceError(QStringLiteral("No se pudo crear la carpeta %1.").arg(dataFolder));
     ModuleSettings settings;
-    settings.database = DatabaseTarget::Parse(
-        parser.isSet(databaseOption) ? parser.value(databaseOption) : QDir(dataFolder).filePath(QStringLiteral("tavrin.db")));
+    settings.database =
+        DatabaseTarget::Parse(parser.isSet(databaseOption) ? parser.value(databaseOption)
+                                                           : QDir(dataFolder).filePath(QStringLiteral("tavrin.db")));
     {
         ServerDatabase database(settings.database);
         CreateSchema(database);
@@ -117,8 +121,8 @@ int Serve(QCoreApplication &application)
     ApplicationServer server(options);
     RegisterServerClasses(server, settings);
     const quint16 port = server.Listen();
-    std::printf("tavrin-server escuchando en %s:%u con la base %s\n", qPrintable(options.address.toString()), unsigned(port),
-        qPrintable(settings.database.Describe()));
+    std::printf("tavrin-server escuchando en %s:%u con la base %s\n", qPrintable(options.address.toString()),
+                unsigned(port), qPrintable(settings.database.Describe()));
     std::fflush(stdout);
 
     const int code = QCoreApplication::exec();

@@ -47,8 +47,7 @@ QString AsColumnValue(const QString &text, FieldType type)
 
 } // namespace
 
-TCaptura::TCaptura(QWidget *parent)
-    : QDialog(parent), CdsTmp(*new SClientDataSet(this, DataSetEdition::NotesLibrary()))
+TCaptura::TCaptura(QWidget *parent) : QDialog(parent), CdsTmp(*new SClientDataSet(this, DataSetEdition::NotesLibrary()))
 {
     setObjectName(QStringLiteral("Captura"));
     // A dialog border without the buttons of the system menu.
@@ -122,7 +121,8 @@ TCaptura::TCaptura(QWidget *parent)
     auto *right = new QVBoxLayout;
     aceptar = new QPushButton(QIcon(QStringLiteral(":/pictures/CAPTURA_ACEPTAR.svg")), QStringLiteral("Aceptar"), this);
     aceptar->setDefault(true);
-    cancelar = new QPushButton(QIcon(QStringLiteral(":/pictures/CAPTURA_CANCELAR.svg")), QStringLiteral("Cancelar"), this);
+    cancelar =
+        new QPushButton(QIcon(QStringLiteral(":/pictures/CAPTURA_CANCELAR.svg")), QStringLiteral("Cancelar"), this);
     query = new TKSDBQbe(this);
     query->setObjectName(QStringLiteral("Query"));
     // The button is a toolbar button elsewhere; here it stands in the column of buttons, with its caption.
@@ -214,8 +214,9 @@ bool TCaptura::CapturarValores(TRemoteServer *connection, TDataSet *destination,
     CdsTmp.SetCommandText(statement.join(QStringLiteral("\r\n")));
     titulos_ = titles;
 
-    const bool hasWhere = std::any_of(statement.begin(), statement.end(),
-                                      [](const QString &line) { return UpperAscii(line).contains(QLatin1String("WHERE")); });
+    const bool hasWhere = std::any_of(statement.begin(), statement.end(), [](const QString &line) {
+        return UpperAscii(line).contains(QLatin1String("WHERE"));
+    });
     query->SetTag(hasWhere ? 1 : 0);
     query->SetRefrescar(true);
     query->Inicializar(false);
@@ -265,7 +266,8 @@ void TCaptura::showEvent(QShowEvent *event)
     query->setAutoRaise(false);
     version->setText(QStringLiteral("Versión 17.0 ") + QString::number(DateTime::Now().Year()));
     // The query by example is a dialog of its own, which opens once this one is up.
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { Shown(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { Shown(); }); }, Qt::QueuedConnection);
 }
 
 void TCaptura::Shown()
@@ -349,7 +351,8 @@ void TCaptura::Capture()
         const QString variable = UpperAscii(Trim(FVariables[line]));
         const QString number = QString::number(line + 1);
         if (variable.isEmpty()) {
-            ShowSettingsError(QStringLiteral("[Error en VARIABLES][Linea (") + number + QStringLiteral(") vacia ]"), this);
+            ShowSettingsError(QStringLiteral("[Error en VARIABLES][Linea (") + number + QStringLiteral(") vacia ]"),
+                              this);
             return;
         }
         FVariables[line] = variable;
@@ -370,7 +373,8 @@ void TCaptura::Capture()
             continue;
         const QString destination = UpperAscii(Trim(FDestino.value(line)));
         if (destination.isEmpty()) {
-            ShowSettingsError(QStringLiteral("[Error en DESTINO][Linea (") + number + QStringLiteral(") vacia ]"), this);
+            ShowSettingsError(QStringLiteral("[Error en DESTINO][Linea (") + number + QStringLiteral(") vacia ]"),
+                              this);
             return;
         }
         if (line < FDestino.size())

@@ -28,9 +28,8 @@ std::unique_ptr<TFrmNotas> NotesWindow(QWidget *window)
     auto *capture = new TCaptura(&notes);
     auto *page = new NoteMailPage(notes.Model(), *capture, QStringLiteral("Notas Tavrin HCM"), notes.mailTabs);
     notes.mailTabs->addTab(page, QStringLiteral("Correo          "));
-    QObject::connect(notes.notePage->correo, &QCheckBox::clicked, notes.mailTabs, [&notes](bool checked) {
-        notes.mailTabs->setTabVisible(notes.mailTabs->count() - 1, checked);
-    });
+    QObject::connect(notes.notePage->correo, &QCheckBox::clicked, notes.mailTabs,
+                     [&notes](bool checked) { notes.mailTabs->setTabVisible(notes.mailTabs->count() - 1, checked); });
     notes.OnPrint = [&notes] {
         ShowNotesReport({&notes.Model().QryGnNotas, notes.Model().FUsuario, notes.Model().FAliasName});
     };
@@ -91,7 +90,8 @@ void PImprimirNota(QWidget *window, TRemoteServer *server, TavrinWideString user
     rows.SetCommandText(FromWide(commandText));
     for (const char *required : {"P_FOR_NOTA", "P_USU_NOTA"}) {
         if (!rows.Params().FindParam(QString::fromLatin1(required)))
-            throw DatabaseError(QStringLiteral("La consulta de notas no tiene el parámetro %1.").arg(QLatin1String(required)));
+            throw DatabaseError(
+                QStringLiteral("La consulta de notas no tiene el parámetro %1.").arg(QLatin1String(required)));
     }
     rows.ParamByName(QStringLiteral("P_FOR_NOTA")).SetAsString(FromWide(form));
     rows.ParamByName(QStringLiteral("P_USU_NOTA")).SetAsString(FromWide(user));

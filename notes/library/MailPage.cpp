@@ -3,14 +3,14 @@
 #include "components/lookups/KPField.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/NotesMail.h"
-#include "notes/library/Captura.h"
 #include "framework/controls/SDBNavigator.h"
+#include "notes/library/Captura.h"
 #include "platform/core/Text.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QFileInfo>
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +32,8 @@ protected:
         const TField *field = SelectedField();
         if (!field || field->FieldName().compare(QLatin1String("COD_EMPL"), Qt::CaseInsensitive) != 0)
             return;
-        QAction *ellipsis = editor.addAction(QIcon(QStringLiteral(":/pictures/CAPTURA_BUSCAR.svg")),
-                                             QLineEdit::TrailingPosition);
+        QAction *ellipsis =
+            editor.addAction(QIcon(QStringLiteral(":/pictures/CAPTURA_BUSCAR.svg")), QLineEdit::TrailingPosition);
         ellipsis->setToolTip(QStringLiteral("Lista de Empleados"));
         QObject::connect(ellipsis, &QAction::triggered, &editor, [this] {
             if (pick_)
@@ -75,8 +75,9 @@ NoteMailPage::NoteMailPage(TNoteModel &model, TCaptura &capture, const QString &
     KPFieldEmpleado->SetVariables({QStringLiteral("COD_EMPR"), QStringLiteral("COD_EMPL")});
     KPFieldEmpleado->SetDestino({QStringLiteral("COD_EMPR"), QStringLiteral("COD_EMPL")});
     KPFieldEmpleado->Titulo = QStringLiteral(" Lista de Empleados");
-    KPFieldEmpleado->SetTitulos({QStringLiteral("Empresa"), QStringLiteral("Identificación"), QStringLiteral("Apellidos"),
-                                 QStringLiteral("Nombres"), QStringLiteral("Nro. Contrato")});
+    KPFieldEmpleado->SetTitulos({QStringLiteral("Empresa"), QStringLiteral("Identificación"),
+                                 QStringLiteral("Apellidos"), QStringLiteral("Nombres"),
+                                 QStringLiteral("Nro. Contrato")});
     KPFieldEmpleado->SetDataSet(&model.QryGnConot);
     KPFieldEmpleado->DataBaseName = QStringLiteral("TavrinNotas");
     KPFieldEmpleado->setVisible(false);
@@ -135,7 +136,8 @@ void NoteMailPage::EnviarMail()
     for (recipients.First(); !recipients.Eof(); recipients.Next()) {
         SClientDataSet &employee = model_.QryBiEmple;
         employee.Close();
-        employee.ParamByName(QStringLiteral("P_COD_EMPR")).SetAsSmallInt(recipients[QStringLiteral("COD_EMPR")].AsInteger());
+        employee.ParamByName(QStringLiteral("P_COD_EMPR"))
+            .SetAsSmallInt(recipients[QStringLiteral("COD_EMPR")].AsInteger());
         employee.ParamByName(QStringLiteral("P_COD_EMPL")).SetAsFloat(recipients[QStringLiteral("COD_EMPL")].AsFloat());
         employee.Open();
         const QString mailbox = employee.IsEmpty() ? QString() : Trim(employee[QStringLiteral("BOX_MAIL")].AsString());

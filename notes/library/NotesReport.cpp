@@ -58,7 +58,8 @@ ReportDefinition NotesReportLayout()
     header.type = BandType::PageHeader;
     header.name = QStringLiteral("Encabezado");
     header.height = 10 * UnitsPerMm;
-    ReportElement title = Text(ElementKind::Label, QStringLiteral("NOTAS TAVRIN HCM"), Mm(5, 0, 70, 10), Pixels(32, true));
+    ReportElement title =
+        Text(ElementKind::Label, QStringLiteral("NOTAS TAVRIN HCM"), Mm(5, 0, 70, 10), Pixels(32, true));
     // At 24 points the title is wider than its box; it is shown whole rather than cut.
     title.autoSize = true;
     header.elements.push_back(title);
@@ -81,8 +82,10 @@ ReportDefinition NotesReportLayout()
     footer.elements.push_back(product);
     footer.elements.push_back(
         Text(ElementKind::Memo, QStringLiteral("Usuario: [gStCodUsua]"), Mm(60, 0, 50, 4), Pixels(11)));
-    footer.elements.push_back(Text(ElementKind::Label, QStringLiteral("Tavrin by Senvora"), Mm(110, 0, 50, 4), Pixels(11)));
-    footer.elements.push_back(Text(ElementKind::Label, QStringLiteral("Tessaryn"), Mm(160, 0, 36, 4), Pixels(11, false, true)));
+    footer.elements.push_back(
+        Text(ElementKind::Label, QStringLiteral("Tavrin by Senvora"), Mm(110, 0, 50, 4), Pixels(11)));
+    footer.elements.push_back(
+        Text(ElementKind::Label, QStringLiteral("Tessaryn"), Mm(160, 0, 36, 4), Pixels(11, false, true)));
     report.bands = {header, notes, footer};
     return report;
 }

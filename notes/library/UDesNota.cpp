@@ -29,13 +29,18 @@ TFrmDesNota::TFrmDesNota(TRemoteServer *server, const QString &user, const QStri
       DtsGnUsuar(*new TDataSource(this)), gRemoteServer(server), gStCodUsua(user), gStNmbForma(form), gInRmtNota(number)
 {
     setWindowTitle(QStringLiteral("Nota"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSize(8);
     setFont(arial);
     resize(350, 459);
 
-    const struct { SClientDataSet &dataSet; const char *name; QString sql; } sets[] = {
+    const struct {
+        SClientDataSet &dataSet;
+        const char *name;
+        QString sql;
+    } sets[] = {
         {QryGnNotas, "QryGnNotas", NoteStatement},
         {QryGnUsuar, "QryGnUsuar", QStringLiteral("SELECT COD_USUA, NOM_USUA FROM GN_USUAR WHERE EST_USUA = 'A'")},
         {QryTemporal, "QryTemporal", QString()},

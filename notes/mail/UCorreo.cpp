@@ -46,12 +46,13 @@ TFrmSetupMail::TFrmSetupMail(QWidget *parent) : QDialog(parent)
     resize(353, 297);
     auto *layout = new QVBoxLayout(this);
     auto *first = new QLabel(
-        QStringLiteral("Por favor seleccione el origen de la lista de correos a las cuales desea enviar el email."), this);
+        QStringLiteral("Por favor seleccione el origen de la lista de correos a las cuales desea enviar el email."),
+        this);
     first->setWordWrap(true);
     layout->addWidget(first);
     origen = Choices(QStringLiteral("  Origen  "),
-                     {QStringLiteral("Empleados"), QStringLiteral("Usuarios"), QStringLiteral("Reclutamiento")}, 3, *this,
-                     *layout);
+                     {QStringLiteral("Empleados"), QStringLiteral("Usuarios"), QStringLiteral("Reclutamiento")}, 3,
+                     *this, *layout);
     auto *second = new QLabel(QStringLiteral("Por favor seleccione a que tipo correo desea enviar el email."), this);
     second->setWordWrap(true);
     layout->addWidget(second);
@@ -81,14 +82,19 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("TAVRIN HR - Email"));
     resize(537, 335);
-    const struct { SClientDataSet &dataSet; const char *name; const char16_t *sql; } sets[] = {
+    const struct {
+        SClientDataSet &dataSet;
+        const char *name;
+        const char16_t *sql;
+    } sets[] = {
         {QryDatos, "QryDatos", u""},
         {QryUsuarios, "QryUsuarios", u"SELECT COD_USUA, USU_MBOX, PAS_MBOX FROM GN_USUAR WHERE EST_USUA = 'A'"},
         {QryBiEmple, "QryBiEmple",
          u"SELECT COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, BOX_MAIL FROM BI_EMPLE WHERE COD_EMPR = :P_COD_EMPR AND "
          u"COD_EMPL = :P_COD_EMPL"},
         {QryRlEmple, "QryRlEmple",
-         u"SELECT COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, BOX_MAIL, EEE_MAIL FROM RL_EMPLE WHERE COD_EMPR = :P_COD_EMPR "
+         u"SELECT COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, BOX_MAIL, EEE_MAIL FROM RL_EMPLE WHERE COD_EMPR = "
+         u":P_COD_EMPR "
          u"AND COD_EMPL = :P_COD_EMPL"},
     };
     for (const auto &[dataSet, name, sql] : sets) {
@@ -98,13 +104,19 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Por favor seleccione los correos a los cuales desea enviar el email."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Por favor seleccione los correos a los cuales desea enviar el email."), this));
     auto *lists = new QHBoxLayout;
     KsLstCdgA = new QListWidget(this);
     KsLstCdgB = new QListWidget(this);
     auto *moves = new QVBoxLayout;
-    const struct { const char *caption; const char *tip; } arrows[] = {
-        {">", "Pasar el seleccionado"}, {">>", "Pasar todos"}, {"<", "Devolver el seleccionado"}, {"<<", "Devolver todos"}};
+    const struct {
+        const char *caption;
+        const char *tip;
+    } arrows[] = {{">", "Pasar el seleccionado"},
+                  {">>", "Pasar todos"},
+                  {"<", "Devolver el seleccionado"},
+                  {"<<", "Devolver todos"}};
     QPushButton *buttons[4];
     moves->addStretch();
     for (int index = 0; index < 4; ++index) {
@@ -191,7 +203,8 @@ void TFrmCorreo::FillPeople(const QString &statement, SClientDataSet &people, bo
             continue;
         last = code;
         people.Close();
-        people.ParamByName(QStringLiteral("P_COD_EMPR")).SetAsSmallInt(QryDatos[QStringLiteral("cod_empr")].AsInteger());
+        people.ParamByName(QStringLiteral("P_COD_EMPR"))
+            .SetAsSmallInt(QryDatos[QStringLiteral("cod_empr")].AsInteger());
         people.ParamByName(QStringLiteral("P_COD_EMPL")).SetAsFloat(code);
         people.Open();
         if (people.IsEmpty())

@@ -82,7 +82,7 @@ std::optional<QTime> IsoTime(QByteArrayView text)
         bool offset = (zone[0] == '+' || zone[0] == '-') && zone.size() >= 3 && Digits(zone, 1, 2) >= 0;
         if (offset && zone.size() > 3)
             offset = (zone.size() == 6 && zone[3] == ':' && Digits(zone, 4, 2) >= 0)
-                || (zone.size() == 5 && Digits(zone, 3, 2) >= 0);
+                     || (zone.size() == 5 && Digits(zone, 3, 2) >= 0);
         if (!utc && !offset)
             return std::nullopt;
     }

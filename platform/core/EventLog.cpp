@@ -42,9 +42,8 @@ QString OneLine(QString text)
 
 void ReportEvent(const QString &source, EventKind kind, const QString &text)
 {
-    const QByteArray socketPath = qEnvironmentVariableIsSet("TAVRIN_SYSLOG_SOCKET")
-        ? qgetenv("TAVRIN_SYSLOG_SOCKET")
-        : QByteArray("/dev/log");
+    const QByteArray socketPath =
+        qEnvironmentVariableIsSet("TAVRIN_SYSLOG_SOCKET") ? qgetenv("TAVRIN_SYSLOG_SOCKET") : QByteArray("/dev/log");
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.isEmpty() || std::size_t(socketPath.size()) >= sizeof address.sun_path)

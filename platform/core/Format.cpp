@@ -678,8 +678,8 @@ std::optional<DateTime> ParseDateTime(QStringView text, const FormatSettings &fo
             ++i;
         return i;
     }();
-    const bool timeFirst = firstBreak < trimmed.size()
-        && (trimmed[firstBreak] == formats.timeSeparator || trimmed[firstBreak] == u':');
+    const bool timeFirst =
+        firstBreak < trimmed.size() && (trimmed[firstBreak] == formats.timeSeparator || trimmed[firstBreak] == u':');
     if (!timeFirst) {
         date = ScanDate(scanner, formats);
         if (!date)

@@ -33,7 +33,8 @@ struct FormatSettings {
 [[nodiscard]] TAVRIN_API const FormatSettings &InvariantFormats();
 
 /// Letters in either case: d dd ddd dddd (day), ddddd dddddd (short, long date), m mm mmm mmmm (month; minutes right
-/// after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt (short, long time), c (as `DateTimeToText`), am/pm, a/p, ampm.
+/// after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt (short, long time), c (as `DateTimeToText`), am/pm, a/p,
+/// ampm.
 /// "/" and ":" stand for the separators; quoted text is copied.
 [[nodiscard]] TAVRIN_API QString FormatDateTime(QStringView pattern, DateTime moment,
                                                 const FormatSettings &formats = Formats());

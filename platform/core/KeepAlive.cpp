@@ -19,8 +19,7 @@ bool KeepAlive::Tick()
     due_.setRemainingTime(interval);
     if (!QCoreApplication::instance())
         return false;
-    QCoreApplication::processEvents(input_ == Input::Held ? QEventLoop::ExcludeUserInputEvents
-                                                          : QEventLoop::AllEvents);
+    QCoreApplication::processEvents(input_ == Input::Held ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     return true;
 }
 

@@ -65,8 +65,7 @@ SharedLibrary::~SharedLibrary()
 SharedLibrary::SharedLibrary(SharedLibrary &&other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), lock_(std::exchange(other.lock_, -1)),
       path_(std::move(other.path_)), error_(std::move(other.error_))
-{
-}
+{}
 
 SharedLibrary &SharedLibrary::operator=(SharedLibrary &&other) noexcept
 {

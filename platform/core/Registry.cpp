@@ -276,7 +276,7 @@ bool IsBelow(const QString &path, const QString &key)
 {
     return key.isEmpty() ? !path.isEmpty()
                          : path.size() > key.size() && path[key.size()] == u'\\'
-            && path.left(key.size()).compare(key, Qt::CaseInsensitive) == 0;
+                               && path.left(key.size()).compare(key, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -340,9 +340,12 @@ bool Registry::DeleteKey(const QString &key)
     if (path.isEmpty())
         return false;
     const bool deleted = Changing<bool>(FilePath(), [&](Store &store, bool &changed) {
-        changed = std::erase_if(store.keys, [&](const StoredKey &stored) {
-                      return stored.path.compare(path, Qt::CaseInsensitive) == 0 || IsBelow(stored.path, path);
-                  }) > 0;
+        changed =
+            std::erase_if(store.keys,
+                          [&](const StoredKey &stored) {
+                              return stored.path.compare(path, Qt::CaseInsensitive) == 0 || IsBelow(stored.path, path);
+                          })
+            > 0;
         return changed;
     });
     if (current_.compare(path, Qt::CaseInsensitive) == 0 || IsBelow(current_, path))
@@ -443,9 +446,10 @@ bool Registry::DeleteValue(const QString &name)
     return Changing<bool>(FilePath(), [&](Store &store, bool &changed) {
         StoredKey *key = store.Find(current_);
         if (key)
-            changed = std::erase_if(key->values, [&](const StoredValue &value) {
-                          return value.name.compare(name, Qt::CaseInsensitive) == 0;
-                      }) > 0;
+            changed = std::erase_if(
+                          key->values,
+                          [&](const StoredValue &value) { return value.name.compare(name, Qt::CaseInsensitive) == 0; })
+                      > 0;
         return changed;
     });
 }

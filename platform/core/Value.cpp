@@ -15,8 +15,8 @@ namespace {
 
 [[noreturn]] void RaiseCannot(const QVariant &value, const char *target)
 {
-    QString shown = value.typeId() == QMetaType::QString ? QuotedText(value.toString())
-                                                          : QString::fromLatin1(value.typeName());
+    QString shown =
+        value.typeId() == QMetaType::QString ? QuotedText(value.toString()) : QString::fromLatin1(value.typeName());
     throw ConversionError(QStringLiteral("No se puede convertir %1 en %2").arg(shown, QString::fromUtf8(target)));
 }
 
@@ -111,7 +111,7 @@ QString ToText(const QVariant &value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (IsInteger(value))
         return value.typeId() == QMetaType::ULongLong ? QString::number(value.toULongLong())
-                                                       : QString::number(value.toLongLong());
+                                                      : QString::number(value.toLongLong());
     if (IsFloating(value))
         return FloatToText(value.toDouble());
     if (IsDateTime(value))

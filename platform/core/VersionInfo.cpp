@@ -36,8 +36,9 @@ std::optional<QByteArray> VersionSection(const QString &path)
         return std::nullopt;
     const auto header = ReadAt(file, 0, 64);
     // ELF, 64-bit, little-endian, version 1.
-    if (!header || !header->startsWith("\x7F"
-                                       "ELF\x02\x01\x01"))
+    if (!header
+        || !header->startsWith("\x7F"
+                               "ELF\x02\x01\x01"))
         return std::nullopt;
     const auto sectionsAt = At<quint64>(*header, 0x28);
     const auto entrySize = At<quint16>(*header, 0x3A);

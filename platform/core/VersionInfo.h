@@ -34,6 +34,6 @@ struct VersionInfo {
 /// Embeds the version fields of a library or a program into its file. Use it once per file, in any one source file,
 /// outside any namespace, with string literals.
 #define TAVRIN_VERSION_INFO(fileVersion, productName, description, company, copyright)                                 \
-    [[gnu::used, gnu::section(TAVRIN_VERSION_SECTION)]] static const char tavrinVersionInfo[] =                         \
-        "TAVRIN-VERSION-1\0FileVersion=" fileVersion "\0ProductName=" productName "\0FileDescription=" description    \
+    [[gnu::used, gnu::section(TAVRIN_VERSION_SECTION)]] static const char tavrinVersionInfo[] =                        \
+        "TAVRIN-VERSION-1\0FileVersion=" fileVersion "\0ProductName=" productName "\0FileDescription=" description     \
         "\0CompanyName=" company "\0LegalCopyright=" copyright "\0"

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QLineSeries>
 #include <QPieSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace tavrin {
 
@@ -63,7 +63,10 @@ void TCubeChart::SetActive(bool active)
     Rebuild();
 }
 
-int TCubeChart::SeriesCount() const { return d_->series; }
+int TCubeChart::SeriesCount() const
+{
+    return d_->series;
+}
 
 void TCubeChart::Rebuild()
 {

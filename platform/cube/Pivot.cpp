@@ -55,8 +55,8 @@ std::vector<PivotKey> Headers(const std::set<PivotKey, bool (*)(const PivotKey &
         out.push_back(sorted[i]);
         for (int level = depth - 1; level >= 1; --level) {
             const PivotKey prefix = sorted[i].mid(0, level);
-            const bool last = i + 1 == sorted.size() || KeyLess(prefix, sorted[i + 1].mid(0, level)) ||
-                              KeyLess(sorted[i + 1].mid(0, level), prefix);
+            const bool last = i + 1 == sorted.size() || KeyLess(prefix, sorted[i + 1].mid(0, level))
+                              || KeyLess(sorted[i + 1].mid(0, level), prefix);
             if (last)
                 out.push_back(prefix);
         }
@@ -69,11 +69,16 @@ std::vector<PivotKey> Headers(const std::set<PivotKey, bool (*)(const PivotKey &
 const char *FunctionName(Aggregate function)
 {
     switch (function) {
-    case Aggregate::Sum: return "sum";
-    case Aggregate::Count: return "count";
-    case Aggregate::Min: return "min";
-    case Aggregate::Max: return "max";
-    case Aggregate::Average: return "avg";
+    case Aggregate::Sum:
+        return "sum";
+    case Aggregate::Count:
+        return "count";
+    case Aggregate::Min:
+        return "min";
+    case Aggregate::Max:
+        return "max";
+    case Aggregate::Average:
+        return "avg";
     }
     return "sum";
 }
@@ -105,7 +110,8 @@ bool operator==(const ValueFilter &left, const ValueFilter &right)
         return false;
     for (qsizetype i = 0; i < left.values.size(); ++i) {
         const bool leftNull = !HasValue(left.values[i]);
-        if (leftNull != !HasValue(right.values[i]) || (!leftNull && CompareValues(left.values[i], right.values[i]) != 0))
+        if (leftNull != !HasValue(right.values[i])
+            || (!leftNull && CompareValues(left.values[i], right.values[i]) != 0))
             return false;
     }
     return true;
@@ -130,11 +136,16 @@ QVariant Accumulator::Result(Aggregate function) const
     if (count == 0)
         return NullValue();
     switch (function) {
-    case Aggregate::Sum: return sum;
-    case Aggregate::Min: return minimum;
-    case Aggregate::Max: return maximum;
-    case Aggregate::Average: return sum / double(count);
-    case Aggregate::Count: break;
+    case Aggregate::Sum:
+        return sum;
+    case Aggregate::Min:
+        return minimum;
+    case Aggregate::Max:
+        return maximum;
+    case Aggregate::Average:
+        return sum / double(count);
+    case Aggregate::Count:
+        break;
     }
     return NullValue();
 }
@@ -326,8 +337,8 @@ PivotTable::PivotTable(const TDataSet &data, CubeDefinition definition)
         for (const auto &[index, filter] : filters) {
             const QVariant value = store.Value(row, index);
             kept = kept && std::any_of(filter->values.begin(), filter->values.end(), [&](const QVariant &allowed) {
-                       return HasValue(allowed) == HasValue(value) &&
-                              (!HasValue(value) || CompareValues(allowed, value) == 0);
+                       return HasValue(allowed) == HasValue(value)
+                              && (!HasValue(value) || CompareValues(allowed, value) == 0);
                    });
         }
         if (!kept)
@@ -354,7 +365,7 @@ PivotTable::PivotTable(const TDataSet &data, CubeDefinition definition)
                 continue;
             const FieldType type = source.Type();
             // A measure of another type counts its values, as it is offered only for the count.
-            values[m].Add(IsFloatType(type) ? source.FloatAt(row)
+            values[m].Add(IsFloatType(type)                                   ? source.FloatAt(row)
                           : IsIntegerType(type) || type == FieldType::Boolean ? double(source.IntegerAt(row))
                                                                               : 0.0);
         }
@@ -414,7 +425,7 @@ CubeDefinition LoadCubeFile(const QString &path)
 
 void SaveSliceFile(const QString &path, const SliceLayout &layout)
 {
-    const char *chart = layout.chart == SliceLayout::Chart::Bars ? "barras"
+    const char *chart = layout.chart == SliceLayout::Chart::Bars    ? "barras"
                         : layout.chart == SliceLayout::Chart::Lines ? "lineas"
                                                                     : "torta";
     QJsonObject object{{u"tipo"_qs, u"corte"_qs},

@@ -80,8 +80,8 @@ public:
 
 private:
     CubeDefinition definition_;
-    std::map<std::pair<PivotKey, PivotKey>, std::vector<Accumulator>, bool (*)(const std::pair<PivotKey, PivotKey> &,
-                                                                                const std::pair<PivotKey, PivotKey> &)>
+    std::map<std::pair<PivotKey, PivotKey>, std::vector<Accumulator>,
+             bool (*)(const std::pair<PivotKey, PivotKey> &, const std::pair<PivotKey, PivotKey> &)>
         cells_;
     std::vector<PivotKey> rowHeaders_;
     std::vector<PivotKey> columnHeaders_;

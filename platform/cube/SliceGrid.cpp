@@ -52,7 +52,8 @@ std::vector<std::vector<GridCell>> Cells(const PivotTable &pivot)
         for (int m = 0; m < measures; ++m) {
             QString text = HeaderText(column, columnDepth);
             if (!definition.measures.empty())
-                text = (text.isEmpty() ? QString() : text + QStringLiteral(" - ")) + definition.measures[size_t(m)].caption;
+                text = (text.isEmpty() ? QString() : text + QStringLiteral(" - "))
+                       + definition.measures[size_t(m)].caption;
             heading.push_back({text, {}, true});
         }
     }
@@ -138,7 +139,8 @@ void TSliceGrid::ExportCsv(const QString &path) const
         for (const auto &line : Cells(*pivot_)) {
             QStringList fields;
             for (const GridCell &cell : line)
-                fields << CsvField(HasValue(cell.value) ? FloatToText(ToFloat(cell.value), InvariantFormats()) : cell.text);
+                fields << CsvField(HasValue(cell.value) ? FloatToText(ToFloat(cell.value), InvariantFormats())
+                                                        : cell.text);
             text += fields.join(u',') + QStringLiteral("\r\n");
         }
     }

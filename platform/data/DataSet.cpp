@@ -46,8 +46,8 @@ int CompareCells(const Column &column, int left, int right, bool caseInsensitive
     }
     if (IsTextType(type)) {
         if (caseInsensitive)
-            return Sign(Fold(QString::fromUtf8(column.BytesAt(left)))
-                            .compare(Fold(QString::fromUtf8(column.BytesAt(right)))));
+            return Sign(
+                Fold(QString::fromUtf8(column.BytesAt(left))).compare(Fold(QString::fromUtf8(column.BytesAt(right)))));
         return CompareBytes(column.BytesAt(left), column.BytesAt(right));
     }
     if (IsBinaryType(type))
@@ -132,8 +132,8 @@ int TDataSet::Private::RowAt(int position) const
 
 bool TDataSet::Private::IsBufferPosition(int position) const
 {
-    return (state == DataSetState::Insert && position == insertAt) ||
-           (state == DataSetState::Edit && position == cursor);
+    return (state == DataSetState::Insert && position == insertAt)
+           || (state == DataSetState::Edit && position == cursor);
 }
 
 TDataSet::Private::Target TDataSet::Private::CurrentTarget() const
@@ -272,17 +272,16 @@ void TDataSet::Private::ComputeRange()
     const auto compare = [&](int row) {
         for (qsizetype k = 0; k < rangeValues.size(); ++k) {
             const SortKey &key = keys[std::size_t(k)];
-            const int result =
-                CompareCellToValue(store.ColumnAt(key.column), row, rangeValues[k], key.caseInsensitive);
+            const int result = CompareCellToValue(store.ColumnAt(key.column), row, rangeValues[k], key.caseInsensitive);
             if (result != 0)
                 return key.descending ? -result : result;
         }
         return 0;
     };
-    low = int(std::partition_point(order.begin(), order.end(), [&](int row) { return compare(row) < 0; }) -
-              order.begin());
-    high = int(std::partition_point(order.begin() + low, order.end(), [&](int row) { return compare(row) <= 0; }) -
-               order.begin());
+    low = int(std::partition_point(order.begin(), order.end(), [&](int row) { return compare(row) < 0; })
+              - order.begin());
+    high = int(std::partition_point(order.begin() + low, order.end(), [&](int row) { return compare(row) <= 0; })
+               - order.begin());
 }
 
 void TDataSet::Private::PlaceRow(int row)
@@ -416,8 +415,8 @@ void TDataSet::Private::UpdateKeys()
             keys.push_back({column(name), false, false});
     } else if (!indexName.isEmpty()) {
         const std::vector<IndexDef> all = q.IndexDefs();
-        const auto found =
-            std::find_if(all.begin(), all.end(), [&](const IndexDef &index) { return SameText(index.name, indexName); });
+        const auto found = std::find_if(all.begin(), all.end(),
+                                        [&](const IndexDef &index) { return SameText(index.name, indexName); });
         if (found == all.end())
             q.Fail(QStringLiteral("no existe el índice '%1'").arg(indexName));
         const QStringList descending = SplitFieldNames(found->descendingFields);
@@ -717,8 +716,8 @@ int TDataSet::Private::FindFirst(const std::vector<int> &columns, const QVariant
                 const Column &column = store.ColumnAt(columns[k]);
                 const QVariant &wanted = converted[qsizetype(k)];
                 if (IsTextType(column.Type()) && HasValue(wanted))
-                    match = !column.IsNull(row) &&
-                            QString::fromUtf8(column.BytesAt(row)).startsWith(wanted.toString(), sensitivity);
+                    match = !column.IsNull(row)
+                            && QString::fromUtf8(column.BytesAt(row)).startsWith(wanted.toString(), sensitivity);
                 else if (caseInsensitive && IsTextType(column.Type()))
                     match = column.IsNull(row);
                 else
@@ -804,8 +803,8 @@ void TDataSet::Private::BeginInsert(bool append)
 void TDataSet::Private::CheckRequired() const
 {
     for (TField *field : fields) {
-        if (field->kind_ == FieldKind::Data && field->slot_ >= 0 && field->Required() &&
-            !HasValue(buffer.value(field->slot_)))
+        if (field->kind_ == FieldKind::Data && field->slot_ >= 0 && field->Required()
+            && !HasValue(buffer.value(field->slot_)))
             q.Fail(QStringLiteral("el campo '%1' debe tener un valor").arg(field->DisplayLabel()));
     }
 }
@@ -1130,8 +1129,8 @@ void TDataSet::Private::MasterChanged(bool force)
     if (master && (master->State() == DataSetState::Edit || master->State() == DataSetState::Insert) && !force)
         return;
     const QVariantList values = MasterValues();
-    if (!force && followedValues && followedValues->size() == values.size() &&
-        std::equal(values.begin(), values.end(), followedValues->begin(), SameValue))
+    if (!force && followedValues && followedValues->size() == values.size()
+        && std::equal(values.begin(), values.end(), followedValues->begin(), SameValue))
         return;
     q.CheckBrowseMode();
     if (master && ParamMode()) {
@@ -1942,8 +1941,8 @@ int TDataSet::ApplyUpdates(int maxErrors)
                 break;
             case ReconcileAction::Merge:
             case ReconcileAction::Correct: {
-                const QVariantList &mine = action == ReconcileAction::Correct ? refusal.change.newValues
-                                                                               : delta.changes[index].newValues;
+                const QVariantList &mine =
+                    action == ReconcileAction::Correct ? refusal.change.newValues : delta.changes[index].newValues;
                 const RowState rowState = d_->states[std::size_t(row)];
                 if (rowState == RowState::Inserted) {
                     if (action == ReconcileAction::Correct)
@@ -2100,8 +2099,8 @@ DataImage TDataSet::Image() const
             if (found == renumbered.end())
                 continue;
             const RowChange change = d_->ChangeOf(row);
-            image.log.push_back({found->second, change.kind,
-                                 change.kind == UpdateKind::Insert ? QVariantList() : change.oldValues});
+            image.log.push_back(
+                {found->second, change.kind, change.kind == UpdateKind::Insert ? QVariantList() : change.oldValues});
         }
     }
     return image;

@@ -57,8 +57,8 @@ bool NeedsEncoding(const QString &text)
 {
     for (const QChar character : text) {
         const char16_t code = character.unicode();
-        if ((code < 0x20 && code != u'\n' && code != u'\t') || code == 0xFFFE || code == 0xFFFF ||
-            character.isSurrogate())
+        if ((code < 0x20 && code != u'\n' && code != u'\t') || code == 0xFFFE || code == 0xFFFF
+            || character.isSurrogate())
             return true;
     }
     return false;
@@ -260,15 +260,19 @@ private:
             Damaged(QStringLiteral("una fila tiene menos valores que columnas"));
         QVariantList values;
         for (std::size_t column = 0; column < cells.size(); ++column)
-            values.append(cells[column].isNull ? NullValue() : Cell(fields_[column], cells[column].text, cells[column].encoded));
+            values.append(cells[column].isNull ? NullValue()
+                                               : Cell(fields_[column], cells[column].text, cells[column].encoded));
         return values;
     }
 
     QVariant Cell(const FieldDef &field, const QString &text, bool encoded) const
     {
-        const auto bad = [&] { Damaged(QStringLiteral("el valor '%1' no sirve para la columna '%2'").arg(text.left(40), field.name)); };
+        const auto bad = [&] {
+            Damaged(QStringLiteral("el valor '%1' no sirve para la columna '%2'").arg(text.left(40), field.name));
+        };
         const auto decoded = [&] {
-            const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto result =
+                QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!result)
                 bad();
             return *result;

@@ -139,8 +139,8 @@ struct TDataSet::Private {
     [[nodiscard]] int PositionOf(int row) const;
     [[nodiscard]] bool Live(int row) const
     {
-        return row >= 0 && row < int(states.size()) && states[std::size_t(row)] != RowState::Deleted &&
-               states[std::size_t(row)] != RowState::Gone;
+        return row >= 0 && row < int(states.size()) && states[std::size_t(row)] != RowState::Deleted
+               && states[std::size_t(row)] != RowState::Gone;
     }
     [[nodiscard]] bool Passes(int row);
     void EnsureFilter();

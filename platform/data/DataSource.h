@@ -9,7 +9,16 @@ namespace tavrin {
 class TDataLink;
 
 /// What a dataset tells its data sources.
-enum class DataEvent { StateChanged, RowsChanged, Scrolled, FieldChanged, LayoutChanged, UpdateRecord, CheckBrowseMode, FocusControl };
+enum class DataEvent {
+    StateChanged,
+    RowsChanged,
+    Scrolled,
+    FieldChanged,
+    LayoutChanged,
+    UpdateRecord,
+    CheckBrowseMode,
+    FocusControl
+};
 
 /// Stands between a dataset and the controls that show it. The three may be destroyed in any order.
 class TAVRIN_API TDataSource : public QObject {

@@ -7,14 +7,8 @@
 namespace tavrin {
 
 TField::TField(TDataSet &dataSet, QString name, FieldKind kind, FieldType type, int size)
-    : QObject(&dataSet),
-      dataSet_(dataSet),
-      name_(std::move(name)),
-      kind_(kind),
-      type_(type),
-      size_(size),
-      declaredType_(type),
-      declaredSize_(size)
+    : QObject(&dataSet), dataSet_(dataSet), name_(std::move(name)), kind_(kind), type_(type), size_(size),
+      declaredType_(type), declaredSize_(size)
 {
     setObjectName(name_);
 }
@@ -55,8 +49,8 @@ QVariant TField::Checked(const QVariant &value) const
 void TField::Assign(const QVariant &value, FieldType)
 {
     if (!dataSet_.Active())
-        dataSet_.Fail(QStringLiteral("el conjunto de datos está cerrado; el campo '%1' no se puede asignar")
-                          .arg(DisplayLabel()));
+        dataSet_.Fail(
+            QStringLiteral("el conjunto de datos está cerrado; el campo '%1' no se puede asignar").arg(DisplayLabel()));
     if (kind_ == FieldKind::Lookup)
         dataSet_.Fail(QStringLiteral("el campo '%1' se busca en otro conjunto y no se asigna").arg(DisplayLabel()));
     if (kind_ == FieldKind::Calculated) {
@@ -171,11 +165,11 @@ bool TField::IsValidChar(QChar character) const
     if (IsIntegerType(type_))
         return character.isDigit() || character == u'+' || character == u'-';
     if (IsFloatType(type_))
-        return character.isDigit() || character == u'+' || character == u'-' || character == u'e' ||
-               character == u'E' || character == formats.decimalSeparator;
+        return character.isDigit() || character == u'+' || character == u'-' || character == u'e' || character == u'E'
+               || character == formats.decimalSeparator;
     if (IsDateTimeType(type_))
-        return character.isDigit() || character == formats.dateSeparator || character == formats.timeSeparator ||
-               character == u' ' || character.isLetter() || character == u'.';
+        return character.isDigit() || character == formats.dateSeparator || character == formats.timeSeparator
+               || character == u' ' || character.isLetter() || character == u'.';
     return true;
 }
 

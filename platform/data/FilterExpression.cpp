@@ -102,12 +102,13 @@ QVariant Arithmetic(Op op, const QVariant &left, const QVariant &right)
 {
     if (!HasValue(left) || !HasValue(right))
         return Unknown();
-    if (op == Op::Concat || (op == Op::Add && (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString)))
+    if (op == Op::Concat
+        || (op == Op::Add && (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString)))
         return ToText(left) + ToText(right);
     if (IsDateTime(left) && IsNumber(right) && (op == Op::Add || op == Op::Subtract)) {
         const double days = op == Op::Add ? ToFloat(right) : -ToFloat(right);
-        return ToValue(DateTime::FromMilliseconds(ToDateTime(left).Milliseconds() +
-                                                  qint64(std::llround(days * DateTime::MillisecondsPerDay))));
+        return ToValue(DateTime::FromMilliseconds(ToDateTime(left).Milliseconds()
+                                                  + qint64(std::llround(days * DateTime::MillisecondsPerDay))));
     }
     if (IsInteger(left) && IsInteger(right) && op != Op::Divide) {
         const qint64 a = ToLargeInteger(left);
@@ -281,8 +282,10 @@ public:
     {
         for (const SqlToken &token : ScanSql(text)) {
             if (token.kind == SqlToken::Kind::Unclosed)
-                Refuse(QStringLiteral("falta cerrar %1").arg(token.text.startsWith(u'\'') || token.text.startsWith(u'"') ? QStringLiteral("una comilla")
-                                                                                         : QStringLiteral("un comentario")));
+                Refuse(QStringLiteral("falta cerrar %1")
+                           .arg(token.text.startsWith(u'\'') || token.text.startsWith(u'"')
+                                    ? QStringLiteral("una comilla")
+                                    : QStringLiteral("un comentario")));
             if (token.kind == SqlToken::Kind::Parameter)
                 Refuse(QStringLiteral("no admite parámetros como '%1'").arg(token.text));
             if (token.kind != SqlToken::Kind::Comment)
@@ -308,8 +311,8 @@ private:
     [[nodiscard]] bool At(QStringView wordOrSymbol, std::size_t ahead = 0) const
     {
         const SqlToken *token = Peek(ahead);
-        return token && (token->kind == SqlToken::Kind::Word || token->kind == SqlToken::Kind::Symbol) &&
-               token->Is(wordOrSymbol);
+        return token && (token->kind == SqlToken::Kind::Word || token->kind == SqlToken::Kind::Symbol)
+               && token->Is(wordOrSymbol);
     }
     bool Take(QStringView wordOrSymbol)
     {
@@ -358,7 +361,7 @@ private:
         static const struct {
             QStringView symbol;
             Op op;
-        } comparisons[] = {{u"=", Op::Equal},     {u"<>", Op::NotEqual},   {u"!=", Op::NotEqual},
+        } comparisons[] = {{u"=", Op::Equal},      {u"<>", Op::NotEqual},     {u"!=", Op::NotEqual},
                            {u"<=", Op::LessEqual}, {u">=", Op::GreaterEqual}, {u"<", Op::Less},
                            {u">", Op::Greater}};
         for (const auto &[symbol, op] : comparisons) {
@@ -433,7 +436,8 @@ private:
         try {
             literal.constant = ConvertValue(literal.constant, field.type);
         } catch (const ConversionError &) {
-            Refuse(QStringLiteral("'%1' no es un valor para el campo '%2'").arg(literal.constant.toString(), field.name));
+            Refuse(
+                QStringLiteral("'%1' no es un valor para el campo '%2'").arg(literal.constant.toString(), field.name));
         }
     }
 
@@ -445,7 +449,8 @@ private:
             const QString text = right->constant.toString();
             if (text.endsWith(u'*')) {
                 if (const FieldDef *field = FieldOf(*left); field && !IsTextType(field->type))
-                    Refuse(QStringLiteral("'%1' solo sirve para campos de texto, y '%2' no lo es").arg(text, field->name));
+                    Refuse(
+                        QStringLiteral("'%1' solo sirve para campos de texto, y '%2' no lo es").arg(text, field->name));
                 auto node = MakeNode(Op::StartsWith);
                 node->negated = op == Op::NotEqual;
                 node->prefix = text.chopped(1);

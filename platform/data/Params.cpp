@@ -7,8 +7,7 @@ namespace tavrin {
 
 TParam::TParam(QString name, const QVariant &value, FieldType type)
     : name_(std::move(name)), value_(value), type_(type == FieldType::Unknown ? TypeOfValue(value) : type)
-{
-}
+{}
 
 void TParam::Assign(const QVariant &value, FieldType type)
 {

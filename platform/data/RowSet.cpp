@@ -398,7 +398,8 @@ RowSet::RowSet(FieldDefList fields) : fields_(std::move(fields))
         columns_.emplace_back(field.type);
 }
 
-RowSet::RowSet(FieldDefList fields, std::vector<Column> columns) : fields_(std::move(fields)), columns_(std::move(columns))
+RowSet::RowSet(FieldDefList fields, std::vector<Column> columns)
+    : fields_(std::move(fields)), columns_(std::move(columns))
 {
     bool matches = fields_.size() == columns_.size();
     for (std::size_t i = 0; matches && i < columns_.size(); ++i)

@@ -9,16 +9,17 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-constexpr QStringView keywords[] = {u"AND", u"OR", u"NOT", u"IN", u"BETWEEN", u"IS", u"NULL", u"LIKE", u"ESCAPE",
-    u"TRUE", u"FALSE"};
-constexpr QStringView functions[] = {u"UPPER", u"LOWER", u"TRIM", u"LTRIM", u"RTRIM", u"SUBSTRING", u"SUBSTR",
-    u"LENGTH", u"COALESCE", u"ABS", u"ROUND"};
+constexpr QStringView keywords[] = {u"AND",  u"OR",   u"NOT",    u"IN",   u"BETWEEN", u"IS",
+                                    u"NULL", u"LIKE", u"ESCAPE", u"TRUE", u"FALSE"};
+constexpr QStringView functions[] = {u"UPPER",  u"LOWER",  u"TRIM",     u"LTRIM", u"RTRIM", u"SUBSTRING",
+                                     u"SUBSTR", u"LENGTH", u"COALESCE", u"ABS",   u"ROUND"};
 // Words that begin or join another statement; they get a message of their own because they are what an attack uses.
-constexpr QStringView statements[] = {u"SELECT", u"INSERT", u"UPDATE", u"DELETE", u"MERGE", u"DROP", u"CREATE",
-    u"ALTER", u"TRUNCATE", u"GRANT", u"REVOKE", u"EXEC", u"EXECUTE", u"CALL", u"UNION", u"INTERSECT", u"EXCEPT",
-    u"EXISTS", u"WITH", u"VALUES", u"COPY", u"PRAGMA", u"ATTACH"};
-constexpr QStringView symbols[] = {u"=", u"<>", u"!=", u"<", u">", u"<=", u">=", u"+", u"-", u"*", u"/", u"%", u"||",
-    u"(", u")", u","};
+constexpr QStringView statements[] = {u"SELECT",  u"INSERT", u"UPDATE",   u"DELETE",    u"MERGE",  u"DROP",
+                                      u"CREATE",  u"ALTER",  u"TRUNCATE", u"GRANT",     u"REVOKE", u"EXEC",
+                                      u"EXECUTE", u"CALL",   u"UNION",    u"INTERSECT", u"EXCEPT", u"EXISTS",
+                                      u"WITH",    u"VALUES", u"COPY",     u"PRAGMA",    u"ATTACH"};
+constexpr QStringView symbols[] = {u"=", u"<>", u"!=", u"<", u">",  u"<=", u">=", u"+",
+                                   u"-", u"*",  u"/",  u"%", u"||", u"(",  u")",  u","};
 // A date literal is one of these words followed by a text literal.
 constexpr QStringView typedLiterals[] = {u"DATE", u"TIMESTAMP", u"TIME"};
 
@@ -34,9 +35,9 @@ bool OneOf(const SqlToken &token, const QStringView (&list)[size])
 
 // Words that end the condition or the sort terms they stand in, or begin another statement, when they stand outside
 // parentheses.
-constexpr QStringView clauses[] = {u"SELECT", u"UNION", u"INTERSECT", u"EXCEPT", u"INTO", u"FROM", u"WHERE", u"GROUP",
-    u"HAVING", u"ORDER", u"LIMIT", u"OFFSET", u"FETCH", u"WINDOW", u"RETURNING", u"INSERT", u"UPDATE", u"DELETE",
-    u"DROP", u"ALTER", u"CREATE"};
+constexpr QStringView clauses[] = {u"SELECT",    u"UNION",  u"INTERSECT", u"EXCEPT", u"INTO",   u"FROM",  u"WHERE",
+                                   u"GROUP",     u"HAVING", u"ORDER",     u"LIMIT",  u"OFFSET", u"FETCH", u"WINDOW",
+                                   u"RETURNING", u"INSERT", u"UPDATE",    u"DELETE", u"DROP",   u"ALTER", u"CREATE"};
 
 /// Who is refused, as the message begins: the criterion of a field, or what the caller names.
 QString FieldSubject(const QString &fieldLabel)
@@ -76,8 +77,8 @@ std::vector<SqlToken> Tokens(const QString &text, const QString &subject, bool c
         switch (token.kind) {
         case Kind::Unclosed:
             Refuse(subject, token.text.startsWith(u'\'') || token.text.startsWith(u'"')
-                    ? QStringLiteral("hay una comilla sin cerrar")
-                    : QStringLiteral("no se permiten comentarios"));
+                                ? QStringLiteral("hay una comilla sin cerrar")
+                                : QStringLiteral("no se permiten comentarios"));
         case Kind::Comment:
             Refuse(subject, QStringLiteral("no se permiten comentarios"));
         case Kind::Parameter:
@@ -128,8 +129,8 @@ void CheckTokens(const std::vector<SqlToken> &tokens, const QStringList &allowed
             break;
         case Kind::Word:
             if (OneOf(token, statements))
-                Refuse(subject, QStringLiteral("no se permiten sub-consultas ni otras sentencias (%1)")
-                                       .arg(token.text));
+                Refuse(subject,
+                       QStringLiteral("no se permiten sub-consultas ni otras sentencias (%1)").arg(token.text));
             if (OneOf(token, keywords)) {
                 ++i;
             } else if (OneOf(token, typedLiterals) && i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Literal) {
@@ -195,8 +196,8 @@ void CheckSortTerms(const QString &terms, const QStringList &allowedColumns, con
         Refuse(subject, QStringLiteral("no hay campos de ordenamiento"));
     for (std::size_t i = 0; i < tokens.size();) {
         if (tokens[i].kind != Kind::Word || OneOf(tokens[i], statements) || OneOf(tokens[i], keywords))
-            Refuse(subject, QStringLiteral("el ordenamiento debe nombrar campos de la consulta (\"%1\")")
-                                   .arg(tokens[i].text));
+            Refuse(subject,
+                   QStringLiteral("el ordenamiento debe nombrar campos de la consulta (\"%1\")").arg(tokens[i].text));
         QString name;
         i = ReadName(tokens, i, subject, name);
         if (!IsAllowedColumn(name, allowedColumns))

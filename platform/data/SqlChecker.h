@@ -30,7 +30,7 @@ TAVRIN_API void CheckCondition(const QString &text, const QStringList &allowedCo
 /// Accepts a condition that is one group in parentheses as it stands, so that it can be joined to others with AND
 /// without putting it in parentheses again: "(A = 1 OR A = 2)" passes, "(A = 1) OR (A = 2)" does not.
 TAVRIN_API void CheckGroupedCondition(const QString &text, const QStringList &allowedColumns,
-    const QString &fieldLabel);
+                                      const QString &fieldLabel);
 
 /// Accepts sort terms separated by commas, each an allowed column optionally followed by ASC or DESC.
 TAVRIN_API void CheckSortTerms(const QString &terms, const QStringList &allowedColumns, const QString &fieldLabel);

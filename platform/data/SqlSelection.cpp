@@ -42,8 +42,8 @@ SqlSelection SqlSelection::Of(const QString &statement)
         } else if (token.Is(u"WHERE") && from >= 0 && where < 0 && order < 0) {
             fromEnd = token.position;
             where = token.End();
-        } else if (token.Is(u"ORDER") && index + 1 < tokens.size() && IsOuterWord(tokens[index + 1], u"BY")
-                   && from >= 0 && order < 0) {
+        } else if (token.Is(u"ORDER") && index + 1 < tokens.size() && IsOuterWord(tokens[index + 1], u"BY") && from >= 0
+                   && order < 0) {
             if (fromEnd < 0)
                 fromEnd = token.position;
             if (where >= 0)

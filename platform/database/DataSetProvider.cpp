@@ -17,7 +17,8 @@ TDbQuery &TDataSetProvider::Query() const
 {
     auto *query = qobject_cast<TDbQuery *>(&RequireDataSet());
     if (!query)
-        throw DatabaseError(QStringLiteral("El conjunto de datos del proveedor %1 no es una consulta").arg(objectName()));
+        throw DatabaseError(
+            QStringLiteral("El conjunto de datos del proveedor %1 no es una consulta").arg(objectName()));
     return *query;
 }
 
@@ -49,9 +50,9 @@ void TDataSetProvider::GetRecords(const DataCommand &command, const RowSink &sin
     // Rows that go out as they were read, with nobody to change them once the dataset is open, go out while they are
     // read, so that the wire and the client work while the database still sends the rest.
     auto *query = qobject_cast<TDbQuery *>(&dataSet);
-    const bool asRead = query && !dataSet.Filtered() && dataSet.IndexFieldNames().trimmed().isEmpty() &&
-                        dataSet.IndexName().isEmpty() && !dataSet.MasterSource() && !dataSet.AfterOpen &&
-                        !dataSet.AfterScroll;
+    const bool asRead = query && !dataSet.Filtered() && dataSet.IndexFieldNames().trimmed().isEmpty()
+                        && dataSet.IndexName().isEmpty() && !dataSet.MasterSource() && !dataSet.AfterOpen
+                        && !dataSet.AfterScroll;
     if (asRead) {
         query->readTap_ = sink;
         query->readTapBytes_ = batchBytes_;
@@ -111,7 +112,8 @@ std::vector<ChangeResult> TDataSetProvider::ApplyUpdates(const Delta &delta, int
     UpdateOptions options = query.Updates();
     options.tableName = GetTableName(query, changes);
     if (!query.Connection())
-        throw DatabaseError(QStringLiteral("El conjunto de datos del proveedor %1 no tiene conexión").arg(objectName()));
+        throw DatabaseError(
+            QStringLiteral("El conjunto de datos del proveedor %1 no tiene conexión").arg(objectName()));
     TDbConnection &connection = *query.Connection();
     if (!connection.Connected())
         connection.Open();

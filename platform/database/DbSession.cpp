@@ -111,8 +111,8 @@ void BindPostgres(const TParams &params, const Placeholders &placeholders, std::
         const Bound bound = BoundValue(params, placeholders.names[index]);
         if (!HasValue(bound.value))
             continue;
-        if (bound.value.typeId() == QMetaType::QByteArray && bound.type != FieldType::String &&
-            bound.type != FieldType::Memo) {
+        if (bound.value.typeId() == QMetaType::QByteArray && bound.type != FieldType::String
+            && bound.type != FieldType::Memo) {
             texts[index] = bound.value.toByteArray();
             types[index] = 17; // bytea
             formats[index] = 1;
@@ -156,8 +156,8 @@ ColumnShape SqliteShape(const char *declaredType)
         shape.type = DbType::Boolean;
     } else if (has("INT") && !has("POINT") && !has("INTERVAL")) {
         shape.type = has("SMALL") || has("TINY") || has("INT2") ? DbType::Int16
-                     : has("BIG") || has("INT8")                 ? DbType::Int64
-                                                                 : DbType::Int32;
+                     : has("BIG") || has("INT8")                ? DbType::Int64
+                                                                : DbType::Int32;
     } else if (has("NUMERIC") || has("DECIMAL")) {
         shape.precision = first;
         shape.scale = second;
@@ -368,8 +368,7 @@ class BatchCutter {
 public:
     BatchCutter(const FieldDefList &fields, std::vector<Column> &columns, const RowSink *sink, qint64 bytes)
         : fields_(fields), columns_(columns), sink_(sink), bytes_(bytes)
-    {
-    }
+    {}
 
     /// After each row.
     void RowDone()
@@ -465,15 +464,21 @@ PgAnswer Exchange(PGconn *postgres, const std::vector<QByteArray> &deferred, con
     for (const QByteArray &text : deferred)
         sent = sent && PQsendQueryParams(postgres, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     if (statement.prepare) {
-        sent = sent && PQsendPrepare(postgres, statement.name.constData(), statement.sql.constData(), statement.count,
-                                     statement.types) == 1;
+        sent = sent
+               && PQsendPrepare(postgres, statement.name.constData(), statement.sql.constData(), statement.count,
+                                statement.types)
+                      == 1;
     }
     if (statement.name.isEmpty()) {
-        sent = sent && PQsendQueryParams(postgres, statement.sql.constData(), statement.count, statement.types,
-                                         statement.values, statement.lengths, statement.formats, 0) == 1;
+        sent = sent
+               && PQsendQueryParams(postgres, statement.sql.constData(), statement.count, statement.types,
+                                    statement.values, statement.lengths, statement.formats, 0)
+                      == 1;
     } else {
-        sent = sent && PQsendQueryPrepared(postgres, statement.name.constData(), statement.count, statement.values,
-                                           statement.lengths, statement.formats, 0) == 1;
+        sent = sent
+               && PQsendQueryPrepared(postgres, statement.name.constData(), statement.count, statement.values,
+                                      statement.lengths, statement.formats, 0)
+                      == 1;
     }
     sent = sent && PQpipelineSync(postgres) == 1;
     if (!sent) {
@@ -629,8 +634,8 @@ std::shared_ptr<DbSession> DbSession::Open(DbDriver driver, const QMap<QString, 
         } else {
             QString text = params.value("DATABASE");
             if (!params.value("SERVER").isEmpty() || !params.value("ODBCDRIVER").isEmpty()) {
-                const QString odbcDriver = params.value(
-                    "ODBCDRIVER", driver == DbDriver::MSSQL ? "ODBC Driver 18 for SQL Server" : "Oracle");
+                const QString odbcDriver =
+                    params.value("ODBCDRIVER", driver == DbDriver::MSSQL ? "ODBC Driver 18 for SQL Server" : "Oracle");
                 text = driver == DbDriver::MSSQL
                            ? QStringLiteral("DRIVER={%1};SERVER=%2%3;DATABASE=%4;")
                                  .arg(odbcDriver, server, port > 0 ? "," + QString::number(port) : QString(),
@@ -650,14 +655,16 @@ std::shared_ptr<DbSession> DbSession::Open(DbDriver driver, const QMap<QString, 
         const QVariant handle = database.driver()->handle();
         if (driver == DbDriver::SQLite && handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
             session->native_->sqlite = *static_cast<sqlite3 *const *>(handle.constData());
-        if (driver == DbDriver::PostgreSQL && handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        if (driver == DbDriver::PostgreSQL && handle.isValid()
+            && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
             session->native_->postgres = *static_cast<PGconn *const *>(handle.constData());
-        if ((driver == DbDriver::SQLite && !session->native_->sqlite) ||
-            (driver == DbDriver::PostgreSQL && !session->native_->postgres)) {
+        if ((driver == DbDriver::SQLite && !session->native_->sqlite)
+            || (driver == DbDriver::PostgreSQL && !session->native_->postgres)) {
             database.close();
             database = QSqlDatabase();
             QSqlDatabase::removeDatabase(session->qtName_);
-            throw DatabaseError(QStringLiteral("El controlador %1 no da acceso a su sesión (%2)").arg(qtDriver, QString::fromLatin1(handle.typeName())));
+            throw DatabaseError(QStringLiteral("El controlador %1 no da acceso a su sesión (%2)")
+                                    .arg(qtDriver, QString::fromLatin1(handle.typeName())));
         }
     }
     session->open_ = true;
@@ -743,8 +750,8 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
 
     if (sqlite3 *sqlite = native_->sqlite) {
         sqlite3_stmt *raw = nullptr;
-        if (sqlite3_prepare_v2(sqlite, placeholders.sql.constData(), int(placeholders.sql.size()), &raw, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(sqlite, placeholders.sql.constData(), int(placeholders.sql.size()), &raw, nullptr)
+            != SQLITE_OK)
             FailStatement(native_->SqliteMessage(), native_->SqliteCause());
         const SqliteStatement statement(raw);
         for (int index = 0; index < placeholders.names.size(); ++index) {
@@ -859,13 +866,14 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
         std::vector<int> lengths(count, 0), formatsOfValues(count, 0);
         std::vector<Oid> types(count, 0);
         BindPostgres(params, placeholders, texts, values, lengths, formatsOfValues, types);
-        PgStatement statement{placeholders.sql, count, types.data(), values.data(), lengths.data(),
-                              formatsOfValues.data()};
+        PgStatement statement{placeholders.sql, count,          types.data(),
+                              values.data(),    lengths.data(), formatsOfValues.data()};
         QByteArray key;
         if (repeated) {
             // Planning a statement can take as long as running it; a statement that comes back is planned once.
             key = placeholders.sql;
-            key.append('\0').append(reinterpret_cast<const char *>(types.data()), qsizetype(types.size() * sizeof(Oid)));
+            key.append('\0').append(reinterpret_cast<const char *>(types.data()),
+                                    qsizetype(types.size() * sizeof(Oid)));
             statement.name = native_->prepared.value(key);
             if (statement.name.isEmpty() && native_->prepared.size() < Native::MostPrepared) {
                 statement.name = "tavrin_p" + QByteArray::number(++native_->preparedCounter);
@@ -885,8 +893,8 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
         }
         if (status != PGRES_TUPLES_OK) {
             const char *state = answer ? PQresultErrorField(answer.get(), PG_DIAG_SQLSTATE) : nullptr;
-            const QString message = QString::fromUtf8(answer ? PQresultErrorMessage(answer.get())
-                                                             : PQerrorMessage(postgres));
+            const QString message =
+                QString::fromUtf8(answer ? PQresultErrorMessage(answer.get()) : PQerrorMessage(postgres));
             FailStatement(message, state && qstrcmp(state, "23505") == 0 ? DatabaseError::Cause::DuplicateKey
                                                                          : DatabaseError::Cause::Other);
         }
@@ -923,10 +931,10 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
             query.addBindValue(bound.value);
     }
     if (!query.exec())
-        FailStatement(query.lastError().text(), query.lastError().nativeErrorCode() == "2627" ||
-                                                        query.lastError().nativeErrorCode() == "1"
-                                                    ? DatabaseError::Cause::DuplicateKey
-                                                    : DatabaseError::Cause::Other);
+        FailStatement(query.lastError().text(),
+                      query.lastError().nativeErrorCode() == "2627" || query.lastError().nativeErrorCode() == "1"
+                          ? DatabaseError::Cause::DuplicateKey
+                          : DatabaseError::Cause::Other);
     if (!query.isSelect()) {
         result.rowsAffected = query.numRowsAffected();
         return result;
@@ -1065,7 +1073,8 @@ void DbSession::StreamPostgres(QStringView sql, const Placeholders &placeholders
     std::vector<Oid> types(count, 0);
     BindPostgres(params, placeholders, texts, values, lengths, formatsOfValues, types);
     if (PQsendQueryParams(postgres, placeholders.sql.constData(), count, types.data(), values.data(), lengths.data(),
-                          formatsOfValues.data(), 0) != 1)
+                          formatsOfValues.data(), 0)
+        != 1)
         FailStatement(QString::fromUtf8(PQerrorMessage(postgres)));
     // Without it the rows still come, all at once.
     (void)PQsetSingleRowMode(postgres);
@@ -1132,9 +1141,9 @@ void DbSession::StreamPostgres(QStringView sql, const Placeholders &placeholders
     }
     if (failure) {
         const char *state = PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE);
-        FailStatement(QString::fromUtf8(PQresultErrorMessage(failure.get())),
-                      state && qstrcmp(state, "23505") == 0 ? DatabaseError::Cause::DuplicateKey
-                                                            : DatabaseError::Cause::Other);
+        FailStatement(QString::fromUtf8(PQresultErrorMessage(failure.get())), state && qstrcmp(state, "23505") == 0
+                                                                                  ? DatabaseError::Cause::DuplicateKey
+                                                                                  : DatabaseError::Cause::Other);
     }
     if (!shape) {
         // A statement that returns no rows at all.
@@ -1150,7 +1159,10 @@ void DbSession::StreamPostgres(QStringView sql, const Placeholders &placeholders
             for (std::size_t index = 0; index < waiting.size(); ++index) {
                 const Column &from = waiting[index];
                 const QByteArrayView bytes = from.BytesAt(row);
-                AppendPostgres(columns[index], from.IsNull(row) ? nullptr : bytes.data() ? bytes.data() : "",
+                AppendPostgres(columns[index],
+                               from.IsNull(row) ? nullptr
+                               : bytes.data()   ? bytes.data()
+                                                : "",
                                int(bytes.size()), hexBytes[index]);
             }
             cutter.RowDone();
@@ -1265,7 +1277,8 @@ const TableInfo &DbSession::Table(const QString &name)
     auto info = std::make_shared<TableInfo>();
     if (native_->sqlite && IsIdentifier(name.trimmed())) {
         TParams noParams;
-        const StatementResult columns = Run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name.trimmed()), noParams, {});
+        const StatementResult columns =
+            Run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name.trimmed()), noParams, {});
         // cid, name, type, notnull, dflt_value, pk
         int keyCount = 0;
         for (int row = 0; row < columns.rows.RowCount(); ++row)
@@ -1276,28 +1289,27 @@ const TableInfo &DbSession::Table(const QString &name)
             column.key = columns.rows.Value(row, 5).toInt() > 0;
             column.hasDefault = !IsNull(columns.rows.Value(row, 4));
             // A single key column of type INTEGER stands for the row number, which SQLite assigns.
-            column.autoAssigned = column.key && keyCount == 1 &&
-                                  columns.rows.Value(row, 2).toString().compare("INTEGER", Qt::CaseInsensitive) == 0;
+            column.autoAssigned = column.key && keyCount == 1
+                                  && columns.rows.Value(row, 2).toString().compare("INTEGER", Qt::CaseInsensitive) == 0;
             column.required = columns.rows.Value(row, 3).toInt() != 0 && !column.hasDefault && !column.autoAssigned;
             info->columns.push_back(column);
         }
     } else if (native_->postgres) {
         TParams named{{"N", name.trimmed()}};
         const StatementResult found = Run(u"SELECT to_regclass(:N)::oid", named, {});
-        const qint64 oid = found.rows.RowCount() > 0 && !IsNull(found.rows.Value(0, 0))
-                               ? found.rows.Value(0, 0).toLongLong()
-                               : 0;
+        const qint64 oid =
+            found.rows.RowCount() > 0 && !IsNull(found.rows.Value(0, 0)) ? found.rows.Value(0, 0).toLongLong() : 0;
         if (oid != 0) {
             TParams byOid{{"T", oid}};
-            const StatementResult columns = Run(
-                u"SELECT a.attnum, a.attname, a.attnotnull, a.atthasdef,"
-                u" a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
-                u" COALESCE(a.attnum = ANY(i.indkey), false)"
-                u" FROM pg_attribute a"
-                u" LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-                u" LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
-                u" WHERE a.attrelid = :T::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
-                byOid, {});
+            const StatementResult columns =
+                Run(u"SELECT a.attnum, a.attname, a.attnotnull, a.atthasdef,"
+                    u" a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
+                    u" COALESCE(a.attnum = ANY(i.indkey), false)"
+                    u" FROM pg_attribute a"
+                    u" LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                    u" LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
+                    u" WHERE a.attrelid = :T::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+                    byOid, {});
             Native::PgTable table;
             for (int row = 0; row < columns.rows.RowCount(); ++row) {
                 ColumnInfo column;

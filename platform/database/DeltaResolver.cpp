@@ -98,8 +98,8 @@ public:
 
         for (int index = 0; index < int(delta.fields.size()); ++index) {
             const FieldDef &field = delta.fields[index];
-            const bool ours = field.table.isEmpty() || SameText(field.table, table_) ||
-                              SameText(field.table.section(u'.', -1), table_.section(u'.', -1));
+            const bool ours = field.table.isEmpty() || SameText(field.table, table_)
+                              || SameText(field.table.section(u'.', -1), table_.section(u'.', -1));
             const bool known = !info_->Exists() || info_->Find(field.name);
             if (!ours || !known)
                 continue;
@@ -163,7 +163,8 @@ public:
         for (int index = 0; index < int(delta_.fields.size()); ++index) {
             const QVariant now = change.newValues.value(index);
             const QVariant before = asReceived.newValues.value(index);
-            if (!IsEmpty(now) && (IsEmpty(before) || CompareValues(now, before) != 0 || now.typeId() != before.typeId())) {
+            if (!IsEmpty(now)
+                && (IsEmpty(before) || CompareValues(now, before) != 0 || now.typeId() != before.typeId())) {
                 while (assigned.size() <= index)
                     assigned.append(QVariant());
                 if (IsEmpty(assigned[index]))
@@ -183,8 +184,8 @@ public:
             names.append(delta_.fields[index].name);
         TParams params;
         const QString where = KeyCondition(change, params);
-        const RowSet rows =
-            connection_.Select(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(", "), table_, where), params);
+        const RowSet rows = connection_.Select(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(", "), table_, where), params);
         if (rows.RowCount() == 0)
             return {};
         QVariantList values;
@@ -224,9 +225,10 @@ private:
             values.append(u':' + param);
             params.Add(param, HasValue(value) ? value : NullValue(), field.type);
         }
-        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
-                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(table_, names.join(", "), values.join(", "));
+        QString sql =
+            names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, names.join(", "), values.join(", "));
         const bool canReturn = connection_.Driver() == DbDriver::SQLite || connection_.Driver() == DbDriver::PostgreSQL;
         if (returned.isEmpty() || !canReturn) {
             (void)Run(sql, params);
@@ -240,7 +242,8 @@ private:
         for (int index = 0; index < int(delta_.fields.size()); ++index)
             assigned.append(QVariant());
         for (int position = 0; position < int(returnedFields.size()); ++position)
-            assigned[returnedFields[position]] = ConvertValue(rows.Value(0, position), delta_.fields[returnedFields[position]].type);
+            assigned[returnedFields[position]] =
+                ConvertValue(rows.Value(0, position), delta_.fields[returnedFields[position]].type);
         return assigned;
     }
 
@@ -260,7 +263,8 @@ private:
         if (sets.isEmpty())
             return;
         const QString where = RowCondition(change, params);
-        Expect(Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params).rowsAffected);
+        Expect(
+            Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table_, sets.join(", "), where), params).rowsAffected);
     }
 
     void Remove(const RowChange &change)
@@ -301,10 +305,7 @@ private:
         return terms.join(" AND ");
     }
 
-    QString KeyCondition(const RowChange &change, TParams &params) const
-    {
-        return Condition(keys_, change, params);
-    }
+    QString KeyCondition(const RowChange &change, TParams &params) const { return Condition(keys_, change, params); }
 
     QString RowCondition(const RowChange &change, TParams &params) const
     {
@@ -382,7 +383,8 @@ std::vector<ChangeResult> ResolveDelta(TDbConnection &connection, const Delta &d
                 throw; // as a rollback that cannot reach the database would
             QString message = error.Message();
             if (error.Why() == DatabaseError::Cause::DuplicateKey)
-                message = QStringLiteral("Ya existe un registro con la misma llave en la tabla %1.").arg(resolver.Table());
+                message =
+                    QStringLiteral("Ya existe un registro con la misma llave en la tabla %1.").arg(resolver.Table());
             QVariantList current;
             if (error.Why() == DatabaseError::Cause::Conflict)
                 current = resolver.Current(change);
@@ -397,8 +399,8 @@ std::vector<ChangeResult> ResolveDelta(TDbConnection &connection, const Delta &d
     // One change whose one statement reaches one row at most, with nobody to run beside it, is a transaction by itself:
     // the database writes all of it or nothing, and the single post of a screen spares two round trips.
     const DbDriver driver = connection.Driver();
-    if (delta.changes.size() == 1 && !hooks.beforeUpdate && !hooks.afterUpdate && !connection.InTransaction() &&
-        (driver == DbDriver::PostgreSQL || driver == DbDriver::SQLite) && resolver.ReachesOneRow(delta.changes[0])) {
+    if (delta.changes.size() == 1 && !hooks.beforeUpdate && !hooks.afterUpdate && !connection.InTransaction()
+        && (driver == DbDriver::PostgreSQL || driver == DbDriver::SQLite) && resolver.ReachesOneRow(delta.changes[0])) {
         attempt(0, false);
         return results;
     }
@@ -409,7 +411,8 @@ std::vector<ChangeResult> ResolveDelta(TDbConnection &connection, const Delta &d
     try {
         for (std::size_t position = 0; position < delta.changes.size(); ++position) {
             attempt(position, true);
-            if (results[position].outcome == ChangeResult::Outcome::Refused && maxErrors >= 0 && ++refusals > maxErrors) {
+            if (results[position].outcome == ChangeResult::Outcome::Refused && maxErrors >= 0
+                && ++refusals > maxErrors) {
                 tooMany = true;
                 break;
             }

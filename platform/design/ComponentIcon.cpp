@@ -19,9 +19,8 @@ ComponentIcon::ComponentIcon(QObject *component, const QString &picture, QWidget
 {
     component->setParent(this);
     setObjectName(component->objectName());
-    connect(this, &QObject::objectNameChanged, component, [component](const QString &name) {
-        component->setObjectName(name);
-    });
+    connect(this, &QObject::objectNameChanged, component,
+            [component](const QString &name) { component->setObjectName(name); });
     setFixedSize(side, side);
     setToolTip(ClassName());
     // The icon is a handle for the designer; on a running form nobody must see or click it.

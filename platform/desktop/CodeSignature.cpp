@@ -55,9 +55,9 @@ QByteArray SignContent(const QByteArray &content, const QByteArray &privateKeyPe
     Owned<EVP_PKEY> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     Owned<EVP_MD_CTX> context(EVP_MD_CTX_new());
     size_t length = 0;
-    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
-        EVP_DigestSignUpdate(context.get(), content.constData(), size_t(content.size())) != 1 ||
-        EVP_DigestSignFinal(context.get(), nullptr, &length) != 1)
+    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1
+        || EVP_DigestSignUpdate(context.get(), content.constData(), size_t(content.size())) != 1
+        || EVP_DigestSignFinal(context.get(), nullptr, &length) != 1)
         throw FileError(QStringLiteral("No se pudo firmar con la clave dada"));
     std::vector<unsigned char> signature(length);
     if (EVP_DigestSignFinal(context.get(), signature.data(), &length) != 1)
@@ -83,7 +83,8 @@ bool VerifySignedFile(const QString &path, const QByteArray &certificate)
     if (size < MarkSize + LengthSize || !file.seek(size - MarkSize - LengthSize))
         return false;
     const QByteArray tail = file.read(MarkSize + LengthSize);
-    if (tail.size() != MarkSize + LengthSize || std::memcmp(tail.constData() + LengthSize, SignatureMark, MarkSize) != 0)
+    if (tail.size() != MarkSize + LengthSize
+        || std::memcmp(tail.constData() + LengthSize, SignatureMark, MarkSize) != 0)
         return false;
     quint32 length = 0;
     for (int i = 0; i < LengthSize; ++i)
@@ -106,7 +107,8 @@ bool VerifySignedFile(const QString &path, const QByteArray &certificate)
         left -= got;
     }
     return EVP_DigestVerifyFinal(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                                 size_t(signature.size())) == 1;
+                                 size_t(signature.size()))
+           == 1;
 }
 
 bool CertificateTrusted(const QByteArray &certificate, const QByteArray &trusted)

@@ -150,8 +150,8 @@ struct Answer {
 Answer Ask(int descriptor, const QByteArray &method, const Target &target, const QString &url,
            const DownloadLimits &limits)
 {
-    const QByteArray request = method + ' ' + target.path + " HTTP/1.1\r\nHost: " + target.host + ':' + target.port +
-                               "\r\nUser-Agent: Fenwarl\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
+    const QByteArray request = method + ' ' + target.path + " HTTP/1.1\r\nHost: " + target.host + ':' + target.port
+                               + "\r\nUser-Agent: Fenwarl\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
     SendAll(descriptor, request, url, limits);
     QByteArray received;
     qsizetype end = -1;
@@ -267,8 +267,9 @@ DownloadedFile DownloadToFolder(const QString &url, const QString &folder, const
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0) {
-                Fail(DownloadError::Cause::File, QStringLiteral("No se puede escribir el archivo %1: %2")
-                                                     .arg(temporary.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+                Fail(DownloadError::Cause::File,
+                     QStringLiteral("No se puede escribir el archivo %1: %2")
+                         .arg(temporary.fileName(), QString::fromLocal8Bit(std::strerror(errno))));
             }
             data += written;
             size -= written;
@@ -307,7 +308,8 @@ DownloadedFile DownloadToFolder(const QString &url, const QString &folder, const
              QStringLiteral("El archivo %1 llegó con %2 de %3 bytes").arg(url).arg(received).arg(total));
     }
     if (::fsync(file) != 0)
-        Fail(DownloadError::Cause::File, QStringLiteral("No se puede escribir el archivo %1").arg(temporary.fileName()));
+        Fail(DownloadError::Cause::File,
+             QStringLiteral("No se puede escribir el archivo %1").arg(temporary.fileName()));
     if (progress)
         progress(received, total);
     temporary.setAutoRemove(false);

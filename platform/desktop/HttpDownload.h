@@ -35,8 +35,7 @@ public:
 
     DownloadError(Cause cause, QString status, QString message)
         : Error(std::move(message)), cause_(cause), status_(std::move(status))
-    {
-    }
+    {}
 
     [[nodiscard]] Cause Why() const { return cause_; }
     [[nodiscard]] const QString &Status() const { return status_; }

@@ -42,7 +42,8 @@ TAVRIN_API void RequireMailAddresses(const QStringList &addresses);
 /// The whole message in MIME form, headers and body, lines ended by CR LF. The bcc addresses get no header. Raises a
 /// `MailAddressError` for a bad address and a `FileError`, naming the file, for an attachment that cannot be read or
 /// is larger than `MaxAttachmentBytes`.
-[[nodiscard]] TAVRIN_API QByteArray BuildMime(const MailMessage &message, const QDateTime &date = QDateTime::currentDateTime());
+[[nodiscard]] TAVRIN_API QByteArray BuildMime(const MailMessage &message,
+                                              const QDateTime &date = QDateTime::currentDateTime());
 
 inline constexpr qint64 MaxAttachmentBytes = 64LL * 1024 * 1024;
 

@@ -130,7 +130,8 @@ struct CurlHandle {
 CURLcode Perform(CURL *curl)
 {
     auto result = std::async(std::launch::async, [curl] { return curl_easy_perform(curl); });
-    const bool events = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool events =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (events)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

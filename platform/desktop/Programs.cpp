@@ -25,7 +25,8 @@ qint64 StartProgram(const QString &program, const QStringList &arguments, const 
         process.setWorkingDirectory(workingFolder);
     qint64 number = 0;
     if (!process.startDetached(&number))
-        throw ResourceError(QStringLiteral("No se pudo iniciar el programa %1: %2").arg(program, process.errorString()));
+        throw ResourceError(
+            QStringLiteral("No se pudo iniciar el programa %1: %2").arg(program, process.errorString()));
     return number;
 }
 

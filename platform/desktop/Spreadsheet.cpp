@@ -15,14 +15,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -179,9 +179,9 @@ public:
                 Check(worksheet_write_blank(Sheet(), lxw_row_t(row), lxw_col_t(column), Style(style)), row, column);
             return;
         }
-        Check(worksheet_write_string(Sheet(), lxw_row_t(row), lxw_col_t(column), EscapeCellText(text).toUtf8().constData(),
-                  Style(style)),
-            row, column);
+        Check(worksheet_write_string(Sheet(), lxw_row_t(row), lxw_col_t(column),
+                                     EscapeCellText(text).toUtf8().constData(), Style(style)),
+              row, column);
     }
     void WriteTextUtf8(int row, int column, QByteArrayView text, int style) override
     {
@@ -197,7 +197,7 @@ public:
         }
         buffer_.assign(text.data(), size_t(text.size()));
         Check(worksheet_write_string(Sheet(), lxw_row_t(row), lxw_col_t(column), buffer_.c_str(), Style(style)), row,
-            column);
+              column);
     }
     void WriteNumber(int row, int column, double value, int style) override
     {
@@ -208,7 +208,7 @@ public:
     void WriteBoolean(int row, int column, bool value, int style) override
     {
         Check(worksheet_write_boolean(Sheet(), lxw_row_t(row), lxw_col_t(column), value ? 1 : 0, Style(style)), row,
-            column);
+              column);
     }
     void WriteDateTime(int row, int column, DateTime value, int style) override
     {
@@ -287,10 +287,18 @@ QString XmlText(QStringView text)
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'<':
+            out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            out += QStringLiteral("&gt;");
+            break;
+        case u'&':
+            out += QStringLiteral("&amp;");
+            break;
+        case u'"':
+            out += QStringLiteral("&quot;");
+            break;
         default:
             if (!IsXmlControl(c.unicode()))
                 out += c;
@@ -334,7 +342,8 @@ QString OdsParagraphs(const QString &text)
 QString OdsNumberStyle(const QString &name, const QString &code)
 {
     if (code == u"@")
-        return QStringLiteral("<number:text-style style:name=\"%1\"><number:text-content/></number:text-style>").arg(name);
+        return QStringLiteral("<number:text-style style:name=\"%1\"><number:text-content/></number:text-style>")
+            .arg(name);
     const QString lower = code.toLower();
     if (lower.contains(u'y') || lower.contains(u'd') || lower.contains(u'h')) {
         QString parts;
@@ -352,7 +361,8 @@ QString OdsNumberStyle(const QString &name, const QString &code)
             else if (c == u'm')
                 parts += QStringLiteral("<number:month%1/>").arg(longStyle);
             else if (c == u'y')
-                parts += QStringLiteral("<number:year%1/>").arg(run >= 3 ? QStringLiteral(" number:style=\"long\"") : QString());
+                parts += QStringLiteral("<number:year%1/>")
+                             .arg(run >= 3 ? QStringLiteral(" number:style=\"long\"") : QString());
             else if (c == u'h')
                 parts += QStringLiteral("<number:hours%1/>").arg(longStyle);
             else if (c == u's')
@@ -436,14 +446,15 @@ public:
         if (!std::isfinite(value))
             FailCell(row, column, QStringLiteral("el número no es finito."));
         Cell(row, column, style,
-            QStringLiteral("office:value-type=\"float\" office:value=\"%1\"").arg(QString::number(value, 'g', 17)), {});
+             QStringLiteral("office:value-type=\"float\" office:value=\"%1\"").arg(QString::number(value, 'g', 17)),
+             {});
     }
     void WriteBoolean(int row, int column, bool value, int style) override
     {
         Cell(row, column, style,
-            QStringLiteral("office:value-type=\"boolean\" office:boolean-value=\"%1\"")
-                .arg(value ? QStringLiteral("true") : QStringLiteral("false")),
-            {});
+             QStringLiteral("office:value-type=\"boolean\" office:boolean-value=\"%1\"")
+                 .arg(value ? QStringLiteral("true") : QStringLiteral("false")),
+             {});
     }
     void WriteDateTime(int row, int column, DateTime value, int style) override
     {
@@ -481,8 +492,8 @@ private:
     void Cell(int row, int column, int style, const QString &attributes, const QString &content)
     {
         Sheet();
-        if (row < row_ || (row == row_ && column < column_) || row >= MaxRows() || column >= MaxColumns() || row < 0 ||
-            column < 0)
+        if (row < row_ || (row == row_ && column < column_) || row >= MaxRows() || column >= MaxColumns() || row < 0
+            || column < 0)
             FailCell(row, column, QStringLiteral("las celdas deben escribirse en orden y dentro de la hoja."));
         if (row != row_) {
             if (row_ >= 0)
@@ -498,8 +509,9 @@ private:
         }
         if (column > column_)
             Put(QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>").arg(column - column_));
-        const QString styleName = style > 0 && style < int(styles_.size()) ? QStringLiteral(" table:style-name=\"ce%1\"").arg(style)
-                                                                           : QString();
+        const QString styleName = style > 0 && style < int(styles_.size())
+                                      ? QStringLiteral(" table:style-name=\"ce%1\"").arg(style)
+                                      : QString();
         Put(QStringLiteral("<table:table-cell%1 %2>%3</table:table-cell>").arg(styleName, attributes, content));
         column_ = column + 1;
     }
@@ -516,7 +528,8 @@ private:
         int next = 0;
         for (const auto &[column, width] : widths_) {
             if (column > next)
-                columns += QStringLiteral("<table:table-column table:number-columns-repeated=\"%1\"/>").arg(column - next);
+                columns +=
+                    QStringLiteral("<table:table-column table:number-columns-repeated=\"%1\"/>").arg(column - next);
             columns += QStringLiteral("<table:table-column table:style-name=\"co%1\"/>").arg(columnStyles_.size());
             columnStyles_.push_back(width);
             next = column + 1;
@@ -677,10 +690,7 @@ void Record(Bytes &stream, unsigned type, const Bytes &payload)
 
 class BiffBackend : public Backend {
 public:
-    BiffBackend(const QString &partial, const QString &path) : path_(path), partial_(partial)
-    {
-        styles_.push_back({});
-    }
+    BiffBackend(const QString &partial, const QString &path) : path_(path), partial_(partial) { styles_.push_back({}); }
 
     int MaxRows() const override { return 65536; }
     int MaxColumns() const override { return 256; }
@@ -1023,9 +1033,15 @@ WorkbookWriter::WorkbookWriter(WorkbookKind kind, const QString &path) : d_(std:
         FailWriting(d_->path, ENOENT);
     d_->partial = PartialPath(d_->path);
     switch (kind) {
-    case WorkbookKind::Xlsx: d_->backend = std::make_unique<XlsxBackend>(d_->partial, d_->path); break;
-    case WorkbookKind::Ods: d_->backend = std::make_unique<OdsBackend>(d_->partial, d_->path); break;
-    case WorkbookKind::Biff: d_->backend = std::make_unique<BiffBackend>(d_->partial, d_->path); break;
+    case WorkbookKind::Xlsx:
+        d_->backend = std::make_unique<XlsxBackend>(d_->partial, d_->path);
+        break;
+    case WorkbookKind::Ods:
+        d_->backend = std::make_unique<OdsBackend>(d_->partial, d_->path);
+        break;
+    case WorkbookKind::Biff:
+        d_->backend = std::make_unique<BiffBackend>(d_->partial, d_->path);
+        break;
     }
 }
 
@@ -1036,8 +1052,14 @@ WorkbookWriter::~WorkbookWriter()
         QFile::remove(d_->partial);
 }
 
-WorkbookKind WorkbookWriter::Kind() const { return d_->kind; }
-const QString &WorkbookWriter::Path() const { return d_->path; }
+WorkbookKind WorkbookWriter::Kind() const
+{
+    return d_->kind;
+}
+const QString &WorkbookWriter::Path() const
+{
+    return d_->path;
+}
 
 namespace {
 Backend &Open(const std::unique_ptr<WorkbookWriter::Private> &d)
@@ -1048,9 +1070,18 @@ Backend &Open(const std::unique_ptr<WorkbookWriter::Private> &d)
 }
 } // namespace
 
-int WorkbookWriter::MaxRows() const { return Open(d_).MaxRows(); }
-int WorkbookWriter::MaxColumns() const { return Open(d_).MaxColumns(); }
-void WorkbookWriter::AddSheet(const QString &name) { Open(d_).AddSheet(name); }
+int WorkbookWriter::MaxRows() const
+{
+    return Open(d_).MaxRows();
+}
+int WorkbookWriter::MaxColumns() const
+{
+    return Open(d_).MaxColumns();
+}
+void WorkbookWriter::AddSheet(const QString &name)
+{
+    Open(d_).AddSheet(name);
+}
 int WorkbookWriter::AddStyle(const Style &style)
 {
     // One style for equal ones: the writer looks up every unknown twin again for each cell it formats.
@@ -1062,7 +1093,10 @@ int WorkbookWriter::AddStyle(const Style &style)
     d_->styles.emplace(key, made);
     return made;
 }
-void WorkbookWriter::SetColumnWidth(int column, double width) { Open(d_).SetColumnWidth(column, width); }
+void WorkbookWriter::SetColumnWidth(int column, double width)
+{
+    Open(d_).SetColumnWidth(column, width);
+}
 void WorkbookWriter::WriteText(int row, int column, const QString &text, int style)
 {
     Open(d_).WriteText(row, column, text, style);
@@ -1129,8 +1163,8 @@ QString EscapeCellText(const QString &text)
             continue;
         }
         // A literal "_xHHHH_" would be read back as the character it names; its underscore is escaped.
-        if (unit == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_' && IsHex(text[i + 2]) &&
-            IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5])) {
+        if (unit == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_' && IsHex(text[i + 2])
+            && IsHex(text[i + 3]) && IsHex(text[i + 4]) && IsHex(text[i + 5])) {
             out += QStringLiteral("_x005F_");
             continue;
         }

@@ -40,8 +40,8 @@ QString WindowFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
-        ? QDir(runtime).filePath(QStringLiteral("tavrin-ventanas"))
-        : QDir::temp().filePath(QStringLiteral("tavrin-ventanas-%1").arg(geteuid()));
+                               ? QDir(runtime).filePath(QStringLiteral("tavrin-ventanas"))
+                               : QDir::temp().filePath(QStringLiteral("tavrin-ventanas-%1").arg(geteuid()));
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         throw ResourceError(QStringLiteral("No se pudo crear la carpeta de ventanas %1.").arg(folder));
@@ -105,7 +105,7 @@ bool IsClassName(const QString &name)
 
 qint64 SenderOf(QLocalSocket &socket)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return 0;
@@ -133,7 +133,8 @@ TaskWindow::TaskWindow(const QString &className, QObject *parent)
     QLocalServer::removeServer(d_->path);
     d_->server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!d_->server.listen(d_->path))
-        throw ResourceError(QStringLiteral("No se pudo abrir la ventana %1: %2").arg(className_, d_->server.errorString()));
+        throw ResourceError(
+            QStringLiteral("No se pudo abrir la ventana %1: %2").arg(className_, d_->server.errorString()));
     connect(&d_->server, &QLocalServer::newConnection, this, &TaskWindow::Accept);
     const QMutexLocker lock(&Locals().mutex);
     Locals().windows[handle_] = this;

@@ -371,8 +371,7 @@ void TSocketConnection::WaitUntil(const std::function<bool()> &done, const char 
                          .arg(Where()));
             }
             if (connecting) {
-                Lose(QStringLiteral("No se pudo conectar con el servidor %1: %2")
-                         .arg(Where(), socket_->errorString()));
+                Lose(QStringLiteral("No se pudo conectar con el servidor %1: %2").arg(Where(), socket_->errorString()));
             }
             Lose(QStringLiteral("Se perdió la conexión con el servidor %1").arg(Where()));
         }

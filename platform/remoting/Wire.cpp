@@ -563,8 +563,7 @@ QCborArray EncodeResults(const std::vector<ChangeResult> &results)
 {
     QCborArray array;
     for (const ChangeResult &result : results) {
-        array.append(
-            QCborArray{int(result.outcome), EncodeValues(result.values), result.message, int(result.cause)});
+        array.append(QCborArray{int(result.outcome), EncodeValues(result.values), result.message, int(result.cause)});
     }
     return array;
 }

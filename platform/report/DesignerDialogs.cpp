@@ -110,21 +110,29 @@ QPushButton *ColourButton(QWidget *parent, QColor &colour, const QString &title)
 
 const QStringList &PenStyleNames()
 {
-    static const QStringList names = {QStringLiteral("Ninguno"), QStringLiteral("Sólido"), QStringLiteral("Rayado"),
-                                      QStringLiteral("Punteado"), QStringLiteral("Raya y punto"),
-                                      QStringLiteral("Raya, punto y punto")};
+    static const QStringList names = {QStringLiteral("Ninguno"),      QStringLiteral("Sólido"),
+                                      QStringLiteral("Rayado"),       QStringLiteral("Punteado"),
+                                      QStringLiteral("Raya y punto"), QStringLiteral("Raya, punto y punto")};
     return names;
 }
 
 const QStringList &BrushStyleNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Vacío"),          QStringLiteral("Sólido"),          QStringLiteral("Denso 1"),
-        QStringLiteral("Denso 2"),        QStringLiteral("Denso 3"),         QStringLiteral("Denso 4"),
-        QStringLiteral("Denso 5"),        QStringLiteral("Denso 6"),         QStringLiteral("Denso 7"),
-        QStringLiteral("Líneas horizontales"), QStringLiteral("Líneas verticales"), QStringLiteral("Cruz"),
-        QStringLiteral("Diagonal descendente"), QStringLiteral("Diagonal ascendente"),
-        QStringLiteral("Cruz diagonal")};
+    static const QStringList names = {QStringLiteral("Vacío"),
+                                      QStringLiteral("Sólido"),
+                                      QStringLiteral("Denso 1"),
+                                      QStringLiteral("Denso 2"),
+                                      QStringLiteral("Denso 3"),
+                                      QStringLiteral("Denso 4"),
+                                      QStringLiteral("Denso 5"),
+                                      QStringLiteral("Denso 6"),
+                                      QStringLiteral("Denso 7"),
+                                      QStringLiteral("Líneas horizontales"),
+                                      QStringLiteral("Líneas verticales"),
+                                      QStringLiteral("Cruz"),
+                                      QStringLiteral("Diagonal descendente"),
+                                      QStringLiteral("Diagonal ascendente"),
+                                      QStringLiteral("Cruz diagonal")};
     return names;
 }
 
@@ -149,8 +157,9 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
     QComboBox *penStyle = nullptr;
     QDoubleSpinBox *penWidth = nullptr;
     QComboBox *brushStyle = nullptr;
-    QCheckBox *autoSize = nullptr, *autoStretch = nullptr, *wordWrap = nullptr, *html = nullptr, *stretchPicture = nullptr,
-              *centerPicture = nullptr, *reset = nullptr, *transparent = nullptr, *shift = nullptr, *fixBottom = nullptr;
+    QCheckBox *autoSize = nullptr, *autoStretch = nullptr, *wordWrap = nullptr, *html = nullptr,
+              *stretchPicture = nullptr, *centerPicture = nullptr, *reset = nullptr, *transparent = nullptr,
+              *shift = nullptr, *fixBottom = nullptr;
     QComboBox *alignment = nullptr;
     switch (e.kind) {
     case ElementKind::Label:
@@ -170,9 +179,8 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
     case ElementKind::RichText: {
         longText = new QPlainTextEdit(e.text, &dialog);
         longText->setMinimumHeight(100);
-        dialog.form->addRow(e.kind == ElementKind::Expression ? QStringLiteral("&Expresión:")
-                                                              : QStringLiteral("&Texto:"),
-                            longText);
+        dialog.form->addRow(
+            e.kind == ElementKind::Expression ? QStringLiteral("&Expresión:") : QStringLiteral("&Texto:"), longText);
         if (e.kind != ElementKind::RichText && !fields.empty()) {
             auto *insert = new QComboBox(&dialog);
             insert->addItem(QStringLiteral("(insertar un campo)"));
@@ -197,8 +205,8 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
         int current = -1;
         for (size_t i = 0; i < fields.size(); ++i) {
             items.append(fields[i].dataSet + u'.' + fields[i].name);
-            if (fields[i].dataSet.compare(e.dataSet, Qt::CaseInsensitive) == 0 &&
-                fields[i].name.compare(e.field, Qt::CaseInsensitive) == 0)
+            if (fields[i].dataSet.compare(e.dataSet, Qt::CaseInsensitive) == 0
+                && fields[i].name.compare(e.field, Qt::CaseInsensitive) == 0)
                 current = int(i);
         }
         if (current < 0 && !e.field.isEmpty()) {
@@ -217,7 +225,8 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
                              int(e.shape));
         penStyle = dialog.Combo(QStringLiteral("&Línea:"), PenStyleNames(), int(e.penStyle));
         penWidth = dialog.Number(QStringLiteral("&Grosor:"), e.penWidth, 0, 50);
-        dialog.form->addRow(QStringLiteral("Color de la línea:"), ColourButton(&dialog, e.penColor, QStringLiteral("Color")));
+        dialog.form->addRow(QStringLiteral("Color de la línea:"),
+                            ColourButton(&dialog, e.penColor, QStringLiteral("Color")));
         brushStyle = dialog.Combo(QStringLiteral("&Relleno:"), BrushStyleNames(), int(e.brushStyle));
         dialog.form->addRow(QStringLiteral("Color del relleno:"),
                             ColourButton(&dialog, e.brushColor, QStringLiteral("Color")));
@@ -228,13 +237,13 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
                                                      : QStringLiteral("%1 bytes").arg(e.picture.size()),
                                  &dialog);
         QObject::connect(load, &QPushButton::clicked, &dialog, [&, state] {
-            const QString path = ChooseFile(&dialog, {QStringLiteral("Cargar imagen"),
-                                                      QStringLiteral("Imágenes (*.png *.bmp *.jpg *.jpeg)")});
+            const QString path = ChooseFile(
+                &dialog, {QStringLiteral("Cargar imagen"), QStringLiteral("Imágenes (*.png *.bmp *.jpg *.jpeg)")});
             if (path.isEmpty())
                 return;
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || file.size() > 20 * 1024 * 1024 ||
-                QImage::fromData(file.peek(file.size())).isNull()) {
+            if (!file.open(QIODevice::ReadOnly) || file.size() > 20 * 1024 * 1024
+                || QImage::fromData(file.peek(file.size())).isNull()) {
                 ShowMessageBox(QStringLiteral("El archivo %1 no es una imagen que se pueda usar.").arg(path),
                                MessageKind::Error, unsigned(MessageButton::Ok), QStringLiteral("Imagen"), &dialog);
                 return;
@@ -272,7 +281,8 @@ bool EditElementProperties(QWidget *parent, ReportElement &original, const std::
         row->addWidget(fontButton);
         row->addWidget(fontLabel, 1);
         dialog.form->addRow(QStringLiteral("Fuente:"), row);
-        dialog.form->addRow(QStringLiteral("Color del texto:"), ColourButton(&dialog, e.font.color, QStringLiteral("Color")));
+        dialog.form->addRow(QStringLiteral("Color del texto:"),
+                            ColourButton(&dialog, e.font.color, QStringLiteral("Color")));
         const Qt::Alignment horizontal = e.alignment & Qt::AlignHorizontal_Mask;
         alignment = dialog.Combo(QStringLiteral("Ali&neación:"),
                                  {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha"),
@@ -366,14 +376,14 @@ bool EditBandProperties(QWidget *parent, ReportBand &original, const ReportDefin
     QStringList sets{QString()};
     for (const DataSetDef &def : report.dataSets)
         sets.append(def.name);
-    QComboBox *dataSet = dialog.Combo(QStringLiteral("&Datos del subdetalle:"), sets,
-                                      std::max(0, int(sets.indexOf(band.dataSet))));
+    QComboBox *dataSet =
+        dialog.Combo(QStringLiteral("&Datos del subdetalle:"), sets, std::max(0, int(sets.indexOf(band.dataSet))));
     QStringList bands{QString()};
     for (const ReportBand &other : report.bands)
         if (other.name != band.name)
             bands.append(other.name);
-    QComboBox *parentBand = dialog.Combo(QStringLiteral("&Sigue a la banda:"), bands,
-                                         std::max(0, int(bands.indexOf(band.parent))));
+    QComboBox *parentBand =
+        dialog.Combo(QStringLiteral("&Sigue a la banda:"), bands, std::max(0, int(bands.indexOf(band.parent))));
     auto *frameButton = new QPushButton(QStringLiteral("&Marco..."), &dialog);
     QObject::connect(frameButton, &QPushButton::clicked, &dialog, [&] { EditFrame(&dialog, band.frame); });
     dialog.form->addRow(QStringLiteral("Marco:"), frameButton);
@@ -402,7 +412,8 @@ bool EditFrame(QWidget *parent, ElementFrame &original)
     QCheckBox *bottom = dialog.Check(QStringLiteral("A&bajo"), frame.bottom);
     QDoubleSpinBox *width = dialog.Number(QStringLiteral("&Grosor:"), frame.width, 0, 50);
     QComboBox *style = dialog.Combo(QStringLiteral("&Línea:"), PenStyleNames(), int(frame.style));
-    dialog.form->addRow(QStringLiteral("Color:"), ColourButton(&dialog, frame.color, QStringLiteral("Color del marco")));
+    dialog.form->addRow(QStringLiteral("Color:"),
+                        ColourButton(&dialog, frame.color, QStringLiteral("Color del marco")));
     if (ShowModal(dialog) != QDialog::Accepted)
         return false;
     frame.left = left->isChecked();
@@ -430,14 +441,14 @@ bool EditReportProperties(QWidget *parent, ReportDefinition &report)
     int paperIndex = -1;
     for (const PaperSize &paper : PaperSizes()) {
         papers.append(QString::fromUtf8(paper.name));
-        if (std::abs(paper.mm.width() - report.page.paperMm.width()) < 0.5 &&
-            std::abs(paper.mm.height() - report.page.paperMm.height()) < 0.5)
+        if (std::abs(paper.mm.width() - report.page.paperMm.width()) < 0.5
+            && std::abs(paper.mm.height() - report.page.paperMm.height()) < 0.5)
             paperIndex = int(papers.size()) - 1;
     }
     QComboBox *paper = dialog.Combo(QStringLiteral("&Papel:"), papers, paperIndex);
-    QComboBox *orientation = dialog.Combo(QStringLiteral("&Orientación:"),
-                                          {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
-                                          report.page.landscape ? 1 : 0);
+    QComboBox *orientation =
+        dialog.Combo(QStringLiteral("&Orientación:"), {QStringLiteral("Vertical"), QStringLiteral("Horizontal")},
+                     report.page.landscape ? 1 : 0);
     QDoubleSpinBox *left = dialog.Number(QStringLiteral("Margen &izquierdo (mm):"), report.page.leftMm, 0, 100);
     QDoubleSpinBox *top = dialog.Number(QStringLiteral("Margen &superior (mm):"), report.page.topMm, 0, 100);
     QDoubleSpinBox *right = dialog.Number(QStringLiteral("Margen &derecho (mm):"), report.page.rightMm, 0, 100);
@@ -446,7 +457,8 @@ bool EditReportProperties(QWidget *parent, ReportDefinition &report)
     columns->setRange(1, 20);
     columns->setValue(report.page.columns);
     dialog.form->addRow(QStringLiteral("&Columnas:"), columns);
-    QDoubleSpinBox *space = dialog.Number(QStringLiteral("&Espacio entre columnas (mm):"), report.page.columnSpaceMm, 0, 100);
+    QDoubleSpinBox *space =
+        dialog.Number(QStringLiteral("&Espacio entre columnas (mm):"), report.page.columnSpaceMm, 0, 100);
     QCheckBox *empty = dialog.Check(QStringLiteral("Imprimir aunque no haya &datos"), report.printIfEmpty);
     QCheckBox *firstHeader = dialog.Check(QStringLiteral("Encabezado en la &primera página"), report.firstPageHeader);
     QCheckBox *lastFooter = dialog.Check(QStringLiteral("Pie en la ú&ltima página"), report.lastPageFooter);
@@ -483,8 +495,8 @@ bool EditOneDataSet(QWidget *parent, DataSetDef &def, const ReportDefinition &re
     for (const DataSetDef &other : report.dataSets)
         if (other.name != def.name)
             masters.append(other.name);
-    QComboBox *master = dialog.Combo(QStringLiteral("&Sigue a:"), masters,
-                                     std::max(0, int(masters.indexOf(def.masterSource))));
+    QComboBox *master =
+        dialog.Combo(QStringLiteral("&Sigue a:"), masters, std::max(0, int(masters.indexOf(def.masterSource))));
     QLineEdit *masterFields = dialog.Line(QStringLiteral("&Campos del maestro:"), def.masterFields);
     for (;;) {
         if (ShowModal(dialog) != QDialog::Accepted)
@@ -495,8 +507,9 @@ bool EditOneDataSet(QWidget *parent, DataSetDef &def, const ReportDefinition &re
             valid = valid && (c.isLetterOrNumber() || c == u'_');
         bool taken = false;
         for (const DataSetDef &other : report.dataSets)
-            taken = taken || (&other != &def && other.name.compare(chosen, Qt::CaseInsensitive) == 0 &&
-                              other.name.compare(def.name, Qt::CaseInsensitive) != 0);
+            taken = taken
+                    || (&other != &def && other.name.compare(chosen, Qt::CaseInsensitive) == 0
+                        && other.name.compare(def.name, Qt::CaseInsensitive) != 0);
         if (!valid || taken) {
             ShowMessageBox(taken ? QStringLiteral("Ya existe un conjunto de datos llamado %1.").arg(chosen)
                                  : QStringLiteral("El nombre \"%1\" no es válido.").arg(chosen),
@@ -574,7 +587,8 @@ bool EditDataSets(QWidget *parent, ReportDefinition &original)
         }
         if (ShowMessageBox(QStringLiteral("¿Eliminar el conjunto de datos %1?").arg(report.dataSets[size_t(row)].name),
                            MessageKind::Confirmation, MessageButton::Yes | MessageButton::No, dialog.windowTitle(),
-                           &dialog) != MessageButton::Yes)
+                           &dialog)
+            != MessageButton::Yes)
             return;
         report.dataSets.erase(report.dataSets.begin() + row);
         fill();

@@ -71,8 +71,8 @@ enum class Op { Number, Text, Name, Negate, Not, Add, Sub, Mul, Div, Eq, Ne, Lt,
 
 [[nodiscard]] int Compare(const QVariant &a, const QVariant &b)
 {
-    const bool numeric = (IsNumeric(a) || IsMoment(a) || a.typeId() == QMetaType::Bool) &&
-                         (IsNumeric(b) || IsMoment(b) || b.typeId() == QMetaType::Bool || b.isNull());
+    const bool numeric = (IsNumeric(a) || IsMoment(a) || a.typeId() == QMetaType::Bool)
+                         && (IsNumeric(b) || IsMoment(b) || b.typeId() == QMetaType::Bool || b.isNull());
     if (numeric || (IsNumeric(b) && a.isNull())) {
         const double x = Number(a);
         const double y = Number(b);
@@ -102,7 +102,8 @@ public:
     }
     [[noreturn]] void Fail(const QString &what, int at) const
     {
-        throw ConversionError(QStringLiteral("Expresión inválida \"%1\": %2 en la posición %3").arg(text_, what).arg(at + 1));
+        throw ConversionError(
+            QStringLiteral("Expresión inválida \"%1\": %2 en la posición %3").arg(text_, what).arg(at + 1));
     }
 
 private:
@@ -152,9 +153,9 @@ private:
             // [Query1.NOM_EMPL] and Query1.NOM_EMPL both name a field.
             const bool bracket = c == u'[';
             int end = at_ + (bracket ? 1 : 0);
-            while (end < text_.size() &&
-                   (text_[end].isLetterOrNumber() || text_[end] == u'_' || text_[end] == u'.' ||
-                    (bracket && text_[end] != u']')))
+            while (end < text_.size()
+                   && (text_[end].isLetterOrNumber() || text_[end] == u'_' || text_[end] == u'.'
+                       || (bracket && text_[end] != u']')))
                 ++end;
             QString name = text_.mid(at_ + (bracket ? 1 : 0), end - at_ - (bracket ? 1 : 0)).trimmed();
             if (bracket) {
@@ -231,7 +232,8 @@ public:
 private:
     bool IsWord(const char *word) const
     {
-        return lexer_.Peek().kind == Token::Name && lexer_.Peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return lexer_.Peek().kind == Token::Name
+               && lexer_.Peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     bool IsSymbol(const char *symbol) const
     {
@@ -364,8 +366,8 @@ private:
             node->value = token.text;
             return node;
         case Token::Name: {
-            if (token.text.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
-                token.text.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+            if (token.text.compare(u"TRUE", Qt::CaseInsensitive) == 0
+                || token.text.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
                 node->op = Op::Number;
                 node->value = token.text.compare(u"TRUE", Qt::CaseInsensitive) == 0;
                 return node;
@@ -418,8 +420,8 @@ private:
     void Check(ReportExpression::Node &node, int at) const
     {
         static const std::pair<const char *, Aggregate> aggregates[] = {
-            {"SUM", Aggregate::Sum},     {"COUNT", Aggregate::Count},       {"MIN", Aggregate::Min},
-            {"MAX", Aggregate::Max},     {"AVERAGE", Aggregate::Average},   {"AVG", Aggregate::Average},
+            {"SUM", Aggregate::Sum}, {"COUNT", Aggregate::Count},     {"MIN", Aggregate::Min},
+            {"MAX", Aggregate::Max}, {"AVERAGE", Aggregate::Average}, {"AVG", Aggregate::Average},
         };
         for (const auto &[name, kind] : aggregates)
             if (node.name == QLatin1String(name)) {

@@ -7,7 +7,7 @@ namespace tavrin {
 QString ChooseFile(QWidget *parent, const FileChoice &choice)
 {
     TFileDialog dialog(parent, choice.title, choice.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen, {},
-        choice.defaultSuffix);
+                       choice.defaultSuffix);
     if (!choice.folder.isEmpty())
         dialog.setDirectory(choice.folder);
     if (!choice.filter.isEmpty())

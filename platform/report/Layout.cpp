@@ -52,8 +52,8 @@ struct ElementCache {
 
 [[nodiscard]] bool Atomic(const PreparedItem &item)
 {
-    return item.kind == PreparedItem::Kind::Text || item.kind == PreparedItem::Kind::Shape ||
-           item.kind == PreparedItem::Kind::Picture;
+    return item.kind == PreparedItem::Kind::Text || item.kind == PreparedItem::Kind::Shape
+           || item.kind == PreparedItem::Kind::Picture;
 }
 
 class Engine : public ExpressionScope {
@@ -211,10 +211,10 @@ private:
                     else if (element.kind == ElementKind::Memo && !element.htmlTags)
                         cache.segments = Segments(element.text);
                 } catch (const ConversionError &error) {
-                    throw ConversionError(QStringLiteral("Error en el elemento %1 de la banda %2: %3")
-                                              .arg(element.name.isEmpty() ? ElementKindName(element.kind)
-                                                                          : element.name,
-                                                   band.name, error.Message()));
+                    throw ConversionError(
+                        QStringLiteral("Error en el elemento %1 de la banda %2: %3")
+                            .arg(element.name.isEmpty() ? ElementKindName(element.kind) : element.name, band.name,
+                                 error.Message()));
                 }
                 if (cache.expression && cache.expression->Aggregates())
                     aggregates_.push_back({&*cache.expression, &band, &element});
@@ -544,9 +544,8 @@ private:
                     content.rect.setHeight(height);
                     content.lines = QStringList{line};
                 } else if (element.kind == ElementKind::Memo || element.autoStretch) {
-                    content.lines = element.wordWrap
-                        ? Wrap(text, metrics, content.rect.width(), &content.continued)
-                        : text.split(u'\n');
+                    content.lines = element.wordWrap ? Wrap(text, metrics, content.rect.width(), &content.continued)
+                                                     : text.split(u'\n');
                     if (!element.wordWrap)
                         for (QString &line : content.lines)
                             line = Cut(line, metrics, content.rect.width());
@@ -554,9 +553,9 @@ private:
                     if (element.autoStretch)
                         content.rect.setHeight(std::max(element.rect.height(), needed));
                     else
-                        while (!content.lines.isEmpty() &&
-                               double(content.lines.size()) * metrics.lineHeight > content.rect.height() + Epsilon &&
-                               content.lines.size() > 1)
+                        while (!content.lines.isEmpty()
+                               && double(content.lines.size()) * metrics.lineHeight > content.rect.height() + Epsilon
+                               && content.lines.size() > 1)
                             content.lines.removeLast(); // A memo that does not grow shows what fits.
                 } else {
                     content.lines = QStringList{Cut(text, metrics, content.rect.width())};
@@ -724,7 +723,8 @@ private:
     {
         if (out_.pages.empty())
             return;
-        if (const ReportBand *footer = report_.FirstBand(BandType::PageFooter); footer && (!last || report_.lastPageFooter)) {
+        if (const ReportBand *footer = report_.FirstBand(BandType::PageFooter);
+            footer && (!last || report_.lastPageFooter)) {
             Laid laid = LayBand(*footer, report_.page.BandWidth());
             const double saved = y_;
             y_ = bottom_ - footer->height;

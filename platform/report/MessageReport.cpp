@@ -47,8 +47,8 @@ ReportDefinition MessageReportLayout(const MessageReport &data)
     header.elements.push_back(page);
     header.elements.push_back(Text(ElementKind::Label, QStringLiteral("Fecha: ") + DateToText(data.printedAt),
                                    {width - 130, 20, 130, 14}, 7));
-    header.elements.push_back(Text(ElementKind::Label, QStringLiteral("Hora: ") + TimeToText(data.printedAt),
-                                   {width - 130, 36, 130, 14}, 7));
+    header.elements.push_back(
+        Text(ElementKind::Label, QStringLiteral("Hora: ") + TimeToText(data.printedAt), {width - 130, 36, 130, 14}, 7));
     report.bands.push_back(header);
     // One list after the other, each opened by a group of its own.
     ReportBand group;

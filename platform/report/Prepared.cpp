@@ -178,9 +178,8 @@ void DrawPicture(QPainter &painter, const PreparedItem &item, QHash<const char *
         QSizeF size = image.size();
         if (size.width() > target.width() || size.height() > target.height())
             size.scale(target.size(), Qt::KeepAspectRatio);
-        target = QRectF(item.centerPicture ? target.center() - QPointF(size.width(), size.height()) / 2
-                                           : target.topLeft(),
-                        size);
+        target = QRectF(
+            item.centerPicture ? target.center() - QPointF(size.width(), size.height()) / 2 : target.topLeft(), size);
     }
     painter.drawImage(target, image);
 }
@@ -206,8 +205,8 @@ void DrawPage(QPainter &painter, const PreparedReport &report, int page, double 
                 painter.setFont(fonts.Font(item.font));
                 currentFont = item.font;
             }
-            if (item.color != currentColor || painter.pen().style() != Qt::SolidLine ||
-                painter.pen().color() != item.color) {
+            if (item.color != currentColor || painter.pen().style() != Qt::SolidLine
+                || painter.pen().color() != item.color) {
                 painter.setPen(item.color);
                 currentColor = item.color;
             }
@@ -265,8 +264,8 @@ void PaintPages(QPainter &painter, QPagedPaintDevice &device, const PreparedRepo
             device.setPageSize(PointsPageSize(size));
             device.newPage();
         }
-        const double scale = std::min(device.width() / std::max(1.0, size.width()),
-                                      device.height() / std::max(1.0, size.height()));
+        const double scale =
+            std::min(device.width() / std::max(1.0, size.width()), device.height() / std::max(1.0, size.height()));
         DrawPage(painter, report, page, scale);
     }
 }

@@ -5,9 +5,7 @@
 
 namespace tavrin {
 
-TReportComponent::TReportComponent(QObject *owner) : QObject(owner)
-{
-}
+TReportComponent::TReportComponent(QObject *owner) : QObject(owner) {}
 
 PreparedReport TReportComponent::Prepare() const
 {

@@ -65,7 +65,8 @@ public:
         const QRectF whole = boundingRect();
         if (designer_.showBandNames) {
             const QRectF strip(whole.left(), whole.top(), whole.width(), designer_.NameHeight());
-            painter->fillRect(strip, designer_.selectedBand_ == band_ ? QColor(0x9c, 0xb8, 0xd8) : QColor(0xc0, 0xc0, 0xc0));
+            painter->fillRect(strip,
+                              designer_.selectedBand_ == band_ ? QColor(0x9c, 0xb8, 0xd8) : QColor(0xc0, 0xc0, 0xc0));
             painter->setPen(Qt::black);
             painter->setFont(designer_.bandNameFont);
             QString caption = band.name + QStringLiteral(" (") + BandTypeName(band.type) + u')';
@@ -155,8 +156,8 @@ public:
         default: {
             painter->setFont(e.font.Font());
             painter->setPen(e.font.color);
-            const int flags = int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
-                              (e.kind == ElementKind::Memo || e.kind == ElementKind::RichText ? Qt::TextWordWrap : 0);
+            const int flags = int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop
+                              | (e.kind == ElementKind::Memo || e.kind == ElementKind::RichText ? Qt::TextWordWrap : 0);
             painter->drawText(r, flags, ElementCaption(e));
             if (e.kind == ElementKind::DataImage || e.kind == ElementKind::Chart) {
                 painter->setPen(QPen(Qt::darkGray, 0, Qt::DashLine));
@@ -283,7 +284,8 @@ void ReportDesigner::Rebuild()
     }
     std::set<ElementRef> valid;
     for (const ElementRef &ref : selected_)
-        if (ref.band < int(report_->bands.size()) && ref.element < int(report_->bands[size_t(ref.band)].elements.size()))
+        if (ref.band < int(report_->bands.size())
+            && ref.element < int(report_->bands[size_t(ref.band)].elements.size()))
             valid.insert(ref);
     selected_ = valid;
     if (selectedBand_ >= int(report_->bands.size()))
@@ -323,7 +325,8 @@ int ReportDesigner::BandAt(QPointF point) const
     if (!report_)
         return -1;
     for (int band : order_) {
-        const QRectF whole(0, BandTop(band), report_->page.BandWidth(), NameHeight() + report_->bands[size_t(band)].height);
+        const QRectF whole(0, BandTop(band), report_->page.BandWidth(),
+                           NameHeight() + report_->bands[size_t(band)].height);
         if (whole.contains(point))
             return band;
     }
@@ -506,14 +509,12 @@ void ReportDesigner::Paste()
         // A pasted copy stands a grid step away from its original and gets a name of its own.
         element.rect.translate(gridX > 0 ? gridX * 2 : 8, gridY > 0 ? gridY * 2 : 8);
         if (!element.name.isEmpty() && report_->NameInUse(element.name))
-            element.name = report_->FreeName(element.name.left(element.name.size() -
-                                                                [&] {
-                                                                    int digits = 0;
-                                                                    while (digits < element.name.size() &&
-                                                                           element.name[element.name.size() - 1 - digits].isDigit())
-                                                                        ++digits;
-                                                                    return digits;
-                                                                }()));
+            element.name = report_->FreeName(element.name.left(element.name.size() - [&] {
+                int digits = 0;
+                while (digits < element.name.size() && element.name[element.name.size() - 1 - digits].isDigit())
+                    ++digits;
+                return digits;
+            }()));
         target.push_back(element);
         pasted.insert({band, int(target.size()) - 1});
     }
@@ -530,8 +531,8 @@ void ReportDesigner::DeleteSelection()
             report_->bands.erase(report_->bands.begin() + selectedBand_);
             // A group's footer and a band's children go with it.
             for (auto it = report_->bands.begin(); it != report_->bands.end();)
-                if (!it->parent.isEmpty() && it->parent.compare(name, Qt::CaseInsensitive) == 0 &&
-                    (it->type == BandType::GroupFooter || it->type == BandType::Child))
+                if (!it->parent.isEmpty() && it->parent.compare(name, Qt::CaseInsensitive) == 0
+                    && (it->type == BandType::GroupFooter || it->type == BandType::Child))
                     it = report_->bands.erase(it);
                 else
                     ++it;
@@ -814,8 +815,8 @@ void ReportDesigner::InsertAt(DesignState state, QPointF point)
     if (!report_ || state == DesignState::Normal)
         return;
     const int clicked = BandAt(point);
-    const bool band = state == DesignState::Band || state == DesignState::SubDetail || state == DesignState::Group ||
-                      state == DesignState::Child;
+    const bool band = state == DesignState::Band || state == DesignState::SubDetail || state == DesignState::Group
+                      || state == DesignState::Child;
     if (band) {
         ReportBand created;
         created.height = 40;
@@ -934,7 +935,8 @@ void ReportDesigner::mousePressEvent(QMouseEvent *event)
             selected_ = {ref};
         }
         selectedBand_ = -1;
-        const bool corner = std::abs(point.x() - r.right()) <= tolerance && std::abs(point.y() - r.bottom()) <= tolerance;
+        const bool corner =
+            std::abs(point.x() - r.right()) <= tolerance && std::abs(point.y() - r.bottom()) <= tolerance;
         drag_ = corner && selected_.size() == 1 ? Drag::Resize : Drag::Move;
         dragOrigins_.clear();
         for (const ElementRef &selected : selected_)

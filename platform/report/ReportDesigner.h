@@ -40,8 +40,18 @@ struct ElementRef {
     friend auto operator<=>(const ElementRef &, const ElementRef &) = default;
 };
 
-enum class Alignment { Left, Right, Top, Bottom, CenterHorizontally, CenterVertically, CenterInBandHorizontally,
-                       CenterInBandVertically, SpaceHorizontally, SpaceVertically };
+enum class Alignment {
+    Left,
+    Right,
+    Top,
+    Bottom,
+    CenterHorizontally,
+    CenterVertically,
+    CenterInBandHorizontally,
+    CenterInBandVertically,
+    SpaceHorizontally,
+    SpaceVertically
+};
 
 /// A field that the designer offers for data elements.
 struct DesignerField {

@@ -465,8 +465,8 @@ ReportDefinition ReadDefinition(const QCborMap &map)
     ReportDefinition report;
     report.title = Text(map, QLatin1String("title"));
     const QCborMap page = Map(map.value(QLatin1String("page")), QStringLiteral("la página"));
-    report.page.paperMm = QSizeF(Number(page, QLatin1String("w"), 215.9, 10, 5000),
-                                 Number(page, QLatin1String("h"), 279.4, 10, 5000));
+    report.page.paperMm =
+        QSizeF(Number(page, QLatin1String("w"), 215.9, 10, 5000), Number(page, QLatin1String("h"), 279.4, 10, 5000));
     report.page.landscape = Flag(page, QLatin1String("land"), false);
     report.page.leftMm = Number(page, QLatin1String("ml"), 10, 0, 1000);
     report.page.topMm = Number(page, QLatin1String("mt"), 10, 0, 1000);

@@ -41,7 +41,8 @@ bool ReportElement::IsText() const
 void ReportElement::FitWidthToText()
 {
     const QFontMetricsF metrics(font.Font(), &MeasureDevice());
-    const QString line = (kind == ElementKind::SystemField ? text + QStringLiteral("00/00/0000") : text).section(u'\n', 0, 0);
+    const QString line =
+        (kind == ElementKind::SystemField ? text + QStringLiteral("00/00/0000") : text).section(u'\n', 0, 0);
     rect.setWidth(std::max(5.0, metrics.horizontalAdvance(line) + 2));
     rect.setHeight(std::max(rect.height(), metrics.lineSpacing()));
 }

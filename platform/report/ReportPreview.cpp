@@ -324,8 +324,9 @@ void ReportPreview::SaveAs()
 
 void ReportPreview::Load()
 {
-    const QString path = ChooseFile(this, {QStringLiteral("Abrir reporte preparado"),
-                                           QStringLiteral("Reportes preparados (*.QRP)"), QStringLiteral("QRP"), false});
+    const QString path =
+        ChooseFile(this, {QStringLiteral("Abrir reporte preparado"), QStringLiteral("Reportes preparados (*.QRP)"),
+                          QStringLiteral("QRP"), false});
     if (path.isEmpty())
         return;
     Replace(LoadPreparedReport(path));
@@ -345,8 +346,8 @@ void ReportPreview::Replace(PreparedReport report)
 
 void ReportPreview::ExportToPdf()
 {
-    const QString path = ChooseFile(this, {QStringLiteral("Exportar a PDF"), QStringLiteral("Archivos PDF (*.pdf)"),
-                                           QStringLiteral("pdf"), true});
+    const QString path = ChooseFile(
+        this, {QStringLiteral("Exportar a PDF"), QStringLiteral("Archivos PDF (*.pdf)"), QStringLiteral("pdf"), true});
     if (path.isEmpty())
         return;
     ExportPdf(report_, path, options_.pdfTitle, options_.pdfAuthor);
@@ -393,8 +394,8 @@ PageSetupDialog::PageSetupDialog(const PageSetup &setup, QWidget *parent) : QDia
     int chosen = -1;
     for (const PaperSize &paper : PaperSizes()) {
         paper_->addItem(QString::fromUtf8(paper.name));
-        if (std::abs(paper.mm.width() - setup.paperMm.width()) < 0.5 &&
-            std::abs(paper.mm.height() - setup.paperMm.height()) < 0.5)
+        if (std::abs(paper.mm.width() - setup.paperMm.width()) < 0.5
+            && std::abs(paper.mm.height() - setup.paperMm.height()) < 0.5)
             chosen = paper_->count() - 1;
     }
     if (chosen < 0) {

@@ -51,7 +51,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         static const char *const headings[] = {"Nombre", "Tamaño", "Tipo", "Última modificación"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(std::size(headings)))
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+            && section < int(std::size(headings)))
             return QString::fromUtf8(headings[section]);
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
@@ -73,12 +74,12 @@ void Spanish(QFileDialog &dialog)
     auto *typeBox = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     if (typeLabel && typeBox)
         typeLabel->setBuddy(typeBox);
-    dialog.setLabelText(QFileDialog::FileType, typeLabel && typeBox ? QStringLiteral("&Tipo:") : QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::FileType,
+                        typeLabel && typeBox ? QStringLiteral("&Tipo:") : QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.setLabelText(QFileDialog::Accept,
-                        dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("&Guardar")
-                        : dialog.fileMode() == QFileDialog::Directory  ? QStringLiteral("&Elegir")
-                                                                       : QStringLiteral("&Abrir"));
+    dialog.setLabelText(QFileDialog::Accept, dialog.acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("&Guardar")
+                                             : dialog.fileMode() == QFileDialog::Directory  ? QStringLiteral("&Elegir")
+                                                                                            : QStringLiteral("&Abrir"));
     // Wide enough for the size, kind and date of each entry beside its name, each read whole.
     dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 440));
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
@@ -130,7 +131,7 @@ void TFileDialog::accept()
     if (mode == Directory) {
         if (!QFileInfo(files.constFirst()).isDir()) {
             tell(QDir::toNativeSeparators(files.constFirst())
-                + QStringLiteral("\nNo se encontró la carpeta.\nVerifique que el nombre de la carpeta sea correcto."));
+                 + QStringLiteral("\nNo se encontró la carpeta.\nVerifique que el nombre de la carpeta sea correcto."));
             return;
         }
     } else if (mode == ExistingFile || mode == ExistingFiles) {
@@ -141,7 +142,8 @@ void TFileDialog::accept()
                 break;
             if (!info.exists()) {
                 tell(QDir::toNativeSeparators(info.fileName().isEmpty() ? file : info.fileName())
-                    + QStringLiteral("\nNo se encontró el archivo.\nVerifique que el nombre del archivo sea correcto."));
+                     + QStringLiteral(
+                         "\nNo se encontró el archivo.\nVerifique que el nombre del archivo sea correcto."));
                 return;
             }
         }
@@ -150,7 +152,7 @@ void TFileDialog::accept()
         if (info.exists() && !info.isDir()) {
             if (ShowMessageBox(QStringLiteral("El archivo %1 ya existe.\n¿Desea reemplazarlo?")
                                    .arg(QDir::toNativeSeparators(info.fileName())),
-                    MessageKind::Warning, MessageButton::Yes | MessageButton::No, windowTitle(), this)
+                               MessageKind::Warning, MessageButton::Yes | MessageButton::No, windowTitle(), this)
                 != MessageButton::Yes)
                 return;
             // Asked once, in Spanish; the dialog must not ask again in its own words.
@@ -172,7 +174,8 @@ QString TFileDialog::Run()
 
 QString ChooseFolder(QWidget *parent, const QString &folder, const QString &title)
 {
-    TFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Seleccionar carpeta") : title, QFileDialog::AcceptOpen);
+    TFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Seleccionar carpeta") : title,
+                       QFileDialog::AcceptOpen);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     dialog.setFileMode(QFileDialog::Directory);

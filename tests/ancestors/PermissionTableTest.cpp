@@ -45,8 +45,9 @@ public:
     std::string WhatTheUserMayDo(bool older, const QString &text, const QString &user, bool refused)
     {
         const PermissionText parsed = PermissionText::Parse(text);
-        server_.Execute(QStringLiteral("UPDATE GN_UPROG SET PER_PROG = :PER WHERE COD_USUA = :USUA AND COD_PROG = 'KBiRepem'"),
-                        {text.mid(parsed.typePosition, 9), user});
+        server_.Execute(
+            QStringLiteral("UPDATE GN_UPROG SET PER_PROG = :PER WHERE COD_USUA = :USUA AND COD_PROG = 'KBiRepem'"),
+            {text.mid(parsed.typePosition, 9), user});
         SessionVariables &session = older ? Abernil::Upararep::Session : Upararep::Session;
         session = SessionVariables();
         session.gStNombProg = QStringLiteral("KBiRepem");
@@ -68,7 +69,8 @@ public:
         std::optional<ExpectDialog> refusal;
         if (refused)
             refusal.emplace([&](QWidget &dialog) {
-                told = WindowText(dialog).contains(QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
+                told = WindowText(dialog).contains(
+                    QStringLiteral("El usuario No Tiene Permisos Para Acceder Al programa"));
                 Press(dialog, QStringLiteral("Aceptar"));
             });
         const bool started = screen->FormCreate();
@@ -104,8 +106,8 @@ std::string WhatTheUserMayDo(Ancestor ancestor, const QString &text, const QStri
     switch (ancestor) {
     case Ancestor::Master:
     case Ancestor::MasterWithoutCompany: {
-        const bool enters = ancestor == Ancestor::Master
-            || Permissions::AcceptedWithoutCompany(text, position, !user.isEmpty());
+        const bool enters =
+            ancestor == Ancestor::Master || Permissions::AcceptedWithoutCompany(text, position, !user.isEmpty());
         if (!enters)
             return "no entra";
         const Permissions decoded = Permissions::Decode(text, position);

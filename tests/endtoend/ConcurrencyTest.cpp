@@ -31,8 +31,8 @@ TEST(ManyClients, FiftyClientsPostingTogetherWriteEveryRowAndEveryAuditEntryOnce
     // Each client is a screen of its own: its own thread, connection and dataset.
     const auto client = [&](int number) {
         try {
-            const auto connection = server.SignedOn(number % 2 ? QStringLiteral("CLERK") : QStringLiteral("CHIEF"), 1,
-                120'000);
+            const auto connection =
+                server.SignedOn(number % 2 ? QStringLiteral("CLERK") : QStringLiteral("CHIEF"), 1, 120'000);
             const auto employees =
                 ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
             employees->OnReconcileError = [&](TDataSet &, Refusal &refusal, ReconcileAction &action) {
@@ -53,7 +53,8 @@ TEST(ManyClients, FiftyClientsPostingTogetherWriteEveryRowAndEveryAuditEntryOnce
                 employees->Post();
             }
             if (employees->ApplyUpdates(-1) != 0 || employees->ChangeCount() != 0)
-                throw DatabaseError(QStringLiteral("client %1 kept %2 changes").arg(number).arg(employees->ChangeCount()));
+                throw DatabaseError(
+                    QStringLiteral("client %1 kept %2 changes").arg(number).arg(employees->ChangeCount()));
             employees->Close();
             connection->SetConnected(false);
         } catch (const std::exception &error) {
@@ -73,8 +74,10 @@ TEST(ManyClients, FiftyClientsPostingTogetherWriteEveryRowAndEveryAuditEntryOnce
 
     // Stopping waits for the audit entries still being written.
     EXPECT_EQ(server.Stop(), 0) << server.Output().toStdString();
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL >= 1000")), clients * rowsEach);
-    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM LG_AUDIT WHERE TIP_OPER = 'I' AND NOM_TABL = 'BI_EMPLE'")),
+    EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL >= 1000")),
+              clients * rowsEach);
+    EXPECT_EQ(
+        database->Count(QStringLiteral("SELECT COUNT(*) FROM LG_AUDIT WHERE TIP_OPER = 'I' AND NOM_TABL = 'BI_EMPLE'")),
         clients * rowsEach);
     EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(DISTINCT CAM_AFEC) FROM LG_AUDIT")), clients * rowsEach);
     EXPECT_EQ(database->Count(QStringLiteral("SELECT COUNT(*) FROM LG_AUDIT")), clients * rowsEach);

@@ -36,8 +36,11 @@ protected:
 
     QString StoredName()
     {
-        return ToText(Database().Sql().Select(
-            QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = 2")).front().at(0));
+        return ToText(Database()
+                          .Sql()
+                          .Select(QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = 2"))
+                          .front()
+                          .at(0));
     }
 
     std::unique_ptr<TSocketConnection> first_;
@@ -107,7 +110,8 @@ TEST_P(TwoClients, TheSecondEditOfARowIsRefusedAndKeepsWhatWasTyped)
     for (const auto &[action, correction, appliesAfter, stored] : cases) {
         SCOPED_TRACE(action);
         // Each round starts from the same row, written by nobody yet.
-        Database().Sql().Execute(QStringLiteral("UPDATE BI_EMPLE SET NOM_EMPL = 'Íñigo' WHERE COD_EMPR = 1 AND COD_EMPL = 2"));
+        Database().Sql().Execute(
+            QStringLiteral("UPDATE BI_EMPLE SET NOM_EMPL = 'Íñigo' WHERE COD_EMPR = 1 AND COD_EMPL = 2"));
         const auto mine = Employee(*first_);
         const auto theirs = Employee(*second_);
         theirs->Edit();
@@ -121,7 +125,8 @@ TEST_P(TwoClients, TheSecondEditOfARowIsRefusedAndKeepsWhatWasTyped)
         ExpectDialog reconcile([&](QWidget &dialog) {
             EXPECT_THAT(WindowText(dialog).toStdString(), testing::HasSubstr("Tipo de actualización: Modificación"));
             // What this person typed, what the other one wrote meanwhile, and what both had read.
-            EXPECT_EQ(CellsOf(dialog, QStringLiteral("NOM_EMPL")), QStringList({"NOM_EMPL", "Segundo", "Primero", "Íñigo"}));
+            EXPECT_EQ(CellsOf(dialog, QStringLiteral("NOM_EMPL")),
+                      QStringList({"NOM_EMPL", "Segundo", "Primero", "Íñigo"}));
             if (*correction)
                 TypeCorrection(dialog, QStringLiteral("NOM_EMPL"), QString::fromUtf8(correction));
             Press(dialog, QString::fromUtf8(action));
@@ -132,7 +137,8 @@ TEST_P(TwoClients, TheSecondEditOfARowIsRefusedAndKeepsWhatWasTyped)
         // The refused row is open again for correction, with what the person typed.
         EXPECT_EQ(theirs->State(), DataSetState::Edit);
         EXPECT_EQ(theirs->ChangeCount(), 1);
-        EXPECT_EQ((*theirs)["NOM_EMPL"].AsString(), *correction ? QString::fromUtf8(correction) : QStringLiteral("Segundo"));
+        EXPECT_EQ((*theirs)["NOM_EMPL"].AsString(),
+                  *correction ? QString::fromUtf8(correction) : QStringLiteral("Segundo"));
         EXPECT_EQ(StoredName(), "Primero");
 
         if (appliesAfter) {

@@ -24,14 +24,21 @@ void EndToEnd::TearDown()
 
 void AddEmployees(ServerDatabase &sql)
 {
-    const struct { int company, employee; const char *name, *surname; } employees[] = {
-        {1, 1, "Ana", "Gómez"}, {1, 2, "Íñigo", "Muñoz"}, {1, 3, "Carlos", "Pérez"}, {1, 4, "Beatriz", "Núñez"},
-        {2, 2, "Zoe", "Ruiz"}};
+    const struct {
+        int company, employee;
+        const char *name, *surname;
+    } employees[] = {{1, 1, "Ana", "Gómez"},
+                     {1, 2, "Íñigo", "Muñoz"},
+                     {1, 3, "Carlos", "Pérez"},
+                     {1, 4, "Beatriz", "Núñez"},
+                     {2, 2, "Zoe", "Ruiz"}};
     for (const auto &[company, employee, name, surname] : employees) {
         sql.Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, TIP_DOCU) "
                                    "VALUES (:EMPR, :EMPL, :NOMBRE, :APELLIDO, 'CC')"),
-            {{"EMPR", company}, {"EMPL", employee}, {"NOMBRE", QString::fromUtf8(name)},
-                {"APELLIDO", QString::fromUtf8(surname)}});
+                    {{"EMPR", company},
+                     {"EMPL", employee},
+                     {"NOMBRE", QString::fromUtf8(name)},
+                     {"APELLIDO", QString::fromUtf8(surname)}});
     }
 }
 

@@ -27,8 +27,7 @@ protected:
 void AddEmployees(ServerDatabase &sql);
 
 /// A screen's client dataset over a provider of the connection, with the statement given and nothing else set.
-std::unique_ptr<SClientDataSet> ScreenDataSet(TRemoteServer &connection, const QString &sql,
-                                              const QString &mainTable,
+std::unique_ptr<SClientDataSet> ScreenDataSet(TRemoteServer &connection, const QString &sql, const QString &mainTable,
                                               const QString &provider = QStringLiteral("DtsPTemporal"));
 
 /// The values of those fields, joined by "-", row by row from the first.
@@ -36,5 +35,5 @@ std::unique_ptr<SClientDataSet> ScreenDataSet(TRemoteServer &connection, const Q
 
 } // namespace tavrin
 
-#define TAVRIN_END_TO_END_ON_BOTH(suite)                                                                              \
+#define TAVRIN_END_TO_END_ON_BOTH(suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(, suite, ::tavrin::BothEngines(), ::tavrin::EngineName)

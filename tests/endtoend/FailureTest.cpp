@@ -25,9 +25,13 @@ protected:
 
     QString StoredName(int employee)
     {
-        return ToText(Database().Sql().Select(QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND "
-                                                             "COD_EMPL = :EMPL"),
-            {{"EMPL", employee}}).front().at(0));
+        return ToText(Database()
+                          .Sql()
+                          .Select(QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND "
+                                                 "COD_EMPL = :EMPL"),
+                                  {{"EMPL", employee}})
+                          .front()
+                          .at(0));
     }
 };
 TAVRIN_END_TO_END_ON_BOTH(ServerFailure);
@@ -44,7 +48,8 @@ ExpectDialog::Handler AnswerErrorBox(QString &text)
 TEST_P(ServerFailure, AServerKilledDuringAnApplyLeavesItsRowsWholeOrAbsentAndTheClientKeepsThem)
 {
     const auto connection = Server().SignedOn();
-    const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    const auto employees =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     employees->Open();
     employees->SetAutoApply(false);
     constexpr int added = 300;
@@ -67,9 +72,13 @@ TEST_P(ServerFailure, AServerKilledDuringAnApplyLeavesItsRowsWholeOrAbsentAndThe
     const QDeadlineTimer giveUp(20'000);
     bool killedWhileWaiting = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const bool waiting = postgres
+        const bool waiting =
+            postgres
             && ToInteger(sql.Select(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                   "current_database() AND wait_event_type = 'Lock'")).front().at(0)) > 0;
+                                                   "current_database() AND wait_event_type = 'Lock'"))
+                             .front()
+                             .at(0))
+                   > 0;
         if (waiting || !postgres || giveUp.hasExpired()) {
             killedWhileWaiting = waiting;
             watch.stop();
@@ -102,7 +111,8 @@ TEST_P(ServerFailure, AServerKilledDuringAnApplyLeavesItsRowsWholeOrAbsentAndThe
     ASSERT_EQ(SignOn(*connection, QStringLiteral("CLERK"), 1), 0);
     EXPECT_EQ(employees->ApplyUpdates(-1), 0);
     EXPECT_EQ(employees->ChangeCount(), 0);
-    EXPECT_EQ(Database().Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL >= 100 AND APE_EMPL = 'Pérez'")),
+    EXPECT_EQ(
+        Database().Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL >= 100 AND APE_EMPL = 'Pérez'")),
         added);
     EXPECT_EQ(StoredName(2), "Íñigo Segundo");
 }
@@ -110,7 +120,8 @@ TEST_P(ServerFailure, AServerKilledDuringAnApplyLeavesItsRowsWholeOrAbsentAndThe
 TEST_P(ServerFailure, AServerThatStopsAnsweringGivesAnErrorWithinTheTimeoutAndTheScreenStaysAlive)
 {
     const auto connection = Server().SignedOn();
-    const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    const auto employees =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     employees->SetCriteria(QStringLiteral("cod_empr = 1 and cod_empl = 3"));
     employees->Open();
     employees->Edit();

@@ -94,11 +94,11 @@ TEST_P(Hostile, DamagedFramesAreDroppedWhileOtherClientsAreServed)
         {"a frame of random bytes", Length(64) + RandomBytes(64)},
         {"a frame that holds no map", Length(1) + QByteArray(1, '\x01')},
         {"a hello for a class that the server does not have",
-            wire::Frame(QCborMap{{QStringLiteral("k"), QStringLiteral("hello")},
-                {QStringLiteral("class"), QStringLiteral("Otro.Servidor")}, {QStringLiteral("version"), 1}})},
-        {"a call before the hello",
-            wire::Frame(QCborMap{{QStringLiteral("k"), QStringLiteral("invoke")},
-                {QStringLiteral("method"), QStringLiteral("EjecutarSQL")}})},
+         wire::Frame(QCborMap{{QStringLiteral("k"), QStringLiteral("hello")},
+                              {QStringLiteral("class"), QStringLiteral("Otro.Servidor")},
+                              {QStringLiteral("version"), 1}})},
+        {"a call before the hello", wire::Frame(QCborMap{{QStringLiteral("k"), QStringLiteral("invoke")},
+                                                         {QStringLiteral("method"), QStringLiteral("EjecutarSQL")}})},
     };
     for (const auto &[what, bytes] : cases) {
         const auto socket = Raw();
@@ -131,11 +131,12 @@ TEST_P(Hostile, DamagedFramesAreDroppedWhileOtherClientsAreServed)
 TEST_P(Hostile, AServerWithAnotherCertificateIsRefused)
 {
     const QString otherFolder = ScratchPath(QStringLiteral("otro"));
-    (void)LoadOrMakeIdentity(otherFolder + QStringLiteral("/servidor.crt"), otherFolder + QStringLiteral("/servidor.key"));
+    (void)LoadOrMakeIdentity(otherFolder + QStringLiteral("/servidor.crt"),
+                             otherFolder + QStringLiteral("/servidor.key"));
     const auto connection = Server().Client(QString::fromUtf16(MasterServerClass));
     connection->SetTrustedCertificate(otherFolder + QStringLiteral("/servidor.crt"));
     EXPECT_THAT(ErrorOf<ConnectionError>([&] { return SignOn(*connection, QStringLiteral("CLERK"), 1); }).toStdString(),
-        HasSubstr("certificado que no es el de confianza"));
+                HasSubstr("certificado que no es el de confianza"));
     EXPECT_FALSE(connection->Connected());
     EXPECT_EQ(RowsTheGoodClientReads(), 5);
 }
@@ -145,11 +146,12 @@ TEST_P(Hostile, NothingButTheSignOnIsServedBeforeIt)
     const auto stranger = Server().Client(QString::fromUtf16(MasterServerClass));
     QVariantList statement{QVariantList{QStringLiteral("DELETE FROM BI_EMPLE")}, QVariant(), QString()};
     EXPECT_THAT(ErrorOf<DatabaseError>([&] {
-        return stranger->AppServer().Invoke(QStringLiteral("EjecutarSQL"), statement);
-    }).toStdString(),
-        HasSubstr("No se ha iniciado sesión"));
+                    return stranger->AppServer().Invoke(QStringLiteral("EjecutarSQL"), statement);
+                }).toStdString(),
+                HasSubstr("No se ha iniciado sesión"));
 
-    const auto employees = ScreenDataSet(*stranger, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    const auto employees =
+        ScreenDataSet(*stranger, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     EXPECT_THROW(employees->Open(), DatabaseError);
     EXPECT_FALSE(employees->Active());
 
@@ -161,8 +163,8 @@ TEST_P(Hostile, NothingButTheSignOnIsServedBeforeIt)
 
     // A wrong password gets no further.
     QVariantList login{QVariantList{QStringLiteral("TAVRIN"), QStringLiteral("CLERK"), QStringLiteral("otra clave"),
-                           QStringLiteral("C"), 1, ServerProgram},
-        QVariantList(), QString()};
+                                    QStringLiteral("C"), 1, ServerProgram},
+                       QVariantList(), QString()};
     EXPECT_NE(ToInteger(stranger->AppServer().Invoke(QStringLiteral("ProgramLogin"), login)), 0);
     EXPECT_THROW(employees->Open(), DatabaseError);
 

@@ -14,10 +14,11 @@ TAVRIN_END_TO_END_ON_BOTH(Filters);
 TEST_P(Filters, TheServerSplicesCompanyCriteriaAndSortIntoTheScreensStatement)
 {
     AddEmployees(Database().Sql());
-    for (const auto &[company, tree, code] : {std::tuple{1, 1, "A"}, {1, 1, "B"}, {2, 1, "C"}, {2, 2, "D"}, {2, 1, "E"}})
+    for (const auto &[company, tree, code] :
+         {std::tuple{1, 1, "A"}, {1, 1, "B"}, {2, 1, "C"}, {2, 2, "D"}, {2, 1, "E"}})
         Database().Sql().Execute(QStringLiteral("INSERT INTO GN_ARBOL (EMP_CODI, TAR_CODI, ARB_CODI, ARB_NOMB) VALUES "
                                                 "(:EMPRESA, :ARBOL, :CODIGO, 'Área')"),
-            {{"EMPRESA", company}, {"ARBOL", tree}, {"CODIGO", code}});
+                                 {{"EMPRESA", company}, {"ARBOL", tree}, {"CODIGO", code}});
     Server().Start();
     const auto connection = Server().SignedOn();
 
@@ -28,19 +29,39 @@ TEST_P(Filters, TheServerSplicesCompanyCriteriaAndSortIntoTheScreensStatement)
         QStringList expected;
     } cases[] = {
         {"SELECT * FROM BI_EMPLE", "BI_EMPLE", 0, "", "", "COD_EMPR;COD_EMPL", {"1-1", "1-2", "1-3", "1-4", "2-2"}},
-        {"SELECT * FROM BI_EMPLE", "BI_EMPLE", 0, "cod_empl >= 2", "ape_empl desc", "COD_EMPR;COD_EMPL",
-            {"2-2", "1-3", "1-4", "1-2"}},
-        {"SELECT * FROM BI_EMPLE", "BI_EMPLE", 0, "cod_empr = 1 and cod_empl in (1, 3)", "cod_empl desc",
-            "COD_EMPR;COD_EMPL", {"1-3", "1-1"}},
+        {"SELECT * FROM BI_EMPLE",
+         "BI_EMPLE",
+         0,
+         "cod_empl >= 2",
+         "ape_empl desc",
+         "COD_EMPR;COD_EMPL",
+         {"2-2", "1-3", "1-4", "1-2"}},
+        {"SELECT * FROM BI_EMPLE",
+         "BI_EMPLE",
+         0,
+         "cod_empr = 1 and cod_empl in (1, 3)",
+         "cod_empl desc",
+         "COD_EMPR;COD_EMPL",
+         {"1-3", "1-1"}},
         // A statement that has its own condition and order keeps them; the screen's terms are added.
-        {"SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 ORDER BY COD_EMPL", "BI_EMPLE", 0, "cod_empl > 2", "", "COD_EMPL",
-            {"3", "4"}},
+        {"SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 ORDER BY COD_EMPL",
+         "BI_EMPLE",
+         0,
+         "cod_empl > 2",
+         "",
+         "COD_EMPL",
+         {"3", "4"}},
         // Only a table with the framework's company column is filtered by company.
         {"SELECT * FROM GN_ARBOL", "GN_ARBOL", 2, "", "arb_codi desc", "EMP_CODI;ARB_CODI", {"2-E", "2-D", "2-C"}},
         {"SELECT * FROM GN_ARBOL", "GN_ARBOL", 2, "tar_codi = 1", "arb_codi", "EMP_CODI;ARB_CODI", {"2-C", "2-E"}},
         {"SELECT * FROM GN_ARBOL", "GN_ARBOL", 1, "", "arb_codi", "EMP_CODI;ARB_CODI", {"1-A", "1-B"}},
-        {"SELECT * FROM BI_EMPLE", "BI_EMPLE", 2, "", "cod_empr, cod_empl", "COD_EMPR;COD_EMPL",
-            {"1-1", "1-2", "1-3", "1-4", "2-2"}},
+        {"SELECT * FROM BI_EMPLE",
+         "BI_EMPLE",
+         2,
+         "",
+         "cod_empr, cod_empl",
+         "COD_EMPR;COD_EMPL",
+         {"1-1", "1-2", "1-3", "1-4", "2-2"}},
     };
     for (const auto &[sql, table, company, criteria, sort, keyFields, expected] : cases) {
         const auto dataSet = ScreenDataSet(*connection, QString::fromUtf8(sql), QString::fromUtf8(table));
@@ -55,7 +76,8 @@ TEST_P(Filters, TheServerSplicesCompanyCriteriaAndSortIntoTheScreensStatement)
 
     // Criteria changed on an open dataset reopen it with the new terms, and closing gives the provider back its own
     // statement, so another screen on the same provider sees every row.
-    const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    const auto employees =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     employees->SetSortCriteria(QStringLiteral("cod_empr, cod_empl"));
     employees->Open();
     employees->SetCriteria(QStringLiteral("cod_empr = 2"));
@@ -71,8 +93,10 @@ TEST_P(Filters, ACriteriaThatWouldEndItsClauseIsRefusedAndTheScreenKeepsWorking)
     AddEmployees(Database().Sql());
     Server().Start();
     const auto connection = Server().SignedOn();
-    const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
-    for (const char *criteria : {"1 = 1; DELETE FROM BI_EMPLE", "1 = 1 -- ", "1 = 1) OR (1 = 1", "1 = 1 UNION SELECT * FROM GN_USUAR"}) {
+    const auto employees =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    for (const char *criteria :
+         {"1 = 1; DELETE FROM BI_EMPLE", "1 = 1 -- ", "1 = 1) OR (1 = 1", "1 = 1 UNION SELECT * FROM GN_USUAR"}) {
         employees->SetCriteria(QString::fromUtf8(criteria));
         EXPECT_THROW(employees->Open(), DatabaseError) << criteria;
         EXPECT_FALSE(employees->Active()) << criteria;
@@ -120,17 +144,19 @@ protected:
     std::unique_ptr<ServerProcess> server_;
 };
 INSTANTIATE_TEST_SUITE_P(, Writes,
-    testing::Values(Zoned{Engine::SQLite, "America/Bogota"}, Zoned{Engine::SQLite, "Asia/Tokyo"},
-        Zoned{Engine::PostgreSQL, "America/Bogota"}, Zoned{Engine::PostgreSQL, "Asia/Tokyo"}),
-    [](const testing::TestParamInfo<Zoned> &info) {
-        return std::string(info.param.engine == Engine::SQLite ? "SQLite" : "PostgreSQL")
-               + (QByteArray(info.param.zone).contains("Tokyo") ? "Tokyo" : "Bogota");
-    });
+                         testing::Values(Zoned{Engine::SQLite, "America/Bogota"}, Zoned{Engine::SQLite, "Asia/Tokyo"},
+                                         Zoned{Engine::PostgreSQL, "America/Bogota"},
+                                         Zoned{Engine::PostgreSQL, "Asia/Tokyo"}),
+                         [](const testing::TestParamInfo<Zoned> &info) {
+                             return std::string(info.param.engine == Engine::SQLite ? "SQLite" : "PostgreSQL")
+                                    + (QByteArray(info.param.zone).contains("Tokyo") ? "Tokyo" : "Bogota");
+                         });
 
 TEST_P(Writes, InsertEditAndDeleteReachTheTableTheStatementLogAndTheAuditTrail)
 {
     const auto connection = server_->SignedOn();
-    const auto employees = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
+    const auto employees =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM BI_EMPLE"), QStringLiteral("BI_EMPLE"));
     employees->SetCriteria(QStringLiteral("cod_empr = 1"));
     employees->SetSortCriteria(QStringLiteral("cod_empl"));
     employees->Open();
@@ -164,8 +190,9 @@ TEST_P(Writes, InsertEditAndDeleteReachTheTableTheStatementLogAndTheAuditTrail)
     employees->Close();
 
     // What the table holds, read directly.
-    const ServerDatabase::Rows rows = database_->Sql().Select(QStringLiteral(
-        "SELECT NOM_EMPL, APE_EMPL, TIP_DOCU, COD_INTE, FEC_NACI, ACT_HORA FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = 10"));
+    const ServerDatabase::Rows rows =
+        database_->Sql().Select(QStringLiteral("SELECT NOM_EMPL, APE_EMPL, TIP_DOCU, COD_INTE, FEC_NACI, ACT_HORA FROM "
+                                               "BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = 10"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(ToText(rows[0][0]), "Ñañita");
     EXPECT_EQ(ToText(rows[0][1]), "Álvarez ÉLIDA");
@@ -197,9 +224,9 @@ TEST_P(Writes, InsertEditAndDeleteReachTheTableTheStatementLogAndTheAuditTrail)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LG_SENTE WHERE USU_APLI = 'CLERK' AND COD_PROG = 'KBiEmple' "
                                    "AND NOM_COMP = 'QryTemporal' AND TXT_SENT LIKE '%COD_EMPR = 1%ORDER BY COD_EMPL%' "
                                    "AND FEC_INIC IS NOT NULL AND FEC_FINA >= FEC_INIC")),
-        1);
-    const ServerDatabase::Rows audit = database_->Sql().Select(
-        QStringLiteral("SELECT TIP_OPER, USU_APLI, COD_PROG, NOM_TABL, CAM_LLAV, CAM_AFEC FROM LG_AUDIT ORDER BY TIP_OPER"));
+              1);
+    const ServerDatabase::Rows audit = database_->Sql().Select(QStringLiteral(
+        "SELECT TIP_OPER, USU_APLI, COD_PROG, NOM_TABL, CAM_LLAV, CAM_AFEC FROM LG_AUDIT ORDER BY TIP_OPER"));
     ASSERT_EQ(audit.size(), 3u);
     const auto text = [&](int row, int column) { return ToText(audit[row][column]).toStdString(); };
     for (int row = 0; row < 3; ++row) {
@@ -232,7 +259,7 @@ TEST_P(Writes, ABlobComesBackByteForByte)
 
     const auto connection = server_->SignedOn();
     const auto files = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM GN_ADJFI"), QStringLiteral("GN_ADJFI"),
-        QStringLiteral("DtsPTemporal"));
+                                     QStringLiteral("DtsPTemporal"));
     files->Open();
     int number = 0;
     for (const QByteArray &bytes : {content, small, QByteArray()}) {
@@ -247,7 +274,8 @@ TEST_P(Writes, ABlobComesBackByteForByte)
     }
     files->Close();
 
-    const auto reread = ScreenDataSet(*connection, QStringLiteral("SELECT * FROM GN_ADJFI"), QStringLiteral("GN_ADJFI"));
+    const auto reread =
+        ScreenDataSet(*connection, QStringLiteral("SELECT * FROM GN_ADJFI"), QStringLiteral("GN_ADJFI"));
     reread->SetSortCriteria(QStringLiteral("adj_cont"));
     reread->Open();
     ASSERT_EQ(reread->RecordCount(), 3);

@@ -7,7 +7,8 @@
 
 namespace tavrin::fuzz {
 
-void NeedApplication() {
+void NeedApplication()
+{
     if (QCoreApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -17,11 +18,11 @@ void NeedApplication() {
     }
 }
 
-InputFile::InputFile(const std::uint8_t *data, std::size_t size, const QString &name)
-    : path_(folder_.filePath(name)) {
+InputFile::InputFile(const std::uint8_t *data, std::size_t size, const QString &name) : path_(folder_.filePath(name))
+{
     QFile file(path_);
-    if (!folder_.isValid() || !file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
+    if (!folder_.isValid() || !file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
         std::abort();
     }
 }

@@ -18,16 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 namespace tavrin::fuzz {
 
 /// The input as bytes, without copying them.
-inline QByteArray Bytes(const std::uint8_t *data, std::size_t size) {
+inline QByteArray Bytes(const std::uint8_t *data, std::size_t size)
+{
     return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
 /// The input as text, as a file read in UTF-8 gives it.
-inline QString Text(const std::uint8_t *data, std::size_t size) { return QString::fromUtf8(Bytes(data, size)); }
+inline QString Text(const std::uint8_t *data, std::size_t size)
+{
+    return QString::fromUtf8(Bytes(data, size));
+}
 
 /// Runs one reading; only a typed refusal of the product is swallowed.
 template <typename Reading>
-void Read(Reading &&reading) {
+void Read(Reading &&reading)
+{
     try {
         reading();
     } catch (const tavrin::Error &) {

@@ -19,19 +19,22 @@ namespace {
 
 QString folder;
 
-QString Seed(const QString &reader, const QString &name) {
+QString Seed(const QString &reader, const QString &name)
+{
     QDir().mkpath(folder + u'/' + reader);
     return folder + u'/' + reader + u'/' + name;
 }
 
-void Write(const QString &path, const QByteArray &bytes) {
+void Write(const QString &path, const QByteArray &bytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         throw FileError(QStringLiteral("No se puede escribir %1").arg(path));
     }
 }
 
-void Report() {
+void Report()
+{
     const ReportDefinition report = ListReport();
     SaveReportDefinition(report, Seed(QStringLiteral("report"), QStringLiteral("lista.qr2")));
     std::vector<ReportElement> elements;
@@ -49,7 +52,8 @@ void Report() {
     SavePreparedReport(pages, Seed(QStringLiteral("report"), QStringLiteral("paginas.qrp")));
 }
 
-void Cube() {
+void Cube()
+{
     CubeDefinition cube;
     cube.rows = {QStringLiteral("DEPTO")};
     cube.columns = {QStringLiteral("PUESTO")};
@@ -58,7 +62,8 @@ void Cube() {
     SaveSliceFile(Seed(QStringLiteral("cube"), QStringLiteral("rebanada")), {SliceLayout::Chart::Pie, cube});
 }
 
-void DataSetAndWire() {
+void DataSetAndWire()
+{
     const RowSet rows = SampleRows(3);
     TClientDataSet dataSet;
     dataSet.OpenRows(rows);
@@ -70,7 +75,8 @@ void DataSetAndWire() {
 
     const FieldDefList &fields = rows.Fields();
     Delta delta{.commandText = QStringLiteral("SELECT * FROM EMPLEADOS"), .fields = fields, .changes = {}};
-    delta.changes.push_back({UpdateKind::Modify, {1, QStringLiteral("A"), 1, 1000.5, QString()}, {QVariant(), QStringLiteral("B")}});
+    delta.changes.push_back(
+        {UpdateKind::Modify, {1, QStringLiteral("A"), 1, 1000.5, QString()}, {QVariant(), QStringLiteral("B")}});
     delta.changes.push_back({UpdateKind::Insert, {}, {4, QStringLiteral("C"), 2, 10.0, QStringLiteral("nota")}});
     QCborMap apply = wire::EncodeDelta(delta);
     apply.insert(QLatin1String("k"), QStringLiteral("apply"));
@@ -78,7 +84,7 @@ void DataSetAndWire() {
     results[1].outcome = ChangeResult::Outcome::Refused;
     results[1].message = QStringLiteral("Clave duplicada");
     const QCborMap answer{{QLatin1String("k"), QStringLiteral("results")},
-        {QLatin1String("results"), wire::EncodeResults(results)}};
+                          {QLatin1String("results"), wire::EncodeResults(results)}};
     Write(Seed(QStringLiteral("wire"), QStringLiteral("apply")), wire::Frame(apply) + wire::Frame(answer));
     QByteArray batches;
     bool first = true;
@@ -91,7 +97,8 @@ void DataSetAndWire() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc != 2) {

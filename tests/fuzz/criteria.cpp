@@ -7,10 +7,11 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QString text = fuzz::Text(data, size);
     const QStringList columns{QStringLiteral("A.NOM_EMPL"), QStringLiteral("NUM_EMPL"), QStringLiteral("FEC_ALTA"),
-        QStringLiteral("\"Sueldo base\"")};
+                              QStringLiteral("\"Sueldo base\"")};
     const QString label = QStringLiteral("Filtro");
     fuzz::Read([&] { CheckCondition(text, columns, label); });
     fuzz::Read([&] { CheckGroupedCondition(text, columns, label); });

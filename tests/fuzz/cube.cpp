@@ -5,7 +5,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     fuzz::NeedApplication();
     const fuzz::InputFile file(data, size, QStringLiteral("plantilla.cub"));
     fuzz::Read([&] { SaveCubeFile(file.Path() + QStringLiteral(".copia"), LoadCubeFile(file.Path())); });

@@ -6,7 +6,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const fuzz::InputFile file(data, size, QStringLiteral("empleados.xml"));
     fuzz::Read([&] {
         TClientDataSet dataSet;

@@ -6,7 +6,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QString text = fuzz::Text(data, size);
 
     // Variables exist when their name begins with a letter; A... are numbers, B... texts, the rest Booleans.

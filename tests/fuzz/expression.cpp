@@ -9,7 +9,8 @@ namespace {
 
 class Row : public ExpressionScope {
 public:
-    [[nodiscard]] std::optional<QVariant> Field(const QString &, const QString &field) const override {
+    [[nodiscard]] std::optional<QVariant> Field(const QString &, const QString &field) const override
+    {
         if (field.compare(QLatin1String("NOM_EMPL"), Qt::CaseInsensitive) == 0) {
             return QVariant(QStringLiteral("Pérez"));
         }
@@ -18,7 +19,8 @@ public:
         }
         return std::nullopt;
     }
-    [[nodiscard]] std::optional<QVariant> Variable(const QString &name) const override {
+    [[nodiscard]] std::optional<QVariant> Variable(const QString &name) const override
+    {
         if (name.compare(QLatin1String("PAGENUMBER"), Qt::CaseInsensitive) == 0) {
             return QVariant(3);
         }
@@ -28,7 +30,8 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const Row row;
     fuzz::Read([&] {
         ReportExpression expression(fuzz::Text(data, size));

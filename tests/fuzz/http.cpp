@@ -15,7 +15,8 @@ using namespace tavrin;
 namespace {
 
 // A listening socket on the loopback address, made once.
-int Listener(int &port) {
+int Listener(int &port)
+{
     static int listener = -1;
     static int bound = 0;
     if (listener < 0) {
@@ -24,9 +25,9 @@ int Listener(int &port) {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            ::listen(listener, 4) != 0 ||
-            ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 4) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
             std::abort();
         }
         bound = ntohs(address.sin_port);
@@ -36,7 +37,8 @@ int Listener(int &port) {
 }
 
 // Answers `requests` connections with the bytes, each after reading the request's head.
-void Serve(int listener, QByteArray answer, int requests) {
+void Serve(int listener, QByteArray answer, int requests)
+{
     for (int request = 0; request < requests; ++request) {
         const int connection = ::accept(listener, nullptr, nullptr);
         if (connection < 0) {
@@ -52,7 +54,8 @@ void Serve(int listener, QByteArray answer, int requests) {
             head.append(buffer, got);
         }
         for (qsizetype sent = 0; sent < answer.size();) {
-            const ssize_t put = ::send(connection, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
+            const ssize_t put =
+                ::send(connection, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
             if (put <= 0) {
                 break;
             }
@@ -64,7 +67,8 @@ void Serve(int listener, QByteArray answer, int requests) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static QTemporaryDir folder;
     int port = 0;
     const int listener = Listener(port);

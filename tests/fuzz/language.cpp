@@ -9,7 +9,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     fuzz::NeedApplication();
     fuzz::Read([&] {
         TKLngDefi language;

@@ -10,7 +10,8 @@ using namespace tavrin;
 
 namespace {
 
-void Walk(Registry &registry, const QString &key, int depth) {
+void Walk(Registry &registry, const QString &key, int depth)
+{
     if (depth > 8 || !registry.OpenKey(key, false)) {
         return;
     }
@@ -25,13 +26,15 @@ void Walk(Registry &registry, const QString &key, int depth) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static QTemporaryDir home;
     qputenv("TAVRIN_HOME", QFile::encodeName(home.path()));
     Registry registry;
     QDir().mkpath(QFileInfo(registry.FilePath()).path());
     QFile store(registry.FilePath());
-    if (!store.open(QIODevice::WriteOnly) || store.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
+    if (!store.open(QIODevice::WriteOnly)
+        || store.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
         std::abort();
     }
     store.close();

@@ -7,7 +7,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     fuzz::NeedApplication();
     const QByteArray bytes = fuzz::Bytes(data, size);
     fuzz::Read([&] {

@@ -8,15 +8,16 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     static QTemporaryDir home;
     qputenv("TAVRIN_HOME", QFile::encodeName(home.path()));
     fuzz::Read([&] {
         SavedQueries queries(QStringLiteral("TfrmEmpleados"));
         QDir().mkpath(queries.Folder());
         QFile file(queries.FilePath(QStringLiteral("activos")));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
             std::abort();
         }
         file.close();

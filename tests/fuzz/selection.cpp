@@ -5,7 +5,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QString text = fuzz::Text(data, size);
     fuzz::Read([&] {
         const SqlSelection selection = SqlSelection::Of(text);

@@ -10,7 +10,8 @@ using namespace tavrin;
 namespace {
 
 // A certificate of our own, made for these readings alone.
-const QByteArray &Certificate() {
+const QByteArray &Certificate()
+{
     static const QByteArray certificate = [] {
         QFile file(QStringLiteral(TAVRIN_FUZZ_KEYS "/signature.pem"));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -23,7 +24,8 @@ const QByteArray &Certificate() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const fuzz::InputFile file(data, size, QStringLiteral("Tavrin.bin"));
     fuzz::Read([&] { (void)VerifySignedFile(file.Path(), Certificate()); });
     // The bytes as a certificate, as a server's answer might hand one.

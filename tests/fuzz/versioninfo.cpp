@@ -5,7 +5,8 @@
 
 using namespace tavrin;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const fuzz::InputFile file(data, size, QStringLiteral("libTavrin.so"));
     fuzz::Read([&] {
         if (const std::optional<VersionInfo> info = ReadVersionInfo(file.Path())) {

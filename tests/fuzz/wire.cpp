@@ -10,7 +10,8 @@ using namespace tavrin;
 namespace {
 
 // Every decoder is tried on every value of the message, as a peer may put anything under any key.
-void DecodeParts(const QCborMap &message) {
+void DecodeParts(const QCborMap &message)
+{
     fuzz::Read([&] { (void)wire::KindOf(message); });
     fuzz::Read([&] { (void)wire::ReadError(message); });
     FieldDefList fields;
@@ -32,7 +33,8 @@ void DecodeParts(const QCborMap &message) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QByteArray bytes = fuzz::Bytes(data, size);
     // Small limits, so that the fuzzer reaches them.
     const wire::Limits limits{.frameBytes = 1 << 16, .depth = 8, .items = 4096};

@@ -69,8 +69,8 @@ TEST_P(ServerServices, TheErrorReportShowsTheRunsMessagesWithItsCompany)
     const PreparedReport pages = PrepareMessageReport(ErrorReportLayout(report));
     ASSERT_FALSE(pages.pages.empty());
     const QString text = pages.PageText(0).join(u'\n');
-    for (const QString expected : {"Uno", "NIT: 900123", "Reporte Errores", "en memoria", "uno", "dos",
-                                   "Tavrin: KNmProceso", "Usuario: NOMINA"})
+    for (const QString expected :
+         {"Uno", "NIT: 900123", "Reporte Errores", "en memoria", "uno", "dos", "Tavrin: KNmProceso", "Usuario: NOMINA"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text;
     EXPECT_LT(text.indexOf("en memoria"), text.indexOf("dos"));
 

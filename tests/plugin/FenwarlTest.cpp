@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QPointer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -315,7 +315,8 @@ TEST_F(Fenwarl, NoBadOrIncompleteDownloadRunsOrReplacesTheEarlierCopy)
         {"cut body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::CutBody); }, incomplete},
         {"body longer than announced",
          [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::LongerBody); }, incomplete},
-        {"endless body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::EndlessBody); }, incomplete},
+        {"endless body", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::EndlessBody); },
+         incomplete},
         {"no length", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::NoLength); },
          QStringLiteral("no indicó el tamaño")},
         {"stalled server", [&](SiteServer &s) { s.Break(ModulePath, newer, SiteServer::Fault::Stall); },
@@ -355,11 +356,13 @@ TEST_F(Fenwarl, AModuleInUseIsNotReplaced)
 {
     Quietly("Activo");
     Quietly("Inactivo");
-    const int held = ::open(QFile::encodeName(TSenvoraPluginAcx::LocalFolder() + "ABcDefgh.vxnl").constData(), O_RDONLY);
+    const int held =
+        ::open(QFile::encodeName(TSenvoraPluginAcx::LocalFolder() + "ABcDefgh.vxnl").constData(), O_RDONLY);
     ::flock(held, LOCK_SH);
     site.Serve(ModulePath, Modules + QStringLiteral("ABCDEFGH-2.vxnl"));
     Put("VersionVXNL", QStringLiteral("2.0.0.0"));
-    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("Existe una nueva versión de este programa(ABcDefgh.vxnl)."));
+    EXPECT_THAT(Failing("Activo").toStdString(),
+                HasSubstr("Existe una nueva versión de este programa(ABcDefgh.vxnl)."));
     ::close(held);
     EXPECT_EQ(site.Requests(ModulePath), 1);
     EXPECT_EQ(LocalVersion(QStringLiteral("ABcDefgh.vxnl")), QStringLiteral("1.0.0.0"));
@@ -425,7 +428,8 @@ TEST_F(Fenwarl, AnAlteredNewerLocatorLeavesTheEarlierOneInPlace)
 
 TEST_F(Fenwarl, TheHttpRoadFetchesVerifiesAndRegistersTheModulesProxy)
 {
-    site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"), Altered(Modules + QStringLiteral("PruebaNet.dll.vxnl")));
+    site.Serve(QStringLiteral("/Tavrin/Modulos/PruebaNet.dll.vxnl"),
+               Altered(Modules + QStringLiteral("PruebaNet.dll.vxnl")));
     Put("protocolo", QStringLiteral("HTTP"));
     EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El programa PruebaNet.dll no está certificado"));
     EXPECT_FALSE(QFileInfo::exists(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("PruebaNet.dll")));
@@ -490,8 +494,8 @@ TEST_F(Fenwarl, OWritesTheHandOverAndCerrarSesionMenuBlanksThePassword)
     QStringList blank = items;
     blank[0] = QStringLiteral("con blanco"); // a blank splits an item as "&" does: fourteen items
     blank[4] = QStringLiteral("otra");
-    for (const QString &list : {items.mid(0, 12).join(u'&'), items.mid(0, 12).join(u'&') + QStringLiteral("&&"),
-                                blank.join(u'&')}) {
+    for (const QString &list :
+         {items.mid(0, 12).join(u'&'), items.mid(0, 12).join(u'&') + QStringLiteral("&&"), blank.join(u'&')}) {
         QString said;
         ExpectDialog dialog([&](QWidget &window) {
             said = WindowText(window);
@@ -540,7 +544,8 @@ TEST_F(Fenwarl, KStartsTheVerifiedExecutableModuleWithThreeOfItsItems)
     ClearLog();
     site.Forget(served);
     QFile::remove(TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe"));
-    QFile::copy(Modules + QStringLiteral("plain/kexemodu"), TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe"));
+    QFile::copy(Modules + QStringLiteral("plain/kexemodu"),
+                TSenvoraPluginAcx::LocalFolder() + QStringLiteral("kexemodu.exe"));
     Put("VersionVXNL", QStringLiteral("1.0.0.0"));
     EXPECT_THAT(Failing("K", USSegur::EncriptaClave(QStringLiteral("uno&dos&tres&i3&i4&DCOM"))).toStdString(),
                 HasSubstr("El programa kexemodu.exe no está certificado"));
@@ -636,7 +641,8 @@ TEST_F(Fenwarl, AProxyIsFetchedOnlyForAModuleThatNamesOneInsideTheLocalFolder)
     // The name comes from a downloaded module: one that climbs out of the folder is refused before any fetch.
     site.Serve(ModulePath, Modules + QStringLiteral("FUERAPRX.vxnl"));
     Put("VersionVXNL", QStringLiteral("1.0.0.1")); // differs from the local copy, so the module is fetched again
-    EXPECT_THAT(Failing("Activo").toStdString(), HasSubstr("El nombre del servidor \"../../Fuera.IPrueba\" no es válido."));
+    EXPECT_THAT(Failing("Activo").toStdString(),
+                HasSubstr("El nombre del servidor \"../../Fuera.IPrueba\" no es válido."));
     EXPECT_FALSE(control.FormaCargada());
     EXPECT_EQ(site.Requests(proxyPath), 0);
     EXPECT_FALSE(QFileInfo::exists(TavrinHome() + QStringLiteral("/Fuera.dll")));
@@ -676,7 +682,8 @@ TEST_F(Fenwarl, KKeepsThePellinorLocatorAtTheExpectedVersionPartByPart)
     } cases[] = {{"14.0.9.0", 0}, {"15.0.0.0", 1}};
     for (const auto &[expected, requests] : cases) {
         QFile::remove(local + QStringLiteral("Pellinor.dll"));
-        ASSERT_TRUE(QFile::copy(Modules + QStringLiteral("plain/pellinor-10.so"), local + QStringLiteral("Pellinor.dll")));
+        ASSERT_TRUE(
+            QFile::copy(Modules + QStringLiteral("plain/pellinor-10.so"), local + QStringLiteral("Pellinor.dll")));
         const int before = site.Requests(pellinorPath);
         Put("VerTavrinDiscovery", QString::fromLatin1(expected));
         Put("VersionVXNL", QStringLiteral("1.0.0.0"));

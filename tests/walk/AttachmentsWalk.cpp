@@ -27,7 +27,8 @@ const QString AttachmentsTitle = QStringLiteral("Archivos adjuntos");
 std::optional<Window> EmployeeScreen(const Desktop &desktop, const std::function<bool(const Window &)> &also,
                                      int milliseconds = Desktop::Patience)
 {
-    return desktop.WaitFor(QStringLiteral("Empleados"),
+    return desktop.WaitFor(
+        QStringLiteral("Empleados"),
         [&](const Window &window) { return window.program == Program && window.role == u"frame" && also(window); },
         milliseconds);
 }
@@ -35,8 +36,8 @@ std::optional<Window> EmployeeScreen(const Desktop &desktop, const std::function
 /// A dialog of the employee screen's program with that title.
 std::optional<Window> DialogOf(const Desktop &desktop, const QString &title, int milliseconds = Desktop::Patience)
 {
-    return desktop.WaitFor(title, [](const Window &window) { return window.program == Program && window.role != u"frame"; },
-        milliseconds);
+    return desktop.WaitFor(
+        title, [](const Window &window) { return window.program == Program && window.role != u"frame"; }, milliseconds);
 }
 
 class AttachmentsWalk : public testing::TestWithParam<Engine> {};
@@ -59,7 +60,8 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("analista"), QStringLiteral("Empleados"));
+    const std::optional<Window> screens =
+        SignOnToMenu(desktop, site, QStringLiteral("analista"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});
@@ -80,20 +82,22 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     // The employee, by her code.
     desktop.Focus(*screen);
     desktop.Keys({QStringLiteral("F3")});
-    const std::optional<Window> query = desktop.WaitFor(
-        [](const Window &window) { return window.program == Program && window.title.startsWith(QStringLiteral("TAVRIN QBE")); });
+    const std::optional<Window> query = desktop.WaitFor([](const Window &window) {
+        return window.program == Program && window.title.startsWith(QStringLiteral("TAVRIN QBE"));
+    });
     ASSERT_TRUE(query);
     const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
     ASSERT_NE(expression, nullptr) << query->Text().toStdString();
     desktop.Click(*expression);
     desktop.Type(code);
     desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(query->title,
-        [&](const Window &window) { return Shows(window, QStringLiteral("cell"), code); }, 5000);
+    const std::optional<Window> typed = desktop.WaitFor(
+        query->title, [&](const Window &window) { return Shows(window, QStringLiteral("cell"), code); }, 5000);
     ASSERT_TRUE(typed);
     ASSERT_TRUE(ClickOn(desktop, *typed, QStringLiteral("push button"), QStringLiteral("Aceptar")));
-    screen = EmployeeScreen(desktop,
-        [](const Window &window) { return Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1")); });
+    screen = EmployeeScreen(desktop, [](const Window &window) {
+        return Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"));
+    });
     ASSERT_TRUE(screen) << "the search did not find the employee";
     EXPECT_TRUE(Shows(*screen, QStringLiteral("push button"), AttachmentsTitle)) << "she starts without attachments";
 
@@ -103,8 +107,8 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     ASSERT_TRUE(form) << "the attachments button opened nothing";
     desktop.Capture(*form, QStringLiteral("adjuntos-vacio"));
     const QString shown = form->Text();
-    for (const char *caption : {"Lista de Archivos adjuntos", "Adicionar", "Descargar", "Descargar todo", "Abrir", "Eliminar",
-             "Cerrar", "Adjunto", "Nombre Adjunto"})
+    for (const char *caption : {"Lista de Archivos adjuntos", "Adicionar", "Descargar", "Descargar todo", "Abrir",
+                                "Eliminar", "Cerrar", "Adjunto", "Nombre Adjunto"})
         EXPECT_THAT(shown.toStdString(), HasSubstr(caption));
 
     // A name that is not there is told in Spanish and the dialog stays; then the file itself.
@@ -132,7 +136,8 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     desktop.Keys({QStringLiteral("Return")});
     ASSERT_TRUE(desktop.WaitUntilGone(QStringLiteral("Abrir"), 10'000));
     form = desktop.WaitFor(AttachmentsTitle, [](const Window &window) {
-        return window.program == Program && Shows(window, QStringLiteral("cell"), QStringLiteral("contrato firmado.pdf"));
+        return window.program == Program
+               && Shows(window, QStringLiteral("cell"), QStringLiteral("contrato firmado.pdf"));
     });
     ASSERT_TRUE(form) << "the added file is not listed";
     desktop.Capture(*form, QStringLiteral("adjuntos-con-archivo"));
@@ -142,7 +147,8 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     const std::optional<Window> save = DialogOf(desktop, QStringLiteral("Guardar como"));
     ASSERT_TRUE(save) << "no save dialog";
     desktop.Capture(*save, QStringLiteral("adjuntos-guardar"));
-    EXPECT_THAT(save->Text().toStdString(), HasSubstr("contrato firmado.pdf")) << "the dialog offers the attachment's name";
+    EXPECT_THAT(save->Text().toStdString(), HasSubstr("contrato firmado.pdf"))
+        << "the dialog offers the attachment's name";
     desktop.Focus(*save);
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(target + QStringLiteral("/contrato firmado.pdf"));
@@ -167,17 +173,19 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     desktop.Type(target);
     desktop.Keys({QStringLiteral("Return")});
     const auto message = [&] {
-        return desktop.WaitFor([](const Window &window) { return window.program == Program && window.role == u"alert message"; });
+        return desktop.WaitFor(
+            [](const Window &window) { return window.program == Program && window.role == u"alert message"; });
     };
     std::optional<Window> replace = message();
     ASSERT_TRUE(replace) << "no question before replacing the file";
     desktop.Capture(*replace, QStringLiteral("adjuntos-reemplazar"));
-    EXPECT_THAT(replace->Text().toStdString(),
-        HasSubstr(("Ya existe un Archivo con el nombre \"" + downloaded + "\". ¿Desea reemplazar el archivo existente?").toStdString()));
+    EXPECT_THAT(replace->Text().toStdString(), HasSubstr(("Ya existe un Archivo con el nombre \"" + downloaded
+                                                          + "\". ¿Desea reemplazar el archivo existente?")
+                                                             .toStdString()));
     ASSERT_TRUE(ClickOn(desktop, *replace, QStringLiteral("push button"), QStringLiteral("Sí")));
     const std::optional<Window> done = desktop.WaitFor([](const Window &window) {
         return window.program == Program && window.role == u"alert message"
-            && window.Text().contains(QStringLiteral("La descarga de los archivos terminó correctamente."));
+               && window.Text().contains(QStringLiteral("La descarga de los archivos terminó correctamente."));
     });
     ASSERT_TRUE(done) << "the download of all files did not end with its message";
     desktop.Capture(*done, QStringLiteral("adjuntos-descarga-terminada"));
@@ -205,10 +213,14 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
     desktop.Click(*screen->Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:")));
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(newMail.toLower());
-    ASSERT_TRUE(EmployeeScreen(desktop, [&](const Window &window) {
-        const Element *mail = window.Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:"));
-        return mail && mail->text == newMail;
-    }, 5000)) << "the mail field does not show what was typed";
+    ASSERT_TRUE(EmployeeScreen(
+        desktop,
+        [&](const Window &window) {
+            const Element *mail = window.Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:"));
+            return mail && mail->text == newMail;
+        },
+        5000))
+        << "the mail field does not show what was typed";
     ASSERT_TRUE(ClickOn(desktop, *screen, QStringLiteral("push button"), QStringLiteral("Grabar cambios")));
     screen = EmployeeScreen(desktop, [](const Window &window) {
         const Element *user = window.Find(QStringLiteral("text"), QStringLiteral("Usuario"));
@@ -227,20 +239,23 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
         columns.append(ToText(header.Value(0, column)).trimmed());
     // The screen declares the company after the code, and the key follows the order of the fields.
     EXPECT_EQ(columns.join(u'|'), "BI_EMPLE|KBiEmple|" + code + "_1|ANALISTA");
-    const RowSet stored = sql.Select(QStringLiteral("SELECT a.ADJ_NOMB, f.ADJ_FILE FROM GN_ADJUN a, GN_ADJFI f WHERE "
-                                                    "f.COD_EMPR = a.COD_EMPR AND f.RAD_CONT = a.RAD_CONT AND f.ADJ_CONT = a.ADJ_CONT"));
+    const RowSet stored =
+        sql.Select(QStringLiteral("SELECT a.ADJ_NOMB, f.ADJ_FILE FROM GN_ADJUN a, GN_ADJFI f WHERE "
+                                  "f.COD_EMPR = a.COD_EMPR AND f.RAD_CONT = a.RAD_CONT AND f.ADJ_CONT = a.ADJ_CONT"));
     ASSERT_EQ(stored.RowCount(), 1);
     EXPECT_EQ(ToText(stored.Value(0, 0)).trimmed(), "contrato firmado.pdf");
     EXPECT_EQ(ToBytes(stored.Value(0, 1)).toHex(), content.toHex());
-    const RowSet trail = sql.Select(QStringLiteral("SELECT LOG_TIPO, LOG_USUA, LOG_TABL, LOG_CAMP, VAL_INIC, VAL_FINA, TIP_IMPA, "
-                                                   "LOG_EMPL, LOG_REGI FROM GN_LOGCA"));
+    const RowSet trail =
+        sql.Select(QStringLiteral("SELECT LOG_TIPO, LOG_USUA, LOG_TABL, LOG_CAMP, VAL_INIC, VAL_FINA, TIP_IMPA, "
+                                  "LOG_EMPL, LOG_REGI FROM GN_LOGCA"));
     ASSERT_EQ(trail.RowCount(), 1) << "one row for the one changed field; the audit columns give none";
     QStringList row;
     for (int column = 0; column < 7; ++column)
         row.append(ToText(trail.Value(0, column)).trimmed());
     row.append(QString::number(ToFloat(trail.Value(0, 7)), 'f', 0));
     EXPECT_EQ(row.join(u'|'), "E|ANALISTA|BI_EMPLE|BOX_MAIL|empleado1@demo.tavrin.co|" + newMail + "|N|" + code);
-    EXPECT_THAT(ToText(trail.Value(0, 8)).toStdString(),
+    EXPECT_THAT(
+        ToText(trail.Value(0, 8)).toStdString(),
         HasSubstr(("Correo electrónico: Anterior = empleado1@demo.tavrin.co, Actual = " + newMail).toStdString()));
 }
 

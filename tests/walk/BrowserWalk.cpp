@@ -22,7 +22,7 @@ const QString Built = QStringLiteral(TAVRIN_BUILD_FOLDER);
 QString StartPortal(Desktop &desktop)
 {
     QProcess &portal = desktop.Start(BuiltPath(QStringLiteral("tavrin-portal")),
-        {QStringLiteral("--sitio"), Built + QStringLiteral("/site")});
+                                     {QStringLiteral("--sitio"), Built + QStringLiteral("/site")});
     const QRegularExpression ready(QStringLiteral("escuchando en (127\\.0\\.0\\.1:\\d+)"));
     QByteArray output;
     while (portal.waitForReadyRead(20'000)) {
@@ -44,11 +44,12 @@ TEST_P(BrowserWalk, TheSiteSignsOnAndThePageShowsTheEmployeeScreen)
     ASSERT_TRUE(desktop.Ready());
     const QString origin = StartPortal(desktop);
     ASSERT_FALSE(origin.isEmpty());
-    QProcess &browser = desktop.Start(BuiltPath(QStringLiteral("tavrin-navegador")),
-        {QStringLiteral("--origen"), origin, QStringLiteral("--servidor"),
-            QStringLiteral("localhost:%1").arg(site.Port()), QStringLiteral("--certificado"), site.Certificate(),
-            QStringLiteral("--confianza"), Built + QStringLiteral("/keys/raiz.cer"),
-            origin + QStringLiteral("/Tavrin/entrar.html")});
+    QProcess &browser =
+        desktop.Start(BuiltPath(QStringLiteral("tavrin-navegador")),
+                      {QStringLiteral("--origen"), origin, QStringLiteral("--servidor"),
+                       QStringLiteral("localhost:%1").arg(site.Port()), QStringLiteral("--certificado"),
+                       site.Certificate(), QStringLiteral("--confianza"), Built + QStringLiteral("/keys/raiz.cer"),
+                       origin + QStringLiteral("/Tavrin/entrar.html")});
 
     const std::optional<Window> entry = desktop.WaitFor(QStringLiteral("Tavrin - Entrar"));
     ASSERT_TRUE(entry) << "the sign-on page did not open: " << browser.readAllStandardError().toStdString();
@@ -60,7 +61,7 @@ TEST_P(BrowserWalk, TheSiteSignsOnAndThePageShowsTheEmployeeScreen)
     const std::optional<Window> page = desktop.WaitFor(QStringLiteral("Tavrin - Empleados"), [](const Window &window) {
         const QString shown = window.Text();
         return shown.contains(QStringLiteral("Registros: ")) && !shown.contains(QStringLiteral("Registros: 0"))
-            && shown.contains(QStringLiteral("Confecciones Andinas S.A.S."));
+               && shown.contains(QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(page) << "the employee screen did not show its rows in the page: "
                       << browser.readAllStandardError().toStdString();

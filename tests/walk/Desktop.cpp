@@ -53,7 +53,8 @@ QString Window::Text() const
     QStringList lines{title};
     for (const Element &element : elements) {
         // A field's name is its label's text, already read.
-        if (!element.name.isEmpty() && element.role != u"text" && element.role != u"spin box" && element.role != u"combo box")
+        if (!element.name.isEmpty() && element.role != u"text" && element.role != u"spin box"
+            && element.role != u"combo box")
             lines.append(element.name);
         if (!element.text.isEmpty())
             lines.append(element.text);
@@ -64,10 +65,11 @@ QString Window::Text() const
 Desktop::Desktop()
 {
     const QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
-    QProcess &server = Background(QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-        plain);
+    QProcess &server =
+        Background(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                   plain);
     const QString number = ReadLine(server, 20'000);
     if (number.isEmpty()) {
         ADD_FAILURE() << "Xvfb did not start: " << server.readAllStandardError().toStdString();
@@ -76,24 +78,26 @@ Desktop::Desktop()
     display_ = u':' + number;
 
     QProcess &bus = Background(QStringLiteral("dbus-daemon"),
-        {QStringLiteral("--session"), QStringLiteral("--print-address=1"), QStringLiteral("--nofork"),
-            QStringLiteral("--nopidfile")},
-        plain);
+                               {QStringLiteral("--session"), QStringLiteral("--print-address=1"),
+                                QStringLiteral("--nofork"), QStringLiteral("--nopidfile")},
+                               plain);
     bus_ = ReadLine(bus, 20'000);
     if (bus_.isEmpty()) {
         ADD_FAILURE() << "dbus-daemon did not start: " << bus.readAllStandardError().toStdString();
         return;
     }
     QProcessEnvironment environment = Environment();
-    Background(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")}, environment);
+    Background(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")},
+               environment);
     // The accessibility bus is there once the launcher answers for it.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20'000) {
         QProcess ask;
         ask.setProcessEnvironment(environment);
-        ask.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-            QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")});
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                   QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")});
         if (ask.waitForFinished(5000) && ask.exitCode() == 0) {
             ready_ = true;
             return;
@@ -129,7 +133,8 @@ QProcessEnvironment Desktop::Environment() const
     return environment;
 }
 
-QProcess &Desktop::Background(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+QProcess &Desktop::Background(const QString &program, const QStringList &arguments,
+                              const QProcessEnvironment &environment)
 {
     auto process = std::make_unique<QProcess>();
     // Gently, so that the accessibility bus launcher ends the bus it started.
@@ -150,7 +155,8 @@ QProcess &Desktop::Start(const QString &program, const QStringList &arguments, c
     return process;
 }
 
-bool Desktop::Run(const QString &program, const QStringList &arguments, const QByteArray &input, QByteArray *output) const
+bool Desktop::Run(const QString &program, const QStringList &arguments, const QByteArray &input,
+                  QByteArray *output) const
 {
     QProcess process;
     process.setProcessEnvironment(Environment());
@@ -182,7 +188,10 @@ std::vector<Window> Desktop::Windows() const
         const QStringList fields = line.trimmed().split(u'|');
         if (fields.size() < 4)
             continue;
-        const auto restore = [](QString text) { return text.replace(QStringLiteral("¦"), QStringLiteral("|")).replace(QStringLiteral("⏎"), QStringLiteral("\n")); };
+        const auto restore = [](QString text) {
+            return text.replace(QStringLiteral("¦"), QStringLiteral("|"))
+                .replace(QStringLiteral("⏎"), QStringLiteral("\n"));
+        };
         Element element{int(indent / 2), fields[0], restore(fields[1]), restore(fields[2]), {}};
         if (const QStringList numbers = fields[3].split(u','); numbers.size() == 4)
             element.place = QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
@@ -204,7 +213,8 @@ std::vector<Window> Desktop::Windows() const
 std::optional<Window> Desktop::WaitFor(const QString &title, const std::function<bool(const Window &)> &also,
                                        int milliseconds) const
 {
-    return WaitFor([&](const Window &window) { return window.title == title && (!also || also(window)); }, milliseconds);
+    return WaitFor([&](const Window &window) { return window.title == title && (!also || also(window)); },
+                   milliseconds);
 }
 
 std::optional<Window> Desktop::WaitFor(const std::function<bool(const Window &)> &which, int milliseconds) const
@@ -238,17 +248,21 @@ QString Desktop::WindowId(const Window &window) const
     QByteArray output;
     // The display's title carries the program's name after the window's own.
     const QString pattern = u'^' + QRegularExpression::escape(window.title) + QStringLiteral("( — .*)?$");
-    if (!Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}, {}, &output))
+    if (!Run(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern}, {},
+             &output))
         return {};
     // Of several windows with that title, the one where the screen reader placed it.
     const QStringList ids = QString::fromLatin1(output).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &id : ids) {
         QByteArray geometry;
-        if (!Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, {}, &geometry))
+        if (!Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, {},
+                 &geometry))
             continue;
         const QString shell = QString::fromLatin1(geometry);
         const auto value = [&](const char *name) {
-            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
+                                          QRegularExpression::MultilineOption);
             return line.match(shell).captured(1).toInt();
         };
         if (QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT")) == window.place)
@@ -268,8 +282,10 @@ void Desktop::Focus(const Window &window) const
 
 void Desktop::Type(const QString &text) const
 {
-    EXPECT_TRUE(Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-        QStringLiteral("--file"), QStringLiteral("-")}, text.toUtf8()));
+    EXPECT_TRUE(Run(QStringLiteral("xdotool"),
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("--file"),
+                     QStringLiteral("-")},
+                    text.toUtf8()));
     Pause(100);
 }
 
@@ -284,8 +300,9 @@ void Desktop::Keys(const QStringList &keys) const
 void Desktop::Click(const Element &element) const
 {
     const QPoint middle = element.place.center();
-    EXPECT_TRUE(Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()),
-        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}))
+    EXPECT_TRUE(
+        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}))
         << element.name.toStdString();
     Pause(150);
 }

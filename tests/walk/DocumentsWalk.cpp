@@ -23,13 +23,14 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
+    const std::optional<Window> screens =
+        SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
     desktop.Focus(*screens);
     desktop.Keys({QStringLiteral("alt+a")});
     std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
         return window.program == u"KBiEmple" && window.role == u"frame"
-            && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(screen) << "the employee screen did not open";
 
@@ -43,11 +44,12 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     ASSERT_TRUE(ClickOn(desktop, *query, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     // A search without conditions asks first whether every record is wanted.
     if (const std::optional<Window> all = desktop.WaitFor(
-            [](const Window &window) { return window.program == u"KBiEmple" && window.role == u"alert message"; }, 3000))
+            [](const Window &window) { return window.program == u"KBiEmple" && window.role == u"alert message"; },
+            3000))
         ClickOn(desktop, *all, QStringLiteral("push button"), QStringLiteral("Sí"));
     screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
         return window.program == u"KBiEmple" && window.Text().contains(QStringLiteral("Registros: "))
-            && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"));
+               && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"));
     });
     ASSERT_TRUE(screen) << "the search found no employees";
 
@@ -69,21 +71,25 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     // The functions pop up under the pointer: the second is "Contar".
     QThread::msleep(500);
     desktop.Keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-    cube = desktop.WaitFor(QStringLiteral("Tavrin - Analítica"),
+    cube = desktop.WaitFor(
+        QStringLiteral("Tavrin - Analítica"),
         [](const Window &window) { return window.Text().contains(QStringLiteral("Contar Sexo")); }, 5000);
     ASSERT_TRUE(cube) << "the measure was not added";
     ASSERT_TRUE(ClickOn(desktop, *cube, QStringLiteral("push button"), QStringLiteral("Generar Grafica")));
-    cube = desktop.WaitFor(QStringLiteral("Tavrin - Analítica"),
-        [](const Window &window) { return Shows(window, QStringLiteral("page tab"), QStringLiteral("Grafica")); }, 5000);
+    cube = desktop.WaitFor(
+        QStringLiteral("Tavrin - Analítica"),
+        [](const Window &window) { return Shows(window, QStringLiteral("page tab"), QStringLiteral("Grafica")); },
+        5000);
     ASSERT_TRUE(cube);
     desktop.Capture(*cube, QStringLiteral("cubo-grafica"));
     ASSERT_TRUE(ClickOn(desktop, *cube, QStringLiteral("page tab"), QStringLiteral("Análisis de Resultados")));
-    cube = desktop.WaitFor(QStringLiteral("Tavrin - Analítica"),
+    cube = desktop.WaitFor(
+        QStringLiteral("Tavrin - Analítica"),
         [](const Window &window) { return window.Text().contains(QStringLiteral("Total general")); }, 5000);
     ASSERT_TRUE(cube) << "the grid shows no totals";
     desktop.Capture(*cube, QStringLiteral("cubo-analisis"));
     const Element *name = cube->Find(QStringLiteral("text"), QStringLiteral("Nombre:"));
-    
+
     ASSERT_NE(name, nullptr) << cube->Text().toStdString();
     desktop.Click(*name);
     desktop.Type(QStringLiteral("Empleados por sexo"));
@@ -102,8 +108,9 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     EXPECT_TRUE(desktop.WaitUntilGone(QStringLiteral("Tavrin - Analítica"), 10'000));
 
     // The about box on the logo.
-    screen = desktop.WaitFor(QStringLiteral("Empleados"),
-        [](const Window &window) { return window.program == u"KBiEmple" && window.role == u"frame"; });
+    screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
+        return window.program == u"KBiEmple" && window.role == u"frame";
+    });
     ASSERT_TRUE(screen);
     ASSERT_TRUE(ClickOn(desktop, *screen, QStringLiteral("push button"), QStringLiteral("Acerca de Tavrin")));
     const std::optional<Window> about = desktop.WaitFor(QStringLiteral("Acerca de TAVRIN"));
@@ -116,8 +123,8 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
 
     // The catalogue, looked at directly: the cube with its fields and its measure, and the statement it was made on.
     TestDatabase &database = site.Database();
-    const RowSet stored = database.Connection().Select(
-        QStringLiteral("SELECT NOM_DGRA, CAM_DGRA, FUN_DGRA, RUT_DGRA, ACT_USUA FROM GN_DGRAF WHERE FOR_DGRA = 'KBiEmple'"));
+    const RowSet stored = database.Connection().Select(QStringLiteral(
+        "SELECT NOM_DGRA, CAM_DGRA, FUN_DGRA, RUT_DGRA, ACT_USUA FROM GN_DGRAF WHERE FOR_DGRA = 'KBiEmple'"));
     ASSERT_EQ(stored.RowCount(), 1);
     EXPECT_EQ(ToText(stored.Value(0, 0)).trimmed(), QStringLiteral("Empleados por sexo"));
     EXPECT_THAT(ToText(stored.Value(0, 1)).toStdString(), testing::EndsWith(";"));

@@ -14,10 +14,10 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -41,9 +41,11 @@ class Reader {
 public:
     explicit Reader(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-    QVariantList Call(const Node &node, const char *interface, const QString &method, const QVariantList &arguments = {})
+    QVariantList Call(const Node &node, const char *interface, const QString &method,
+                      const QVariantList &arguments = {})
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path, QString::fromLatin1(interface), method);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(node.service, node.path, QString::fromLatin1(interface), method);
         call.setArguments(arguments);
         const QDBusMessage reply = bus_.call(call, QDBus::Block, 3000);
         return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments() : QVariantList();
@@ -52,7 +54,7 @@ public:
     QVariant Property(const Node &node, const char *interface, const QString &name)
     {
         const QVariantList reply = Call(node, "org.freedesktop.DBus.Properties", QStringLiteral("Get"),
-            {QString::fromLatin1(interface), name});
+                                        {QString::fromLatin1(interface), name});
         return reply.isEmpty() ? QVariant() : reply.front().value<QDBusVariant>().variant();
     }
 
@@ -119,22 +121,24 @@ private:
 
 int Read()
 {
-    const QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage address = QDBusConnection::sessionBus().call(ask, QDBus::Block, 5000);
     if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty()) {
         std::fprintf(stderr, "walk-look: no accessibility bus: %s\n", qPrintable(address.errorMessage()));
         return 1;
     }
-    const QDBusConnection bus = QDBusConnection::connectToBus(address.arguments().front().toString(), QStringLiteral("a11y"));
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(address.arguments().front().toString(), QStringLiteral("a11y"));
     if (!bus.isConnected()) {
         std::fprintf(stderr, "walk-look: cannot reach the accessibility bus\n");
         return 1;
     }
     Reader reader(bus);
     QTextStream out(stdout);
-    for (const Node &application : reader.Children({QStringLiteral("org.a11y.atspi.Registry"),
-             QStringLiteral("/org/a11y/atspi/accessible/root")}))
+    for (const Node &application : reader.Children(
+             {QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root")}))
         reader.Print(application, 0, out);
     return 0;
 }

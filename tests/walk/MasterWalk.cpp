@@ -32,8 +32,8 @@ std::optional<Window> ScreenOf(Desktop &desktop, const QString &program,
 /// Starts the screen of that tree item from the menu, as "Abrir" does.
 void OpenFromMenu(Desktop &desktop, const QString &item)
 {
-    const std::optional<Window> menu = desktop.WaitFor(MenuTitle,
-        [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), item); });
+    const std::optional<Window> menu = desktop.WaitFor(
+        MenuTitle, [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), item); });
     ASSERT_TRUE(menu) << "the menu does not list " << item.toStdString();
     ASSERT_TRUE(ClickOn(desktop, *menu, QStringLiteral("tree item"), item));
     desktop.Keys({QStringLiteral("alt+a")});
@@ -61,7 +61,8 @@ void AcceptQuery(Desktop &desktop, const Window &query)
 
 bool ShowsRecords(const Window &window)
 {
-    return window.Text().contains(QStringLiteral("Registros: ")) && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"));
+    return window.Text().contains(QStringLiteral("Registros: "))
+           && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"));
 }
 
 int CountOf(TestDatabase &database, const QString &sql, const QVariant &parameter)
@@ -93,8 +94,9 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     std::optional<Window> query = OpenQuery(desktop, *companies);
     ASSERT_TRUE(query);
     AcceptQuery(desktop, *query);
-    companies = ScreenOf(desktop, QStringLiteral("KGnEmpre"),
-        [](const Window &window) { return Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 2")); });
+    companies = ScreenOf(desktop, QStringLiteral("KGnEmpre"), [](const Window &window) {
+        return Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 2"));
+    });
     ASSERT_TRUE(companies) << "the companies screen does not show both companies";
     desktop.Capture(*companies, QStringLiteral("maestro-empresas"));
     desktop.Close(*companies);
@@ -112,13 +114,14 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     desktop.Click(*expression);
     desktop.Type(QStringLiteral("< 10100000"));
     desktop.Keys({QStringLiteral("Tab")});
-    query = desktop.WaitFor(query->title,
+    query = desktop.WaitFor(
+        query->title,
         [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral("< 10100000")); }, 5000);
     ASSERT_TRUE(query) << "the criterion is not in its cell";
     desktop.Capture(*query, QStringLiteral("maestro-consulta"));
     ASSERT_TRUE(ClickOn(desktop, *query, QStringLiteral("push button"), QStringLiteral("Nueva Consulta")));
-    query = desktop.WaitFor(query->title,
-        [](const Window &window) { return window.Text().contains(QStringLiteral("SQL001")); }, 5000);
+    query = desktop.WaitFor(
+        query->title, [](const Window &window) { return window.Text().contains(QStringLiteral("SQL001")); }, 5000);
     ASSERT_TRUE(query) << "the query was not kept";
     desktop.Capture(*query, QStringLiteral("maestro-consulta-guardada"));
     AcceptQuery(desktop, *query);
@@ -139,7 +142,7 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     QThread::msleep(300);
     desktop.Keys({QStringLiteral("s")});
     EXPECT_THAT(AnswerMessage(desktop, QStringLiteral("KBiEmple"), QStringLiteral("maestro-sumatoria")).toStdString(),
-        HasSubstr("Código : "));
+                HasSubstr("Código : "));
 
     // The group update record by record: Edición › Actualizacion en Grupo › Log Registro, a new first name for all.
     screen = ScreenOf(desktop, QStringLiteral("KBiEmple"));
@@ -155,39 +158,40 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     desktop.Click(*value);
     desktop.Type(QStringLiteral("ANDREA"));
     desktop.Keys({QStringLiteral("Return")});
-    changes = desktop.WaitFor(changes->title,
+    changes = desktop.WaitFor(
+        changes->title,
         [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral("ANDREA")); }, 5000);
     ASSERT_TRUE(changes) << "the value is not in its cell";
     desktop.Capture(*changes, QStringLiteral("maestro-actualizacion"));
     ASSERT_TRUE(ClickOn(desktop, *changes, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     EXPECT_THAT(AnswerMessage(desktop, QStringLiteral("KBiEmple"), QStringLiteral("maestro-actualizacion-pregunta"))
                     .toStdString(),
-        HasSubstr("Realmente Desea Actualizar Toda La Selección"));
+                HasSubstr("Realmente Desea Actualizar Toda La Selección"));
 
     // The saved query brings the same employees back, with their new name.
     screen = ScreenOf(desktop, QStringLiteral("KBiEmple"));
     ASSERT_TRUE(screen);
     // A button with a menu of its own, which screen readers name by another role.
     const auto filters = std::find_if(screen->elements.begin(), screen->elements.end(),
-        [](const Element &element) { return element.name == u"Ejecutar Filtros"; });
+                                      [](const Element &element) { return element.name == u"Ejecutar Filtros"; });
     ASSERT_NE(filters, screen->elements.end());
     desktop.Click(*filters);
     QThread::msleep(300);
     desktop.Keys({QStringLiteral("Down"), QStringLiteral("Return")});
     screen = ScreenOf(desktop, QStringLiteral("KBiEmple"), [&](const Window &window) {
         return Shows(window, QStringLiteral("label"), QStringLiteral("Registros: %1").arg(chosen))
-            && Shows(window, QStringLiteral("cell"), QStringLiteral("ANDREA"));
+               && Shows(window, QStringLiteral("cell"), QStringLiteral("ANDREA"));
     });
     ASSERT_TRUE(screen) << "the saved query did not bring the employees back";
     desktop.Capture(*screen, QStringLiteral("maestro-filtro-guardado"));
 
     EXPECT_EQ(CountOf(site.Database(), QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE NOM_EMPL = :P"),
-                  QStringLiteral("ANDREA")),
-        chosen)
+                      QStringLiteral("ANDREA")),
+              chosen)
         << "only the selection was updated";
     EXPECT_EQ(CountOf(site.Database(), QStringLiteral("SELECT COUNT(*) FROM GN_LOGCA WHERE LOG_CAMP = :P"),
-                  QStringLiteral("NOM_EMPL")),
-        chosen)
+                      QStringLiteral("NOM_EMPL")),
+              chosen)
         << "each record leaves its field trail";
     desktop.Close(*screen);
 }

@@ -44,12 +44,13 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     desktop.Keys({QStringLiteral("alt+a")});
 
     std::optional<Window> screen = desktop.WaitFor(ScreenTitle, [](const Window &window) {
-        return IsScreen(window) && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
+        return IsScreen(window)
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(screen) << "the postponement screen did not open";
-    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta")); }))
-        << "the menu did not hear that the screen is up";
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle, [](const Window &window) {
+        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta"));
+    })) << "the menu did not hear that the screen is up";
     desktop.Capture(*screen, QStringLiteral("aplazar-vacaciones"));
 
     // The selection without a criterion: the company's illnesses that meet vacation.
@@ -64,24 +65,27 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     desktop.Click(*expression);
     desktop.Type(QStringLiteral(">= 1"));
     desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(query->title, [](const Window &window) {
-        return Shows(window, QStringLiteral("cell"), QStringLiteral(">= 1"));
-    }, 5000);
+    const std::optional<Window> typed = desktop.WaitFor(
+        query->title,
+        [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral(">= 1")); }, 5000);
     ASSERT_TRUE(typed) << "the criterion is not in its cell";
     desktop.Capture(*typed, QStringLiteral("aplazar-vacaciones-seleccion"));
     ASSERT_TRUE(ClickOn(desktop, *typed, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     screen = desktop.WaitFor(ScreenTitle, [](const Window &window) {
         return IsScreen(window) && Shows(window, QStringLiteral("cell"), QStringLiteral("ÓSCAR"))
-            && Shows(window, QStringLiteral("cell"), QStringLiteral("SOFÍA"));
+               && Shows(window, QStringLiteral("cell"), QStringLiteral("SOFÍA"));
     });
     ASSERT_TRUE(screen) << "the selection did not list the illnesses";
 
     ASSERT_TRUE(ClickOn(desktop, *screen, QStringLiteral("text"), QStringLiteral("Número de radicación:")));
     desktop.Type(QStringLiteral("R-2025-118"));
-    screen = desktop.WaitFor(ScreenTitle, [](const Window &window) {
-        const Element *filing = window.Find(QStringLiteral("text"), QStringLiteral("Número de radicación:"));
-        return IsScreen(window) && filing && filing->text == u"R-2025-118";
-    }, 5000);
+    screen = desktop.WaitFor(
+        ScreenTitle,
+        [](const Window &window) {
+            const Element *filing = window.Find(QStringLiteral("text"), QStringLiteral("Número de radicación:"));
+            return IsScreen(window) && filing && filing->text == u"R-2025-118";
+        },
+        5000);
     ASSERT_TRUE(screen) << "the filing number is not what was typed";
     desktop.Capture(*screen, QStringLiteral("aplazar-vacaciones-seleccionadas"));
 
@@ -96,7 +100,7 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     ASSERT_TRUE(ClickOn(desktop, *report, QStringLiteral("push button"), QStringLiteral("Cerrar")));
     screen = desktop.WaitFor(ScreenTitle, [](const Window &window) {
         return IsScreen(window) && Shows(window, QStringLiteral("cell"), QStringLiteral("ÓSCAR"))
-            && !Shows(window, QStringLiteral("cell"), QStringLiteral("SOFÍA"));
+               && !Shows(window, QStringLiteral("cell"), QStringLiteral("SOFÍA"));
     });
     ASSERT_TRUE(screen) << "what was postponed is still listed";
     desktop.Capture(*screen, QStringLiteral("aplazar-vacaciones-terminado"));
@@ -104,8 +108,10 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     // The process variables that the postponement reads.
     desktop.Focus(*screen);
     desktop.Keys({QStringLiteral("alt+p"), QStringLiteral("f")});
-    const std::optional<Window> variables = desktop.WaitFor(QStringLiteral("Sarnflags asociados al proceso"),
-        [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral("K0000332")); });
+    const std::optional<Window> variables =
+        desktop.WaitFor(QStringLiteral("Sarnflags asociados al proceso"), [](const Window &window) {
+            return Shows(window, QStringLiteral("cell"), QStringLiteral("K0000332"));
+        });
     ASSERT_TRUE(variables) << "the process variables did not open";
     desktop.Capture(*variables, QStringLiteral("aplazar-vacaciones-sarnflags"));
     desktop.Close(*variables);
@@ -114,9 +120,9 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     screen = desktop.WaitFor(ScreenTitle, IsScreen);
     ASSERT_TRUE(screen);
     desktop.Close(*screen);
-    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Cerrada")); }))
-        << "the menu did not see the screen end";
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle, [](const Window &window) {
+        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Cerrada"));
+    })) << "the menu did not see the screen end";
     desktop.Close(*desktop.WaitFor(MenuTitle));
     EXPECT_TRUE(menu.waitForFinished(20'000));
 

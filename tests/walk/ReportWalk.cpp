@@ -27,8 +27,8 @@ std::optional<Window> ReportScreen(const Desktop &desktop, const char *button, c
 {
     return desktop.WaitFor([button, company](const Window &window) {
         return window.program == u"KBiRepem" && window.role == u"frame"
-            && Shows(window, QStringLiteral("push button"), QString::fromUtf8(button))
-            && Shows(window, QStringLiteral("combo box"), QString::fromUtf8(company));
+               && Shows(window, QStringLiteral("push button"), QString::fromUtf8(button))
+               && Shows(window, QStringLiteral("combo box"), QString::fromUtf8(company));
     });
 }
 
@@ -52,12 +52,14 @@ TEST_P(ReportWalk, TheEmployeeReportSpeaksTheLanguageOfEachCompany)
     ASSERT_TRUE(site.Ready());
     const quint16 port = FreePort();
     site.Database().Exec(QStringLiteral("UPDATE GN_WEBSE SET WES_URLU = 'http://127.0.0.1:%1/SKWsOrvadel.svc/soap' "
-                                        "WHERE TIP_SERV = 'EML'").arg(port));
+                                        "WHERE TIP_SERV = 'EML'")
+                             .arg(port));
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &translations = desktop.Start(BuiltPath(QStringLiteral("orvadel-servicio")),
-        {QStringLiteral("--puerto"), QString::number(port), QStringLiteral("--idiomas"),
-         SourcePath(QStringLiteral("companions/orvadel/idiomas-demo.json"))});
+    QProcess &translations =
+        desktop.Start(BuiltPath(QStringLiteral("orvadel-servicio")),
+                      {QStringLiteral("--puerto"), QString::number(port), QStringLiteral("--idiomas"),
+                       SourcePath(QStringLiteral("companions/orvadel/idiomas-demo.json"))});
     ASSERT_TRUE(translations.waitForReadyRead(10'000)) << translations.readAllStandardError().toStdString();
 
     const std::optional<Window> screens =
@@ -86,12 +88,14 @@ TEST_P(ReportWalk, TheEmployeeReportSpeaksTheLanguageOfEachCompany)
     ASSERT_TRUE(query);
     ASSERT_TRUE(ClickOn(desktop, *query, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     if (const std::optional<Window> all = desktop.WaitFor(
-            [](const Window &window) { return window.program == u"KBiRepem" && window.role == u"alert message"; }, 3000))
+            [](const Window &window) { return window.program == u"KBiRepem" && window.role == u"alert message"; },
+            3000))
         ClickOn(desktop, *all, QStringLiteral("push button"), QStringLiteral("Sí"));
     screen = ReportScreen(desktop, "Preview", "Servicios Integrales del Caribe Ltda.");
     ASSERT_TRUE(screen);
     ASSERT_TRUE(ClickOn(desktop, *screen, QStringLiteral("push button"), QStringLiteral("Preview")));
-    const std::optional<Window> preview = desktop.WaitFor(QStringLiteral("Tavrin - Reportes - Reporte de empleados"),
+    const std::optional<Window> preview = desktop.WaitFor(
+        QStringLiteral("Tavrin - Reportes - Reporte de empleados"),
         [](const Window &window) { return window.program == u"KBiRepem" && window.role == u"dialog"; }, 20'000);
     ASSERT_TRUE(preview) << "no preview of the report";
     desktop.Capture(*preview, QStringLiteral("reporte-preliminar"));

@@ -36,9 +36,11 @@ const Element *Named(const Window &window, const QString &name)
 std::optional<Window> ScreenWindow(const Desktop &desktop, const QString &title,
                                    const std::function<bool(const Window &)> &also = {}, int milliseconds = 30'000)
 {
-    return desktop.WaitFor([&](const Window &window) {
-        return window.program == Program && window.title == title && (!also || also(window));
-    }, milliseconds);
+    return desktop.WaitFor(
+        [&](const Window &window) {
+            return window.program == Program && window.title == title && (!also || also(window));
+        },
+        milliseconds);
 }
 
 /// Types the path into the file dialog of that title and accepts it.
@@ -92,8 +94,8 @@ std::optional<Window> Search(Desktop &desktop, const Window &screen, const QStri
         if (window.program != Program || window.role != u"frame")
             return false;
         return code.isEmpty() ? window.Text().contains(QStringLiteral("Registros: "))
-                && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"))
-                && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"))
+                                    && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 0"))
+                                    && !Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"))
                               : Shows(window, QStringLiteral("label"), QStringLiteral("Registros: 1"));
     });
 }
@@ -104,7 +106,7 @@ std::string Shown(const Desktop &desktop)
     std::string shown;
     for (const Window &window : desktop.Windows())
         shown += window.program.toStdString() + " | " + window.role.toStdString() + " | " + window.title.toStdString()
-            + "\n" + window.Text().left(400).toStdString() + "\n";
+                 + "\n" + window.Text().left(400).toStdString() + "\n";
     return shown;
 }
 
@@ -150,7 +152,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     desktop.Keys({QStringLiteral("alt+a")});
     std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
         return window.program == Program && window.role == u"frame"
-            && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(screen) << "the employee screen did not open";
     screen = Search(desktop, *screen, employee);
@@ -169,7 +171,8 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
         ASSERT_TRUE(picker);
     }
     EXPECT_TRUE(Shows(*picker, QStringLiteral("text"), QStringLiteral("Nombre :"))
-        || picker->Text().contains(ReportName)) << picker->Text().toStdString();
+                || picker->Text().contains(ReportName))
+        << picker->Text().toStdString();
     desktop.Capture(*picker, QStringLiteral("reportes-campos"));
     ASSERT_TRUE(ClickOn(desktop, *picker, QStringLiteral("push button"), QStringLiteral("Generar")));
     picker = ScreenWindow(desktop, picker->title, [](const Window &window) {
@@ -197,13 +200,13 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     spot.place = QRect(canvas->place.topLeft() + QPoint(572, 105), QSize(8, 8));
     QThread::msleep(300);
     desktop.Click(spot);
-    designer = ScreenWindow(desktop, ReportName, [](const Window &window) {
-        return Named(window, QStringLiteral("Texto del elemento")) != nullptr;
-    }, 10'000);
+    designer = ScreenWindow(
+        desktop, ReportName,
+        [](const Window &window) { return Named(window, QStringLiteral("Texto del elemento")) != nullptr; }, 10'000);
     if (!designer)
         desktop.Capture(*ScreenWindow(desktop, ReportName), QStringLiteral("reportes-disenador-sin-etiqueta"));
-    ASSERT_TRUE(designer) << "no label was inserted at " << spot.place.x() << "," << spot.place.y() << " of the canvas at "
-                          << canvas->place.x() << "," << canvas->place.y();
+    ASSERT_TRUE(designer) << "no label was inserted at " << spot.place.x() << "," << spot.place.y()
+                          << " of the canvas at " << canvas->place.x() << "," << canvas->place.y();
     // On a busy machine the keys can arrive before the click has given the box the focus, so a person would look
     // and type again.
     const std::optional<Window> withLabel = designer;
@@ -211,9 +214,9 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
         desktop.Click(*Named(*withLabel, QStringLiteral("Texto del elemento")));
         desktop.Keys({QStringLiteral("ctrl+a")});
         desktop.Type(QStringLiteral("Listado para nómina"));
-        designer = ScreenWindow(desktop, ReportName, [](const Window &window) {
-            return window.Text().contains(QStringLiteral("Listado para nómina"));
-        }, 5'000);
+        designer = ScreenWindow(
+            desktop, ReportName,
+            [](const Window &window) { return window.Text().contains(QStringLiteral("Listado para nómina")); }, 5'000);
         if (designer)
             break;
     }
@@ -221,7 +224,8 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     const QString before = designer->Text();
     desktop.Click(spot);
     desktop.Keys({QStringLiteral("Right"), QStringLiteral("Right")});
-    designer = ScreenWindow(desktop, ReportName, [&](const Window &window) { return window.Text() != before; }, 10'000);
+    designer = ScreenWindow(
+        desktop, ReportName, [&](const Window &window) { return window.Text() != before; }, 10'000);
     ASSERT_TRUE(designer) << "the keys did not move the label";
     desktop.Capture(*designer, QStringLiteral("reportes-disenador-etiqueta"));
     desktop.Focus(*designer);
@@ -248,7 +252,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
 
     // Every employee now, and the stored report opened from the tools menu to its preview.
     screen = desktop.WaitFor(QStringLiteral("Empleados"),
-        [](const Window &window) { return window.program == Program && window.role == u"frame"; });
+                             [](const Window &window) { return window.program == Program && window.role == u"frame"; });
     ASSERT_TRUE(screen);
     screen = Search(desktop, *screen, {});
     ASSERT_TRUE(screen) << "the search found no employees";
@@ -273,7 +277,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
 
     // The same report once more, to its designer: the label is where it was left.
     screen = desktop.WaitFor(QStringLiteral("Empleados"),
-        [](const Window &window) { return window.program == Program && window.role == u"frame"; });
+                             [](const Window &window) { return window.program == Program && window.role == u"frame"; });
     ASSERT_TRUE(screen);
     OpenStoredReport(desktop, *screen);
     choice = ScreenWindow(desktop, QStringLiteral("Abrir Reportes Dinámicos"));
@@ -288,7 +292,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
 
     // The prepared pages in the saved-report viewer.
     screen = desktop.WaitFor(QStringLiteral("Empleados"),
-        [](const Window &window) { return window.program == Program && window.role == u"frame"; });
+                             [](const Window &window) { return window.program == Program && window.role == u"frame"; });
     ASSERT_TRUE(screen);
     desktop.Focus(*screen);
     desktop.Keys({QStringLiteral("alt+a"), QStringLiteral("Up"), QStringLiteral("Return")});

@@ -39,7 +39,8 @@ Site::Site(Engine engine) : database_(engine)
     EndWithTheTest(server_);
     server_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     server_.setArguments({QStringLiteral("--database"), Target(database_), QStringLiteral("--listen"),
-        QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), ScratchPath(QStringLiteral("servidor"))});
+                          QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
+                          ScratchPath(QStringLiteral("servidor"))});
     server_.start();
     const QRegularExpression ready(QStringLiteral("escuchando en 127\\.0\\.0\\.1:(\\d+)"));
     QByteArray output;

@@ -13,7 +13,7 @@ namespace tavrin {
 QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate)
 {
     return desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-        {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate});
+                         {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate});
 }
 
 void SignOn(Desktop &desktop, const Window &signOn, const QString &user, const QString &password)
@@ -38,7 +38,10 @@ QString AnswerMessage(Desktop &desktop, const QString &program, const QString &p
     EXPECT_NE(accept, nullptr) << box->Text().toStdString();
     if (accept)
         desktop.Click(*accept);
-    EXPECT_TRUE(desktop.WaitFor([&](const Window &window) { return window.program == program && window.role == u"alert message"; }, 1) == std::nullopt
+    EXPECT_TRUE(
+        desktop.WaitFor(
+            [&](const Window &window) { return window.program == program && window.role == u"alert message"; }, 1)
+            == std::nullopt
         || desktop.WaitUntilGone(box->title))
         << "the message stays after «Aceptar»";
     return box->Text();
@@ -71,8 +74,8 @@ std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QSt
         return std::nullopt;
     }
     SignOn(desktop, *signOn, user, site.Password());
-    std::optional<Window> screens = desktop.WaitFor(MenuTitle,
-        [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), screen); });
+    std::optional<Window> screens = desktop.WaitFor(
+        MenuTitle, [&](const Window &window) { return Shows(window, QStringLiteral("tree item"), screen); });
     if (!screens)
         ADD_FAILURE() << "the menu did not list " << screen.toStdString();
     return screens;

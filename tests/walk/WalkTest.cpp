@@ -46,8 +46,9 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     desktop.Capture(*signOn, QStringLiteral("menu-inicio-sesion"));
     SignOn(desktop, *signOn, QStringLiteral("analista"), site.Password());
 
-    std::optional<Window> screens = desktop.WaitFor(MenuTitle,
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados")); });
+    std::optional<Window> screens = desktop.WaitFor(MenuTitle, [](const Window &window) {
+        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Empleados"));
+    });
     ASSERT_TRUE(screens) << "the menu did not open";
     desktop.Capture(*screens, QStringLiteral("menu"));
     const QString shown = screens->Text();
@@ -59,14 +60,14 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     desktop.Keys({QStringLiteral("alt+a")});
     std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
         return window.program == u"KBiEmple" && window.role == u"frame"
-            && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
     });
     ASSERT_TRUE(screen) << "the employee screen did not open";
-    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta")); }))
-        << "the menu did not hear that the screen is up";
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle, [](const Window &window) {
+        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta"));
+    })) << "the menu did not hear that the screen is up";
     EXPECT_TRUE(Shows(*screen, QStringLiteral("label"), QStringLiteral("root:ANALISTA"))
-        || screen->Text().contains(QStringLiteral("ANALISTA")));
+                || screen->Text().contains(QStringLiteral("ANALISTA")));
     desktop.Capture(*screen, QStringLiteral("empleados"));
 
     // Search by example: the code in the expression cell of "Código", then "Aceptar".
@@ -81,8 +82,10 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     desktop.Click(*expression);
     desktop.Type(QString::number(employee, 'f', 0));
     desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(query->title,
-        [&](const Window &window) { return Shows(window, QStringLiteral("cell"), QString::number(employee, 'f', 0)); }, 5000);
+    const std::optional<Window> typed = desktop.WaitFor(
+        query->title,
+        [&](const Window &window) { return Shows(window, QStringLiteral("cell"), QString::number(employee, 'f', 0)); },
+        5000);
     ASSERT_TRUE(typed) << "the criterion is not in its cell";
     desktop.Capture(*typed, QStringLiteral("qbe"));
     desktop.Click(*typed->Find(QStringLiteral("push button"), QStringLiteral("Aceptar")));
@@ -101,25 +104,32 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     std::optional<Window> notes = desktop.WaitFor(notesTitle);
     ASSERT_TRUE(notes) << "the notes button did not open the employee's notes";
     desktop.Click(*notes->Find(QStringLiteral("push button"), QStringLiteral("Insertar registro")));
-    notes = desktop.WaitFor(notesTitle, [&](const Window &window) {
-        const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
-        return subject && subject->text == QString::number(employee, 'f', 0);
-    }, 5000);
+    notes = desktop.WaitFor(
+        notesTitle,
+        [&](const Window &window) {
+            const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
+            return subject && subject->text == QString::number(employee, 'f', 0);
+        },
+        5000);
     ASSERT_TRUE(notes) << "a new note does not start with the employee's code as its subject";
     desktop.Click(*notes->Find(QStringLiteral("text"), QStringLiteral("Tema")));
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(QStringLiteral("Vacaciones en julio"));
     desktop.Click(*notes->Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios")));
-    notes = desktop.WaitFor(notesTitle, [](const Window &window) {
-        const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
-        const Element *save = window.Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios"));
-        return subject && subject->text == u"VACACIONES EN JULIO" && save;
-    }, 5000);
+    notes = desktop.WaitFor(
+        notesTitle,
+        [](const Window &window) {
+            const Element *subject = window.Find(QStringLiteral("text"), QStringLiteral("Tema"));
+            const Element *save = window.Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios"));
+            return subject && subject->text == u"VACACIONES EN JULIO" && save;
+        },
+        5000);
     ASSERT_TRUE(notes) << "the note's subject is not what was typed";
     desktop.Capture(*notes, QStringLiteral("notas-empleado"));
     desktop.Close(*notes);
     screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
-        return window.program == u"KBiEmple" && Shows(window, QStringLiteral("push button"), QStringLiteral("Notas: hay notas"));
+        return window.program == u"KBiEmple"
+               && Shows(window, QStringLiteral("push button"), QStringLiteral("Notas: hay notas"));
     });
     ASSERT_TRUE(screen) << "the notes picture did not change";
     desktop.Capture(*screen, QStringLiteral("empleados-con-nota"));
@@ -135,10 +145,13 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     desktop.Click(*screen->Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:")));
     desktop.Keys({QStringLiteral("ctrl+a")});
     desktop.Type(newMail.toLower());
-    screen = desktop.WaitFor(QStringLiteral("Empleados"), [&](const Window &window) {
-        const Element *mail = window.Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:"));
-        return window.program == u"KBiEmple" && mail && mail->text == newMail;
-    }, 5000);
+    screen = desktop.WaitFor(
+        QStringLiteral("Empleados"),
+        [&](const Window &window) {
+            const Element *mail = window.Find(QStringLiteral("text"), QStringLiteral("Correo electrónico:"));
+            return window.program == u"KBiEmple" && mail && mail->text == newMail;
+        },
+        5000);
     ASSERT_TRUE(screen) << "the mail field does not show what was typed";
     desktop.Click(*screen->Find(QStringLiteral("push button"), QStringLiteral("Grabar cambios")));
     screen = desktop.WaitFor(QStringLiteral("Empleados"), [&](const Window &window) {
@@ -155,25 +168,27 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     desktop.Keys({QStringLiteral("Down"), QStringLiteral("Return")});
     screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
         return window.program == u"KBiEmple"
-            && Shows(window, QStringLiteral("combo box"), QStringLiteral("Servicios Integrales del Caribe Ltda."))
-            && Shows(window, QStringLiteral("label"), QStringLiteral("SICARIBE"));
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Servicios Integrales del Caribe Ltda."))
+               && Shows(window, QStringLiteral("label"), QStringLiteral("SICARIBE"));
     });
     ASSERT_TRUE(screen) << "the company did not change";
     EXPECT_FALSE(screen->Text().contains(newMail)) << "the first company's employee is still shown";
     desktop.Capture(*screen, QStringLiteral("empleados-empresa-2"));
 
     desktop.Close(*screen);
-    EXPECT_TRUE(desktop.WaitFor(MenuTitle,
-        [](const Window &window) { return Shows(window, QStringLiteral("tree item"), QStringLiteral("Cerrada")); }))
-        << "the menu did not see the screen end";
+    EXPECT_TRUE(desktop.WaitFor(MenuTitle, [](const Window &window) {
+        return Shows(window, QStringLiteral("tree item"), QStringLiteral("Cerrada"));
+    })) << "the menu did not see the screen end";
 
     // Started by hand while the menu is signed on, with the command line the menu gives: refused.
-    QProcess &byHand = desktop.Start(BuiltPath(QStringLiteral("KBiEmple")),
-        {QStringLiteral("127.0.0.1"), QStringLiteral("ANALISTA"), QStringLiteral("1CNNNNNNNNN1")});
+    QProcess &byHand =
+        desktop.Start(BuiltPath(QStringLiteral("KBiEmple")),
+                      {QStringLiteral("127.0.0.1"), QStringLiteral("ANALISTA"), QStringLiteral("1CNNNNNNNNN1")});
     EXPECT_THAT(AnswerMessage(desktop, QStringLiteral("KBiEmple"), QStringLiteral("sin-menu")).toStdString(),
-        HasSubstr("Por favor ejecutar el programa a través del Menú de Tavrin."));
+                HasSubstr("Por favor ejecutar el programa a través del Menú de Tavrin."));
     // The refused screen stays empty, without the employees, until the person closes it.
-    const std::optional<Window> refused = desktop.WaitFor(QStringLiteral("Empleados"),
+    const std::optional<Window> refused = desktop.WaitFor(
+        QStringLiteral("Empleados"),
         [](const Window &window) { return window.program == u"KBiEmple" && window.role == u"frame"; }, 5000);
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->Text().contains(QStringLiteral("PAULA")));
@@ -189,13 +204,18 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     // The database, looked at directly: the edited row with its audit columns, the others untouched, and the trail.
     TestDatabase &database = site.Database();
     const auto employeeValue = [&](const char *column) {
-        return ToText(ValueOf(database, QStringLiteral("SELECT %1 FROM BI_EMPLE WHERE COD_EMPL = :P").arg(QLatin1String(column)), employee)).trimmed();
+        return ToText(ValueOf(database,
+                              QStringLiteral("SELECT %1 FROM BI_EMPLE WHERE COD_EMPL = :P").arg(QLatin1String(column)),
+                              employee))
+            .trimmed();
     };
     EXPECT_EQ(employeeValue("BOX_MAIL"), newMail);
     EXPECT_EQ(employeeValue("ACT_USUA"), "ANALISTA");
     EXPECT_EQ(employeeValue("ACT_ESTA"), "M");
     EXPECT_EQ(employeeValue("NOM_EMPL"), "PAULA");
-    EXPECT_EQ(ToInteger(ValueOf(database, QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE ACT_USUA = :P"), QStringLiteral("ANALISTA"))), 1)
+    EXPECT_EQ(ToInteger(ValueOf(database, QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE ACT_USUA = :P"),
+                                QStringLiteral("ANALISTA"))),
+              1)
         << "only the edited row carries the clerk";
 
     const RowSet trail = database.Connection().Select(
@@ -204,11 +224,14 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
     EXPECT_EQ(ToText(trail.Value(0, 0)).trimmed(), "E");
     EXPECT_EQ(ToText(trail.Value(0, 1)).trimmed(), "ANALISTA");
     EXPECT_EQ(ToText(trail.Value(0, 2)).trimmed(), "BI_EMPLE");
-    EXPECT_THAT(ToText(trail.Value(0, 3)).toStdString(),
-        HasSubstr(QStringLiteral("Correo electrónico: Anterior = %1, Actual = %2").arg(oldMail, newMail).toStdString()));
+    EXPECT_THAT(
+        ToText(trail.Value(0, 3)).toStdString(),
+        HasSubstr(
+            QStringLiteral("Correo electrónico: Anterior = %1, Actual = %2").arg(oldMail, newMail).toStdString()));
     EXPECT_DOUBLE_EQ(trail.Value(0, 4).toDouble(), employee);
 
-    const RowSet note = database.Connection().Select(QStringLiteral("SELECT FOR_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA, USU_NOTA FROM GN_NOTAS"));
+    const RowSet note = database.Connection().Select(
+        QStringLiteral("SELECT FOR_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA, USU_NOTA FROM GN_NOTAS"));
     ASSERT_EQ(note.RowCount(), 1) << "one note, on the employee";
     EXPECT_EQ(ToText(note.Value(0, 0)).trimmed(), "FrmEmpleados");
     EXPECT_EQ(ToText(note.Value(0, 1)).trimmed(), "COD_EMPL");
@@ -238,7 +261,7 @@ TEST(WalkRefusals, AWrongPasswordAndAnUnreachableServerEachGiveTheirMessage)
         ASSERT_TRUE(signOn);
         SignOn(desktop, *signOn, QStringLiteral("ANALISTA"), QStringLiteral("no es la clave"));
         EXPECT_THAT(AnswerMessage(desktop, MenuTitle, QStringLiteral("clave-errada")).toStdString(),
-            HasSubstr("Error al iniciar sesión: Usuario o clave no válidos."));
+                    HasSubstr("Error al iniciar sesión: Usuario o clave no válidos."));
         // The sign-on stays for another try, with the password emptied.
         const std::optional<Window> again = desktop.WaitFor(SignOnTitle);
         ASSERT_TRUE(again);

@@ -39,7 +39,8 @@ Place PlaceOfBlock()
 int OpenPrivate(const Place &place, const QByteArray &name)
 {
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    const int file = place.inSharedMemory ? shm_open(name.constData(), flags, 0600) : open(name.constData(), flags, 0600);
+    const int file =
+        place.inSharedMemory ? shm_open(name.constData(), flags, 0600) : open(name.constData(), flags, 0600);
     if (file < 0)
         return -1;
     struct stat status {};
@@ -87,8 +88,9 @@ std::unique_ptr<LaunchBlock> LaunchBlock::Open()
         if (block >= 0) {
             const bool first = flock(block, LOCK_EX | LOCK_NB) == 0;
             struct stat status {};
-            const bool sized = first ? ftruncate(block, 0) == 0 && ftruncate(block, Size) == 0
-                                     : fstat(block, &status) == 0 && (status.st_size == Size || ftruncate(block, Size) == 0);
+            const bool sized =
+                first ? ftruncate(block, 0) == 0 && ftruncate(block, Size) == 0
+                      : fstat(block, &status) == 0 && (status.st_size == Size || ftruncate(block, Size) == 0);
             if (sized && flock(block, LOCK_SH) == 0) {
                 void *view = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);
                 if (view != MAP_FAILED)

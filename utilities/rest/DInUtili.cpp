@@ -35,9 +35,7 @@ QByteArray FormBody(const QString &text)
         if (!form.isEmpty())
             form += '&';
         // Form encoding: UTF-8, blanks as "+", everything but letters, digits and "-._~" as %XX.
-        auto encode = [](const QString &part) {
-            return QUrl::toPercentEncoding(part, " ").replace(' ', '+');
-        };
+        auto encode = [](const QString &part) { return QUrl::toPercentEncoding(part, " ").replace(' ', '+'); };
         form += encode(name) + '=' + encode(value);
     }
     return form;
@@ -98,8 +96,8 @@ RestResponse Perform(TTipoVerbo verbo, const QString &uri, const QString &header
             raw = body ? client.put(request, body) : client.put(request, QByteArray());
             break;
         default:
-            throw RequestError(QStringLiteral("El verbo %1 no es GET (0), POST (1), DELETE (2) ni PUT (3).")
-                                   .arg(int(verbo)));
+            throw RequestError(
+                QStringLiteral("El verbo %1 no es GET (0), POST (1), DELETE (2) ni PUT (3).").arg(int(verbo)));
         }
         const std::unique_ptr<QNetworkReply> reply(raw);
 
@@ -121,8 +119,8 @@ RestResponse Perform(TTipoVerbo verbo, const QString &uri, const QString &header
 
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (tooLarge) {
-            response.statusText = QStringLiteral("La respuesta pasa de %1 bytes y no se leyó.")
-                                      .arg(TDtmUtili::MaxResponseSize);
+            response.statusText =
+                QStringLiteral("La respuesta pasa de %1 bytes y no se leyó.").arg(TDtmUtili::MaxResponseSize);
             return response;
         }
         if (!status.isValid()) {
@@ -130,8 +128,8 @@ RestResponse Perform(TTipoVerbo verbo, const QString &uri, const QString &header
             return response;
         }
         response.statusCode = status.toInt();
-        response.statusText = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
-                                                    .toByteArray());
+        response.statusText =
+            QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.body = QString::fromUtf8(received);
     } catch (const RequestError &error) {
         response = {};
@@ -199,8 +197,8 @@ TavrinWideString ServiciosRestHTTPClient(uint8_t pVerbo, const TavrinChar *pStUR
                                          int32_t, int32_t *pInStatusCode, TavrinWideString *pStStatusText)
 {
     return Answer(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo(pVerbo), FromWide(pStURI), FromWide(pStHeaders),
-                      FromWide(pStSepHead), FromWide(pStBody)),
-        pInStatusCode, pStStatusText);
+                                                     FromWide(pStSepHead), FromWide(pStBody)),
+                  pInStatusCode, pStStatusText);
 }
 
 TavrinWideString ServiciosRestHTTPClientT(uint8_t pVerbo, const TavrinChar *pStURI, const TavrinChar *pStHeaders,
@@ -208,8 +206,8 @@ TavrinWideString ServiciosRestHTTPClientT(uint8_t pVerbo, const TavrinChar *pStU
                                           int32_t *pInStatusCode, TavrinWideString *pStStatusText)
 {
     return Answer(TDtmUtili::ServiciosRestHTTPClientT(TTipoVerbo(pVerbo), FromWide(pStURI), FromWide(pStHeaders),
-                      FromWide(pStSepHead), FromWide(pStBody)),
-        pInStatusCode, pStStatusText);
+                                                      FromWide(pStSepHead), FromWide(pStBody)),
+                  pInStatusCode, pStStatusText);
 }
 
 TavrinWideString ServiciosRestHTTPClient2(uint8_t pVerbo, const TavrinChar *pStURI, const TavrinChar *pStHeaders,
@@ -217,6 +215,6 @@ TavrinWideString ServiciosRestHTTPClient2(uint8_t pVerbo, const TavrinChar *pStU
                                           int32_t *pInStatusCode, TavrinWideString *pStStatusText)
 {
     return Answer(TDtmUtili::ServiciosRestHTTPClient2(TTipoVerbo(pVerbo), FromWide(pStURI), FromWide(pStHeaders),
-                      FromWide(pStSepHead), pStBody),
-        pInStatusCode, pStStatusText);
+                                                      FromWide(pStSepHead), pStBody),
+                  pInStatusCode, pStStatusText);
 }

@@ -69,6 +69,6 @@ TAVRIN_EXPORT TavrinWideString ServiciosRestHTTPClientT(uint8_t pVerbo, const Ta
 /// `pStBody` is a QIODevice of the caller, borrowed for the call.
 TAVRIN_EXPORT TavrinWideString ServiciosRestHTTPClient2(uint8_t pVerbo, const TavrinChar *pStURI,
                                                         const TavrinChar *pStHeaders, const TavrinChar *pStSepHead,
-                                                        QIODevice *pStBody, int32_t pInTimeOut,
-                                                        int32_t *pInStatusCode, TavrinWideString *pStStatusText);
+                                                        QIODevice *pStBody, int32_t pInTimeOut, int32_t *pInStatusCode,
+                                                        TavrinWideString *pStStatusText);
 }

@@ -31,7 +31,8 @@ QString HelpPage(const QString &topic)
     if (IsBlank(topic))
         return {};
     const Profile help(LocalPath(QStringLiteral("c:\\tavrin\\version\\help.ini")));
-    const QString server = help.ReadString(QStringLiteral("AYUDAS"), QStringLiteral("ServidorWeb"), QStringLiteral("ERROR"));
+    const QString server =
+        help.ReadString(QStringLiteral("AYUDAS"), QStringLiteral("ServidorWeb"), QStringLiteral("ERROR"));
     const QString base = server == u"ERROR" ? QStringLiteral("C:\\Tavrin\\Ayuda") : server + QStringLiteral("\\Ayudas");
     if (UpperAscii(topic.mid(1, 2)) == u"GN")
         return base + QStringLiteral("\\Garh\\GN\\") + topic + QStringLiteral(".htm");

@@ -140,7 +140,7 @@ qint64 DosTimeOf(int file)
     if (date.year() < 1980 || date.year() > 2107)
         return -1;
     return qint64(date.year() - 1980) << 25 | qint64(date.month()) << 21 | qint64(date.day()) << 16
-        | qint64(time.hour()) << 11 | qint64(time.minute()) << 5 | qint64(time.second() / 2);
+           | qint64(time.hour()) << 11 | qint64(time.minute()) << 5 | qint64(time.second() / 2);
 }
 
 QString FolderOf(const QString &path)
@@ -209,8 +209,8 @@ int CopyWholeFile(const QString &from, const QString &to)
     if (IsFileInUse(to))
         return SharingViolation;
 
-    QByteArray copyPath = QFile::encodeName(QFileInfo(to).absolutePath() + u'/' + u'.' + QFileInfo(to).fileName())
-        + ".XXXXXX";
+    QByteArray copyPath =
+        QFile::encodeName(QFileInfo(to).absolutePath() + u'/' + u'.' + QFileInfo(to).fileName()) + ".XXXXXX";
     const int file = mkostemp(copyPath.data(), O_CLOEXEC);
     if (file < 0)
         return CodeOf(errno, Step::CreateCopy);
@@ -287,12 +287,14 @@ void UpdateProgramFile(const QString &first, const QString &second, const QStrin
         const Descriptor server(open(QFile::encodeName(serverFile).constData(), O_RDONLY | O_CLOEXEC));
         if (local.Get() < 0) {
             Tell(QStringLiteral("No fue posible abrir los archivos destino ") + files.local
-                 + QStringLiteral(" para verificar su fecha.") + u'\r' + QStringLiteral("Verifique tenga atributo de lectura."));
+                 + QStringLiteral(" para verificar su fecha.") + u'\r'
+                 + QStringLiteral("Verifique tenga atributo de lectura."));
             return;
         }
         if (server.Get() < 0) {
             Tell(QStringLiteral("No fue posible abrir los archivos origen ") + serverFile
-                 + QStringLiteral(" para verificar su fecha.") + u'\r' + QStringLiteral("Verifique tenga atributo de lectura."));
+                 + QStringLiteral(" para verificar su fecha.") + u'\r'
+                 + QStringLiteral("Verifique tenga atributo de lectura."));
             return;
         }
         localTime = DosTimeOf(local.Get());

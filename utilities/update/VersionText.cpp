@@ -20,8 +20,8 @@ QString VersionText(const QString &path, const QString &name)
         const char *name;
         const QString &value;
     } fields[] = {
-        {"FileVersion", version->fileVersion},     {"FileDescription", version->description},
-        {"ProductName", version->productName},     {"CompanyName", version->company},
+        {"FileVersion", version->fileVersion},  {"FileDescription", version->description},
+        {"ProductName", version->productName},  {"CompanyName", version->company},
         {"LegalCopyright", version->copyright},
     };
     QString value;

@@ -53,8 +53,8 @@ TfrmMaestroSinEmpresa::TfrmMaestroSinEmpresa(QWidget *parent) : TfrmFormaMaestro
     resize(788, 495 + menuBar()->sizeHint().height());
 
     using Nav = TDBNavigator::Button;
-    const char *const hints[] = {"Primero", "Anterior", "Siguiente", "Ultimo", "Nuevo",
-                                 "Borrar", "Editar", "Aplicar", "Descartar", "Refrescar"};
+    const char *const hints[] = {"Primero", "Anterior", "Siguiente", "Ultimo",    "Nuevo",
+                                 "Borrar",  "Editar",   "Aplicar",   "Descartar", "Refrescar"};
     DBNFrm = new TDBNavigator(PnlMenu);
     DBNFrm->setObjectName(QStringLiteral("DBNFrm"));
     DBNFrm->SetDataSource(dtsFrm);
@@ -64,7 +64,8 @@ TfrmMaestroSinEmpresa::TfrmMaestroSinEmpresa(QWidget *parent) : TfrmFormaMaestro
         DBNFrm->ButtonAt(Nav(index)).setAutoRaise(true);
         if (index < int(std::size(hints))) {
             const QString hint = QString::fromUtf8(hints[index]);
-            for (TDBNavigator *navigator : {static_cast<TDBNavigator *>(DBNFrm), static_cast<TDBNavigator *>(KNvgdrFrm)}) {
+            for (TDBNavigator *navigator :
+                 {static_cast<TDBNavigator *>(DBNFrm), static_cast<TDBNavigator *>(KNvgdrFrm)}) {
                 navigator->ButtonAt(Nav(index)).setToolTip(hint);
                 navigator->ButtonAt(Nav(index)).setAccessibleName(hint);
             }

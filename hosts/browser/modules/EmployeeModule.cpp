@@ -8,13 +8,13 @@
 //   Protocolo "DCOM" for the socket connection, "TCP" or "HTTP" for the module's proxy
 #include "ancestors/session/MenuHandOver.h"
 #include "hosts/screens/Empleados.h"
-#include "plugin/ModuleContract.h"
 #include "platform/core/ItemList.h"
 #include "platform/core/Registry.h"
 #include "platform/core/VersionInfo.h"
 #include "platform/core/WideString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "plugin/ModuleContract.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -42,7 +42,8 @@ public:
 
     void Terminate() override
     {
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     }
 };
 
@@ -143,7 +144,10 @@ TAVRIN_EXPORT void FormaFree()
 }
 
 #define TEXT_SETTER(name, field)                                                                                       \
-    TAVRIN_EXPORT void name(TavrinWideString value) { State().field = tavrin::FromWide(value); }
+    TAVRIN_EXPORT void name(TavrinWideString value)                                                                    \
+    {                                                                                                                  \
+        State().field = tavrin::FromWide(value);                                                                       \
+    }
 TEXT_SETTER(Set_Parametros, parametros)
 TEXT_SETTER(Set_Params, params)
 TEXT_SETTER(Set_VersionCli, version)

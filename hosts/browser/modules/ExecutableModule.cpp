@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     QFile log(QDir(tavrin::TavrinHome()).filePath(QStringLiteral("modulos.log")));
     if (!log.open(QIODevice::Append))
         return 1;
-    log.write((QStringLiteral("KEXEMODU ejecutado ") + QCoreApplication::arguments().mid(1).join(u'|') + u'\n').toUtf8());
+    log.write(
+        (QStringLiteral("KEXEMODU ejecutado ") + QCoreApplication::arguments().mid(1).join(u'|') + u'\n').toUtf8());
     return 0;
 }

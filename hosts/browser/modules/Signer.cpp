@@ -15,7 +15,8 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        tavrin::ReplaceFile(arguments[3], tavrin::SignContent(tavrin::ReadFile(arguments[2]), tavrin::ReadFile(arguments[1])));
+        tavrin::ReplaceFile(arguments[3],
+                            tavrin::SignContent(tavrin::ReadFile(arguments[2]), tavrin::ReadFile(arguments[1])));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

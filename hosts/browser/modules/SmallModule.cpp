@@ -1,10 +1,10 @@
 // The smallest program module of each kind: it writes every call it gets into "modulos.log" of the product
 // folder, one line a call, and shows a window that names it. Loading and unloading it leave a line too, so that a
 // file that was never loaded, or one let go too early, is plain to see.
-#include "plugin/ModuleContract.h"
 #include "platform/core/Paths.h"
 #include "platform/core/VersionInfo.h"
 #include "platform/core/WideString.h"
+#include "plugin/ModuleContract.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,8 @@ const bool loaded = (Log(QStringLiteral("cargado " MODULE_VERSION)), true);
 
 // Unloading leaves a line too, written without Qt, which may be gone when the process ends.
 struct UnloadMark {
-    std::string log = QFile::encodeName(QDir(tavrin::TavrinHome()).filePath(QStringLiteral("modulos.log"))).toStdString();
+    std::string log =
+        QFile::encodeName(QDir(tavrin::TavrinHome()).filePath(QStringLiteral("modulos.log"))).toStdString();
     ~UnloadMark()
     {
         if (FILE *file = std::fopen(log.c_str(), "a")) {
@@ -95,9 +96,10 @@ TAVRIN_EXPORT void ParametrosMenu(const QString &servidorWeb, const QString &ser
                                   const QString &servidorRpt2, const QString &servidorFTP, const QString &servidor,
                                   const QString &alias, const QString &protocolo, const QString &inicio)
 {
-    Log(QStringLiteral("ParametrosMenu ") + QStringList{servidorWeb, servidorRpt, servidorRpt1, servidorRpt2,
-                                                        servidorFTP, servidor, alias, protocolo, inicio}
-                                                .join(u'|'));
+    Log(QStringLiteral("ParametrosMenu ")
+        + QStringList{servidorWeb, servidorRpt, servidorRpt1, servidorRpt2, servidorFTP, servidor, alias, protocolo,
+                      inicio}
+              .join(u'|'));
 }
 
 TAVRIN_EXPORT void ParametrosWorkFlow(int32_t empresa, int32_t flujo, int32_t etapa, int32_t caso, int32_t seguimiento,
@@ -113,7 +115,10 @@ TAVRIN_EXPORT void ParametrosWorkFlow(int32_t empresa, int32_t flujo, int32_t et
 }
 
 #define SETTER(name)                                                                                                   \
-    TAVRIN_EXPORT void name(TavrinWideString value) { Log(QStringLiteral(#name " ") + tavrin::FromWide(value)); }
+    TAVRIN_EXPORT void name(TavrinWideString value)                                                                    \
+    {                                                                                                                  \
+        Log(QStringLiteral(#name " ") + tavrin::FromWide(value));                                                      \
+    }
 SETTER(Set_Params)
 #if !MODULE_WITHOUT_PARAMETROS
 SETTER(Set_Parametros)
@@ -151,7 +156,9 @@ TAVRIN_EXPORT int32_t InvalidarSeguimiento()
 
 TAVRIN_EXPORT int32_t WorkFlowConfig(int32_t plaCont, TavrinWideString frmCodi, TavrinWideString modificar)
 {
-    Log(QStringLiteral("WorkFlowConfig %1|%2|%3").arg(plaCont).arg(tavrin::FromWide(frmCodi), tavrin::FromWide(modificar)));
+    Log(QStringLiteral("WorkFlowConfig %1|%2|%3")
+            .arg(plaCont)
+            .arg(tavrin::FromWide(frmCodi), tavrin::FromWide(modificar)));
     return plaCont + 1;
 }
 #endif

@@ -42,8 +42,8 @@ bool LoopbackServer::Listen(quint16 port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 64) != 0) {
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(listener_, 64) != 0) {
         error_ = QStringLiteral("No se pudo escuchar en 127.0.0.1:%1: %2")
                      .arg(port)
                      .arg(QString::fromLocal8Bit(std::strerror(errno)));

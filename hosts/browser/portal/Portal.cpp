@@ -26,8 +26,10 @@ const QString SignOnPage = QStringLiteral("Tavrin/empleados.html");
 
 QByteArray Headers(int status, const char *reason, qint64 length, const QByteArray &type)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nConnection: close\r\nCache-Control: no-store"
-           "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+           + "\r\nConnection: close\r\nCache-Control: no-store"
+             "\r\nContent-Type: "
+           + type + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
 QByteArray TypeOf(const QString &path)
@@ -150,8 +152,8 @@ void Portal::Handle(int client)
     const QString real = info.canonicalFilePath();
     if (relative.split(u'/').contains(QStringLiteral("..")) || !info.isFile() || !real.startsWith(folder_ + u'/')) {
         const QByteArray text = "No existe.";
-        SendAll(client, Headers(404, "Not Found", text.size(), "text/plain; charset=utf-8") +
-                            (method == "HEAD" ? QByteArray() : text));
+        SendAll(client, Headers(404, "Not Found", text.size(), "text/plain; charset=utf-8")
+                            + (method == "HEAD" ? QByteArray() : text));
         return;
     }
     const int file = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_CLOEXEC);

@@ -20,11 +20,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Genera los datos de demostración de Tavrin en una base vacía."));
     parser.addHelpOption();
-    const QCommandLineOption databaseOption(QStringLiteral("database"),
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
         QStringLiteral("Archivo SQLite, o postgresql://usuario@servidor:puerto/base (la clave en PGPASSWORD)."),
         QStringLiteral("base"));
     const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Cuántos empleados (300)."),
-        QStringLiteral("número"), QStringLiteral("300"));
+                                             QStringLiteral("número"), QStringLiteral("300"));
     parser.addOptions({databaseOption, employeesOption});
     parser.process(application);
     try {
@@ -41,7 +42,8 @@ int main(int argc, char **argv)
         ServerDatabase database(DatabaseTarget::Parse(parser.value(databaseOption)));
         CreateSchema(database);
         GenerateDemoData(database, options);
-        std::printf("Datos de demostración generados: 2 empresas, %d empleados, usuarios ANALISTA, DIRECTOR y AUDITOR.\n",
+        std::printf(
+            "Datos de demostración generados: 2 empresas, %d empleados, usuarios ANALISTA, DIRECTOR y AUDITOR.\n",
             options.employees);
         return 0;
     } catch (const std::exception &error) {

@@ -23,8 +23,9 @@ QByteArray Derive(const QString &password, const QByteArray &salt, int iteration
 {
     const QByteArray secret = password.toUtf8();
     QByteArray hash(length, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-            int(salt.size()), iterations, EVP_sha256(), length, reinterpret_cast<unsigned char *>(hash.data()))
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), length, reinterpret_cast<unsigned char *>(hash.data()))
         != 1)
         throw ResourceError(QStringLiteral("No se pudo calcular la clave del usuario."));
     return hash;

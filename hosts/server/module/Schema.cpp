@@ -46,10 +46,12 @@ const struct {
 
 bool HasColumn(ServerDatabase &database, const QString &table, const QString &column)
 {
-    const QString sql = database.Target().kind == DatabaseTarget::Kind::SQLite
-        ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:TABLA) WHERE UPPER(name) = :COLUMNA")
-        : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
-                         "UPPER(table_name) = :TABLA AND UPPER(column_name) = :COLUMNA");
+    const QString sql =
+        database.Target().kind == DatabaseTarget::Kind::SQLite
+            ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:TABLA) WHERE UPPER(name) = :COLUMNA")
+            : QStringLiteral(
+                "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() AND "
+                "UPPER(table_name) = :TABLA AND UPPER(column_name) = :COLUMNA");
     const auto rows = database.Select(sql, {{QStringLiteral("TABLA"), table}, {QStringLiteral("COLUMNA"), column}});
     return !rows.empty() && ToInteger(rows.front().at(0)) > 0;
 }

@@ -20,10 +20,11 @@ DatabaseTarget DatabaseTarget::Parse(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     const QString name = url.path().mid(1);
     if (!url.isValid() || url.host().isEmpty() || name.isEmpty() || name.contains(u'/'))
-        throw ResourceError(
-            QStringLiteral("La dirección de la base de datos no es válida: %1").arg(url.toString(QUrl::RemovePassword)));
+        throw ResourceError(QStringLiteral("La dirección de la base de datos no es válida: %1")
+                                .arg(url.toString(QUrl::RemovePassword)));
     if (!url.password().isEmpty())
-        throw ResourceError(QStringLiteral("La clave de la base de datos no va en la dirección; désela en PGPASSWORD."));
+        throw ResourceError(
+            QStringLiteral("La clave de la base de datos no va en la dirección; désela en PGPASSWORD."));
     target.kind = Kind::PostgreSQL;
     target.database = name;
     target.host = url.host();
@@ -59,20 +60,19 @@ std::unique_ptr<TDbConnection> OpenConnection(const DatabaseTarget &target)
         if (target.kind == DatabaseTarget::Kind::SQLite)
             connection->ExecSQL(QStringLiteral("PRAGMA foreign_keys = ON"));
     } catch (const Error &error) {
-        throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(target.Describe(), error.Message()));
+        throw DatabaseError(
+            QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(target.Describe(), error.Message()));
     }
     return connection;
 }
 
 ServerDatabase::ServerDatabase(const DatabaseTarget &target)
     : target_(target), own_(OpenConnection(target)), connection_(own_.get())
-{
-}
+{}
 
 ServerDatabase::ServerDatabase(const DatabaseTarget &target, TDbConnection &connection)
     : target_(target), connection_(&connection)
-{
-}
+{}
 
 ServerDatabase::~ServerDatabase() = default;
 

@@ -2,18 +2,18 @@
 
 #include "hosts/server/module/Statements.h"
 
-#include "platform/core/DateTime.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Format.h"
-#include "platform/core/Text.h"
-#include "platform/core/Value.h"
-#include "platform/database/DbConnection.h"
 #include "framework/dataaccess/SProvider.h"
 #include "framework/dataaccess/SQuery.h"
 #include "framework/dataaccess/USGlobalFuncProc.h"
-#include "platform/core/Library.h"
-#include "platform/core/WideString.h"
 #include "hrfunctions/payroll/Halvorn.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Format.h"
+#include "platform/core/Library.h"
+#include "platform/core/Text.h"
+#include "platform/core/Value.h"
+#include "platform/core/WideString.h"
+#include "platform/database/DbConnection.h"
 #include "platform/database/DeltaResolver.h"
 #include "platform/remoting/ApplicationServer.h"
 
@@ -61,13 +61,13 @@ constexpr ProviderSpec ProviderSpecs[] = {
     {u"DtsPGnConot", u"SELECT * FROM GN_CONOT WHERE FOR_NOTA = :FOR_NOTA AND RMT_NOTA = :RMT_NOTA", u"GN_CONOT"},
     {u"DtsPGnNfile", u"SELECT * FROM GN_NFILE WHERE FOR_NOTA = :FORNOTA AND RMT_NOTA = :RMTNOTA", u"GN_NFILE"},
     {u"DtsPGnRadju",
-        u"SELECT * FROM GN_RADJU WHERE COD_EMPR = :COD_EMPR AND PRO_CODI = :PRO_CODI AND RAD_LLAV = :RAD_LLAV",
-        u"GN_RADJU", Numbering::HeaderWithinCompany},
+     u"SELECT * FROM GN_RADJU WHERE COD_EMPR = :COD_EMPR AND PRO_CODI = :PRO_CODI AND RAD_LLAV = :RAD_LLAV",
+     u"GN_RADJU", Numbering::HeaderWithinCompany},
     {u"DtsPGnAdjun", u"SELECT * FROM GN_ADJUN WHERE COD_EMPR = :COD_EMPR AND RAD_CONT = :RAD_CONT ORDER BY ADJ_CONT",
-        u"GN_ADJUN", Numbering::AttachmentWithinHeader},
+     u"GN_ADJUN", Numbering::AttachmentWithinHeader},
     {u"DtsPGnAdjFile",
-        u"SELECT * FROM GN_ADJFI WHERE COD_EMPR = :COD_EMPR AND RAD_CONT = :RAD_CONT AND ADJ_CONT = :ADJ_CONT",
-        u"GN_ADJFI"},
+     u"SELECT * FROM GN_ADJFI WHERE COD_EMPR = :COD_EMPR AND RAD_CONT = :RAD_CONT AND ADJ_CONT = :ADJ_CONT",
+     u"GN_ADJFI"},
     {u"PrGeneral", u"SELECT * FROM GN_PROGR", u"GN_PROGR"},
     {u"DtsGnEmpre", u"SELECT * FROM GN_EMPRE WHERE COD_EMPR = :PSM_COD_EMPR", u"GN_EMPRE"},
     {u"DtsPGnUempr", u"SELECT * FROM GN_UEMPR WHERE COD_USUA = :P_COD_USUA", u"GN_UEMPR"},
@@ -98,7 +98,7 @@ LogTarget LogTargetOf(const DatabaseTarget &target)
     if (target.kind == DatabaseTarget::Kind::SQLite)
         return {QStringLiteral("SQLITE"), target.database, {}, {}};
     return {QStringLiteral("%1:%2").arg(target.host).arg(target.port), target.database, target.user,
-        qEnvironmentVariable("PGPASSWORD")};
+            qEnvironmentVariable("PGPASSWORD")};
 }
 
 bool IsUnnumbered(const QVariant &value)
@@ -137,9 +137,9 @@ void Configure(SQuery &query, const SignedOnUser &user, const LogTarget &log)
 
 ServerModule::ServerModule(const ModuleSettings &settings, ExecuteAnswer answer)
     : settings_(settings), answer_(answer), connection_(OpenConnection(settings.database)),
-      database_(std::make_unique<ServerDatabase>(settings.database, *connection_)), providers_(std::make_unique<Providers>())
-{
-}
+      database_(std::make_unique<ServerDatabase>(settings.database, *connection_)),
+      providers_(std::make_unique<Providers>())
+{}
 
 ServerModule::~ServerModule()
 {
@@ -223,8 +223,8 @@ void ServerModule::AsignaEmpresa(QVariantList &arguments)
 {
     EnsureArguments(arguments, 1);
     const QVariant value = arguments[0].typeId() == QMetaType::QVariantList && !arguments[0].toList().isEmpty()
-        ? arguments[0].toList().front()
-        : arguments[0];
+                               ? arguments[0].toList().front()
+                               : arguments[0];
     int company = 0;
     try {
         company = ToInteger(value);
@@ -303,7 +303,8 @@ int ServerModule::PostponeVacation(const QVariantList &request, QVariant &messag
         return 1;
     }
     if (request.size() < 11) {
-        message = QStringLiteral("Faltan datos para aplazar las vacaciones: llegaron %1 de 10.").arg(request.size() - 1);
+        message =
+            QStringLiteral("Faltan datos para aplazar las vacaciones: llegaron %1 de 10.").arg(request.size() - 1);
         return 1;
     }
     double employee = 0;
@@ -329,11 +330,12 @@ int ServerModule::PostponeVacation(const QVariantList &request, QVariant &messag
     ServerTransaction transaction(*database_);
     // Two clerks may send the same absence: the contract's row is held until this one is done, and an absence
     // whose vacation has already been moved behind it is not moved a second time.
-    const TParams contractKey{{QStringLiteral("EMPRESA"), user_->company}, {QStringLiteral("EMPLEADO"), employee},
-        {QStringLiteral("CONTRATO"), ToText(request[2])}};
+    const TParams contractKey{{QStringLiteral("EMPRESA"), user_->company},
+                              {QStringLiteral("EMPLEADO"), employee},
+                              {QStringLiteral("CONTRATO"), ToText(request[2])}};
     database_->Execute(QStringLiteral("UPDATE NM_CONTR SET COD_EMPL = COD_EMPL WHERE COD_EMPR = :EMPRESA AND "
                                       "COD_EMPL = :EMPLEADO AND NRO_CONT = :CONTRATO"),
-        contractKey);
+                       contractKey);
     TParams overlap = contractKey;
     overlap.Add(QStringLiteral("DESDE"), ToValue(start));
     overlap.Add(QStringLiteral("HASTA"), ToValue(end));
@@ -343,14 +345,15 @@ int ServerModule::PostponeVacation(const QVariantList &request, QVariant &messag
                        "AND D.FEC_DESD <= :HASTA AND D.FEC_HAST >= :DESDE"),
         overlap);
     if (meets.empty() || ToInteger(meets.front().at(0)) == 0) {
-        message = QStringLiteral("Las vacaciones del contrato %1 no caen dentro de la ausencia del %2 al %3: ya se "
-                                 "aplazaron o no hay días que aplazar.")
-                      .arg(ToText(request[2]), FormatDateTime(u"dd/mm/yyyy", start), FormatDateTime(u"dd/mm/yyyy", end));
+        message =
+            QStringLiteral("Las vacaciones del contrato %1 no caen dentro de la ausencia del %2 al %3: ya se "
+                           "aplazaron o no hay días que aplazar.")
+                .arg(ToText(request[2]), FormatDateTime(u"dd/mm/yyyy", start), FormatDateTime(u"dd/mm/yyyy", end));
         return 1;
     }
     const int result = postpone(error.Out(), connection_->SharedCliHandle(), user_->company, employee, contract.Get(),
-        type.Get(), start.Serial(), end.Serial(), days, sequence.Get(), caseNumber, filing.Get(),
-        filed.Serial(), lateDays, user.Get());
+                                type.Get(), start.Serial(), end.Serial(), days, sequence.Get(), caseNumber,
+                                filing.Get(), filed.Serial(), lateDays, user.Get());
     if (result == 0)
         transaction.Commit();
     message = error.Text();
@@ -360,7 +363,8 @@ int ServerModule::PostponeVacation(const QVariantList &request, QVariant &messag
 void ServerModule::ActualizarSalidas(QVariantList &arguments)
 {
     EnsureArguments(arguments, 1);
-    database_->Execute(QStringLiteral("UPDATE GN_SESIO SET FEC_SALI = :SALIDA WHERE NUM_SESI = :SESION"),
+    database_->Execute(
+        QStringLiteral("UPDATE GN_SESIO SET FEC_SALI = :SALIDA WHERE NUM_SESI = :SESION"),
         {{QStringLiteral("SALIDA"), ToValue(DateTime::Now())}, {QStringLiteral("SESION"), user_->session}});
 }
 
@@ -392,13 +396,16 @@ int ServerModule::DiviPol(QVariantList &arguments)
         ServerDatabase::Rows rows;
         if (level == 0) {
             rows = database_->Select(QStringLiteral("SELECT NOM_PAIS FROM GN_PAISE WHERE COD_PAIS = :PAIS"),
-                {{QStringLiteral("PAIS"), numbers[0]}});
+                                     {{QStringLiteral("PAIS"), numbers[0]}});
         } else {
             auto code = [&](size_t index) { return index <= level ? numbers[index] : 0; };
-            rows = database_->Select(QStringLiteral("SELECT NOM_MPIO FROM GN_DIVIP WHERE COD_PAIS = :PAIS AND COD_DPTO = "
-                                                    ":DPTO AND COD_MPIO = :MPIO AND COD_LOCA = :LOCA"),
-                {{QStringLiteral("PAIS"), code(0)}, {QStringLiteral("DPTO"), code(1)}, {QStringLiteral("MPIO"), code(2)},
-                    {QStringLiteral("LOCA"), code(3)}});
+            rows =
+                database_->Select(QStringLiteral("SELECT NOM_MPIO FROM GN_DIVIP WHERE COD_PAIS = :PAIS AND COD_DPTO = "
+                                                 ":DPTO AND COD_MPIO = :MPIO AND COD_LOCA = :LOCA"),
+                                  {{QStringLiteral("PAIS"), code(0)},
+                                   {QStringLiteral("DPTO"), code(1)},
+                                   {QStringLiteral("MPIO"), code(2)},
+                                   {QStringLiteral("LOCA"), code(3)}});
         }
         names.append(rows.empty() ? QStringLiteral("NO EXISTE") : Trim(ToText(rows.front().at(0))));
     }
@@ -427,14 +434,15 @@ void ServerModule::NumberNewRow(const QString &table, int numbering, DeltaRecord
         if (!IsUnnumbered(record.Value(u"RAD_CONT")))
             return;
         const int number = NextNumber(*database_, QStringLiteral("%1:%2").arg(table, ToText(company)),
-            QStringLiteral("SELECT MAX(RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = :EMPRESA"),
-            {{QStringLiteral("EMPRESA"), company}});
+                                      QStringLiteral("SELECT MAX(RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = :EMPRESA"),
+                                      {{QStringLiteral("EMPRESA"), company}});
         record.SetNewValue(u"RAD_CONT", number);
     } else if (Numbering(numbering) == Numbering::AttachmentWithinHeader) {
         if (!IsUnnumbered(record.Value(u"ADJ_CONT")))
             return;
         const QVariant header = record.Value(u"RAD_CONT");
-        const int number = NextNumber(*database_, QStringLiteral("%1:%2:%3").arg(table, ToText(company), ToText(header)),
+        const int number = NextNumber(
+            *database_, QStringLiteral("%1:%2:%3").arg(table, ToText(company), ToText(header)),
             QStringLiteral("SELECT MAX(ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = :EMPRESA AND RAD_CONT = :CABECERA"),
             {{QStringLiteral("EMPRESA"), company}, {QStringLiteral("CABECERA"), header}});
         record.SetNewValue(u"ADJ_CONT", number);
@@ -445,7 +453,8 @@ void ServerModule::NumberNewRow(const QString &table, int numbering, DeltaRecord
             return;
         const QVariant form = record.Value(u"FOR_NOTA");
         const int number = NextNumber(*database_, QStringLiteral("GN_NOTAS:%1").arg(ToText(form)),
-            QStringLiteral("SELECT MAX(RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = :FORMA"), {{QStringLiteral("FORMA"), form}});
+                                      QStringLiteral("SELECT MAX(RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = :FORMA"),
+                                      {{QStringLiteral("FORMA"), form}});
         record.SetNewValue(u"RMT_NOTA", number);
     }
 }
@@ -486,19 +495,21 @@ DataProvider &ServerModule::Provider(const QString &name)
     if (spec->numbering != Numbering::None) {
         const QString table = QString::fromUtf16(spec->table);
         const int numbering = int(spec->numbering);
-        entry.provider->BeforeUpdateRecord = [this, table, numbering](TDataSetProvider &, TDataSet &, DeltaRecord &record,
-                                                 UpdateKind) { NumberNewRow(table, numbering, record); };
+        entry.provider->BeforeUpdateRecord = [this, table, numbering](TDataSetProvider &, TDataSet &,
+                                                                      DeltaRecord &record, UpdateKind) {
+            NumberNewRow(table, numbering, record);
+        };
         if (spec->numbering == Numbering::AttachmentWithinHeader) {
             // The content of an attachment goes with it, in the same transaction, whoever deletes the attachment.
             entry.provider->AfterUpdateRecord = [this](TDataSetProvider &, TDataSet &, const DeltaRecord &record,
-                                                    UpdateKind kind) {
+                                                       UpdateKind kind) {
                 if (kind != UpdateKind::Delete)
                     return;
                 database_->Execute(QStringLiteral("DELETE FROM GN_ADJFI WHERE COD_EMPR = :EMPRESA AND RAD_CONT = "
                                                   ":CABECERA AND ADJ_CONT = :ADJUNTO"),
-                    {{QStringLiteral("EMPRESA"), record.OldValue(u"COD_EMPR")},
-                        {QStringLiteral("CABECERA"), record.OldValue(u"RAD_CONT")},
-                        {QStringLiteral("ADJUNTO"), record.OldValue(u"ADJ_CONT")}});
+                                   {{QStringLiteral("EMPRESA"), record.OldValue(u"COD_EMPR")},
+                                    {QStringLiteral("CABECERA"), record.OldValue(u"RAD_CONT")},
+                                    {QStringLiteral("ADJUNTO"), record.OldValue(u"ADJ_CONT")}});
             };
         }
     } else if (QStringView(spec->table).isEmpty()) {
@@ -533,12 +544,10 @@ void FinishServerLogs()
 
 void RegisterServerClasses(ApplicationServer &server, const ModuleSettings &settings)
 {
-    server.RegisterClass(QString::fromUtf16(MasterServerClass), [settings] {
-        return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsRan);
-    });
-    server.RegisterClass(QString::fromUtf16(ProcessServerClass), [settings] {
-        return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsFailed);
-    });
+    server.RegisterClass(QString::fromUtf16(MasterServerClass),
+                         [settings] { return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsRan); });
+    server.RegisterClass(QString::fromUtf16(ProcessServerClass),
+                         [settings] { return std::make_unique<ServerModule>(settings, ExecuteAnswer::OneIsFailed); });
 }
 
 } // namespace tavrin

@@ -62,8 +62,22 @@ SignOnRequest SignOnRequest::Read(const QVariant &params)
 
 QVariantList SignOnReply::ToVariant() const
 {
-    return {driver, database, server, refusal, refused, changePassword, companiesFound, JoinCommaText(companyCodes),
-        JoinCommaText(companyNames), version, date, permissionText, session, dateFormat, workers, trace};
+    return {driver,
+            database,
+            server,
+            refusal,
+            refused,
+            changePassword,
+            companiesFound,
+            JoinCommaText(companyCodes),
+            JoinCommaText(companyNames),
+            version,
+            date,
+            permissionText,
+            session,
+            dateFormat,
+            workers,
+            trace};
 }
 
 QString EffectivePermissions(QChar type, const std::optional<QString> &stored)
@@ -85,21 +99,23 @@ QString EffectivePermissions(QChar type, const std::optional<QString> &stored)
 int NextNumber(ServerDatabase &database, const QString &name, const QString &highest, const TParams &params)
 {
     // Writing first takes the write lock at once, which SQLite needs to keep two writers from deadlocking.
-    database.Execute(QStringLiteral("INSERT INTO GN_SECUE (NOM_SECU, VAL_SECU) VALUES (:NOMBRE, 0) ON CONFLICT (NOM_SECU) "
-                                    "DO NOTHING"),
+    database.Execute(
+        QStringLiteral("INSERT INTO GN_SECUE (NOM_SECU, VAL_SECU) VALUES (:NOMBRE, 0) ON CONFLICT (NOM_SECU) "
+                       "DO NOTHING"),
         {{QStringLiteral("NOMBRE"), name}});
     database.Execute(QStringLiteral("UPDATE GN_SECUE SET VAL_SECU = VAL_SECU + 1 WHERE NOM_SECU = :NOMBRE"),
-        {{QStringLiteral("NOMBRE"), name}});
-    qint64 number = ToLargeInteger(
-        database.Select(QStringLiteral("SELECT VAL_SECU FROM GN_SECUE WHERE NOM_SECU = :NOMBRE"), {{QStringLiteral("NOMBRE"), name}})
-            .front()
-            .at(0));
+                     {{QStringLiteral("NOMBRE"), name}});
+    qint64 number = ToLargeInteger(database
+                                       .Select(QStringLiteral("SELECT VAL_SECU FROM GN_SECUE WHERE NOM_SECU = :NOMBRE"),
+                                               {{QStringLiteral("NOMBRE"), name}})
+                                       .front()
+                                       .at(0));
     const auto rows = database.Select(highest, params);
     const qint64 above = rows.empty() || !HasValue(rows.front().at(0)) ? 0 : ToLargeInteger(rows.front().at(0));
     if (number <= above) {
         number = above + 1;
         database.Execute(QStringLiteral("UPDATE GN_SECUE SET VAL_SECU = :VALOR WHERE NOM_SECU = :NOMBRE"),
-            {{QStringLiteral("VALOR"), number}, {QStringLiteral("NOMBRE"), name}});
+                         {{QStringLiteral("VALOR"), number}, {QStringLiteral("NOMBRE"), name}});
     }
     if (number > std::numeric_limits<int>::max())
         throw DatabaseError(QStringLiteral("El contador %1 se agotó.").arg(name));
@@ -151,7 +167,7 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
     const auto companies = database.Select(QStringLiteral("SELECT U.COD_EMPR, E.NOM_EMPR FROM GN_UEMPR U "
                                                           "LEFT JOIN GN_EMPRE E ON E.COD_EMPR = U.COD_EMPR "
                                                           "WHERE U.COD_USUA = :USUARIO ORDER BY U.COD_EMPR"),
-        {{"USUARIO", user}});
+                                           {{"USUARIO", user}});
     for (const QVariantList &company : companies) {
         const int code = ToInteger(company.at(0));
         signedOn.companies.insert(code);
@@ -162,7 +178,8 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
     reply.companiesFound = !companies.empty();
     // A user without companies signs on and hears why he cannot work; one with companies works only in those.
     if (reply.companiesFound && !signedOn.companies.contains(request.company))
-        return Refused(QStringLiteral("El usuario %1 no tiene permiso para la empresa %2.").arg(user).arg(request.company));
+        return Refused(
+            QStringLiteral("El usuario %1 no tiene permiso para la empresa %2.").arg(user).arg(request.company));
 
     const auto permissions = database.Select(
         QStringLiteral("SELECT PER_PROG FROM GN_UPROG WHERE COD_USUA = :USUARIO AND COD_PROG = :PROGRAMA"),
@@ -174,17 +191,22 @@ SignOnResult SignOn(ServerDatabase &database, const SignOnRequest &request)
         reply.refused = true;
         reply.refusal = QStringLiteral("El usuario %1 no tiene permisos en el programa %2.").arg(user, request.program);
     }
-    reply.permissionText = QString::number(request.company) + signedOn.type
-        + EffectivePermissions(signedOn.type, letters) + u'0';
+    reply.permissionText =
+        QString::number(request.company) + signedOn.type + EffectivePermissions(signedOn.type, letters) + u'0';
 
     {
         ServerTransaction transaction(database);
         signedOn.session =
             NextNumber(database, QStringLiteral("GN_SESIO"), QStringLiteral("SELECT MAX(NUM_SESI) FROM GN_SESIO"));
-        database.Execute(QStringLiteral("INSERT INTO GN_SESIO (NUM_SESI, COD_USUA, COD_PROG, COD_EMPR, DIR_IPCL, FEC_INIC) "
-                                        "VALUES (:SESION, :USUARIO, :PROGRAMA, :EMPRESA, :DIRECCION, :INICIO)"),
-            {{"SESION", signedOn.session}, {"USUARIO", user}, {"PROGRAMA", request.program}, {"EMPRESA", request.company},
-                {"DIRECCION", request.clientAddress}, {"INICIO", ToValue(DateTime::Now())}});
+        database.Execute(
+            QStringLiteral("INSERT INTO GN_SESIO (NUM_SESI, COD_USUA, COD_PROG, COD_EMPR, DIR_IPCL, FEC_INIC) "
+                           "VALUES (:SESION, :USUARIO, :PROGRAMA, :EMPRESA, :DIRECCION, :INICIO)"),
+            {{"SESION", signedOn.session},
+             {"USUARIO", user},
+             {"PROGRAMA", request.program},
+             {"EMPRESA", request.company},
+             {"DIRECCION", request.clientAddress},
+             {"INICIO", ToValue(DateTime::Now())}});
         transaction.Commit();
     }
 

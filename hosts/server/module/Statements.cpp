@@ -11,7 +11,7 @@ namespace {
 bool StartsStatement(const SqlToken &token)
 {
     return token.kind == SqlToken::Kind::Word && token.depth == 0
-        && (token.Is(u"DELETE") || token.Is(u"INSERT") || token.Is(u"UPDATE"));
+           && (token.Is(u"DELETE") || token.Is(u"INSERT") || token.Is(u"UPDATE"));
 }
 
 bool LineBreakBetween(QStringView text, qsizetype from, qsizetype to)

@@ -64,9 +64,9 @@ public:
         for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
             // A pointer to another component cannot be stored in a form; the screen binds it in code.
-            if (!property.isWritable() || !property.isStored() ||
-                property.metaType().flags().testFlag(QMetaType::PointerToQObject) ||
-                property.metaType().flags().testFlag(QMetaType::IsPointer))
+            if (!property.isWritable() || !property.isStored()
+                || property.metaType().flags().testFlag(QMetaType::PointerToQObject)
+                || property.metaType().flags().testFlag(QMetaType::IsPointer))
                 continue;
             names_ << QString::fromLatin1(property.name());
         }
@@ -187,7 +187,9 @@ private:
 
 class PaletteExtensions : public QExtensionFactory {
 public:
-    PaletteExtensions(const Palette &palette, QExtensionManager *manager) : QExtensionFactory(manager), palette_(palette) {}
+    PaletteExtensions(const Palette &palette, QExtensionManager *manager)
+        : QExtensionFactory(manager), palette_(palette)
+    {}
 
 protected:
     QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override
@@ -239,8 +241,7 @@ class PaletteWidget : public QObject, public QDesignerCustomWidgetInterface {
 public:
     PaletteWidget(const PaletteEntry &entry, const Palette &palette, QObject *parent)
         : QObject(parent), entry_(entry), palette_(palette)
-    {
-    }
+    {}
 
     QString name() const override { return entry_.widgetClass; }
     QString group() const override { return entry_.page; }

@@ -3,8 +3,8 @@
 #include "documents/cubes/UGraficaBpl.h"
 #include "hosts/screens/Empleados.h"
 
-#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>

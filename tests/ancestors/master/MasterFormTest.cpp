@@ -3,31 +3,31 @@
 #include "components/lookups/KPQuery.h"
 #include "components/pickers/KsDivPol.h"
 #include "components/trees/KsNivel.h"
-#include "platform/core/Errors.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/Empleados.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
 #include "platform/data/Field.h"
 #include "platform/widgets/DBGrid.h"
 
-#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
-#include <functional>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -46,8 +46,7 @@ protected:
     void SetUp() override { ASSERT_NE(server_.Port(), 0); }
 
     /// The employee screen as the menu starts it for that user, on company 2, signed on and shown.
-    std::unique_ptr<TFrmEmpleados> Start(const QString &user,
-                                         const std::function<void(TFrmEmpleados &)> &design = {})
+    std::unique_ptr<TFrmEmpleados> Start(const QString &user, const std::function<void(TFrmEmpleados &)> &design = {})
     {
         SessionVariables &session = Ugnnorma::Session;
         session = SessionVariables();
@@ -248,8 +247,9 @@ TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
             EXPECT_THAT(log[0].toStdString(), testing::EndsWith("|" + firstEmployee.toStdString())) << name;
         }
         if (edit) {
-            EXPECT_THAT(log.back().toStdString(),
-                        testing::HasSubstr(QStringLiteral("Nombres: Anterior = %1, Actual = Zoe").arg(oldName).toStdString()))
+            EXPECT_THAT(
+                log.back().toStdString(),
+                testing::HasSubstr(QStringLiteral("Nombres: Anterior = %1, Actual = Zoe").arg(oldName).toStdString()))
                 << name;
         }
 
@@ -268,8 +268,10 @@ TEST_F(MasterForm, EachUserTypeMayDoOnlyWhatItIsAllowedByButtonMenuGridOrKey)
 
 TEST(MasterFormReports, TheNumberOfACatalogueEntryIsReadFromItsCaption)
 {
-    const struct { const char *caption; int number; } cases[] = {
-        {"&1 Reporte Dinámico 1", 1}, {"&12 Nómina de julio", 12}, {"1&2 Partido", 12}, {"&7", 7}};
+    const struct {
+        const char *caption;
+        int number;
+    } cases[] = {{"&1 Reporte Dinámico 1", 1}, {"&12 Nómina de julio", 12}, {"1&2 Partido", 12}, {"&7", 7}};
     for (const auto &[caption, number] : cases)
         EXPECT_EQ(TfrmFormaMaestro::BuscarRmtHerramienta(QString::fromUtf8(caption)), number) << caption;
     EXPECT_THROW((void)TfrmFormaMaestro::BuscarRmtHerramienta(QStringLiteral("&Insertar")), ConversionError);

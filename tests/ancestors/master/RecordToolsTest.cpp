@@ -87,15 +87,15 @@ protected:
         TDataSet &data = *screen.CdsEmpleados;
         for (data.First(); !data.Eof(); data.Next())
             keys.insert({data.FieldByName(QStringLiteral("COD_EMPR")).AsInteger(),
-                int(data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat())});
+                         int(data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat())});
         return keys;
     }
 
     std::set<Key> Rows(const QString &condition = QStringLiteral("1 = 1"))
     {
         std::set<Key> keys;
-        for (const auto &row : database_->Sql().Select(
-                 QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE ") + condition))
+        for (const auto &row :
+             database_->Sql().Select(QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE ") + condition))
             keys.insert({ToInteger(row.at(0)), int(ToFloat(row.at(1)))});
         return keys;
     }
@@ -133,7 +133,8 @@ protected:
             ExpectDialog confirm("Aceptar");
             screen.LogGeneral2Click();
         }
-        const std::set<Key> marked = Rows(QStringLiteral("NOM_EMPL = '%1'").arg(QString(marker).replace(u'\'', QStringLiteral("''"))));
+        const std::set<Key> marked =
+            Rows(QStringLiteral("NOM_EMPL = '%1'").arg(QString(marker).replace(u'\'', QStringLiteral("''"))));
         EXPECT_EQ(marked, chosen) << way << ": a value with a comma and \"=\" arrives whole, and only there";
 
         screen.DBQbe1->Kquery(QString());
@@ -150,7 +151,7 @@ protected:
         EXPECT_EQ(Rows(), left) << way;
         EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_LOGBO WHERE LOG_TIPO = 'D' AND LOG_TABL = "
                                                   "'BI_EMPLE'")),
-            ++deletes_)
+                  ++deletes_)
             << way;
     }
 
@@ -164,11 +165,14 @@ protected:
 TEST_P(MasterTools, GroupToolsReachOnlyTheSelectionHoweverItWasMade)
 {
     database_->Sql().Execute(QStringLiteral("UPDATE BI_EMPLE SET ACT_HORA = :H"),
-        {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43617.25))}});
+                             {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43617.25))}});
     // The demonstration numbers employee i 10000000 + 7919 i, in company 1 for even i and 2 for odd i.
     database_->Sql().Execute(QStringLiteral("UPDATE BI_EMPLE SET ACT_HORA = :H WHERE COD_EMPL IN (%1, %2, %3, %4)")
-                                 .arg(Code(4)).arg(Code(5)).arg(Code(6)).arg(Code(7)),
-        {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43845.5))}});
+                                 .arg(Code(4))
+                                 .arg(Code(5))
+                                 .arg(Code(6))
+                                 .arg(Code(7)),
+                             {{QStringLiteral("H"), ToValue(DateTime::FromSerial(43845.5))}});
     const auto screen = Start();
     ASSERT_TRUE(screen->Started());
 
@@ -180,10 +184,11 @@ TEST_P(MasterTools, GroupToolsReachOnlyTheSelectionHoweverItWasMade)
     // A saved query, with a sort that the aggregate and the delete leave out.
     SavedQueries(QStringLiteral("TFrmEmpleados"))
         .Save(QStringLiteral("Altos"), {{QStringLiteral("COD_EMPL"), QStringLiteral(">= %1").arg(Code(12))}},
-            {QStringLiteral("NOM_EMPL - DESC")});
+              {QStringLiteral("NOM_EMPL - DESC")});
     RepeatSelection = [&] { screen->AplicarFiltro(QStringLiteral("Altos")); };
     RepeatSelection();
-    EXPECT_THAT(screen->CdsEmpleados->CommandText().toStdString(), testing::HasSubstr("order by BI_EMPLE.NOM_EMPL DESC"));
+    EXPECT_THAT(screen->CdsEmpleados->CommandText().toStdString(),
+                testing::HasSubstr("order by BI_EMPLE.NOM_EMPL DESC"));
     ActOnSelection(*screen, "saved query");
 
     // The audit dates: 15/01/2020 is 43845. The update stamps the server's time, so the delete finds its rows today.
@@ -225,8 +230,9 @@ TEST_P(MasterTools, GroupRightsAreCheckedByTheHandlersThemselves)
     const std::set<Key> all = Rows();
     Ugnnorma::Session.gpStPerBor = QStringLiteral("N");
     Ugnnorma::Session.gpStPerMod = QStringLiteral("N");
-    for (void (TfrmFormaMaestro::*handler)() : {&TfrmFormaMaestro::LogRegistro1Click, &TfrmFormaMaestro::LogGeneral1Click,
-             &TfrmFormaMaestro::LogRegistro2Click, &TfrmFormaMaestro::LogGeneral2Click}) {
+    for (void (TfrmFormaMaestro::*handler)() :
+         {&TfrmFormaMaestro::LogRegistro1Click, &TfrmFormaMaestro::LogGeneral1Click,
+          &TfrmFormaMaestro::LogRegistro2Click, &TfrmFormaMaestro::LogGeneral2Click}) {
         ExpectDialog refused([](QWidget &box) {
             EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Usuario No Tiene Permiso De"));
             Press(box, "Aceptar");
@@ -320,15 +326,20 @@ TEST_P(MasterTools, ASavedDateCriterionChoosesWhatTheDatabaseComparesAsDates)
 {
     const auto screen = Start();
     ASSERT_TRUE(screen->Started());
-    const DateTime born = ToDateTime(
-        database_->Sql().Select(QStringLiteral("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPL = %1").arg(Code(5))).front().at(0));
+    const DateTime born =
+        ToDateTime(database_->Sql()
+                       .Select(QStringLiteral("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPL = %1").arg(Code(5)))
+                       .front()
+                       .at(0));
     // Typed as the user types a date, and compared by the database with the date bound as a value.
     const QString typed = DateToText(born);
     const struct {
         QString expression;
         const char *comparison;
-    } cases[] = {{typed, "="}, {QStringLiteral(">= ") + typed, ">="}, {QStringLiteral("< ") + typed, "<"},
-        {QStringLiteral("<> ") + typed, "<>"}};
+    } cases[] = {{typed, "="},
+                 {QStringLiteral(">= ") + typed, ">="},
+                 {QStringLiteral("< ") + typed, "<"},
+                 {QStringLiteral("<> ") + typed, "<>"}};
     for (const auto &[expression, comparison] : cases) {
         SavedQueries(QStringLiteral("TFrmEmpleados"))
             .Save(QStringLiteral("Fecha"), {{QStringLiteral("FEC_NACI"), expression}}, {});
@@ -350,10 +361,10 @@ TEST_P(MasterTools, TheCompanyConditionOfALinkRunsOnASelectionThatJoinsTables)
                                           "AND B.COD_EMPL = C.COD_EMPL");
     EXPECT_THROW((void)database_->Sql().Select(joined + QStringLiteral(" AND COD_EMPR = 2")), std::exception)
         << "the bare column names both tables";
-    const auto rows
-        = database_->Sql().Select(joined + QStringLiteral(" AND ") + CompanyColumn(joined, "BI_EMPLE") + " = 2");
-    EXPECT_EQ(rows.size(), std::size_t(database_->Count(QStringLiteral(
-                               "SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 2"))));
+    const auto rows =
+        database_->Sql().Select(joined + QStringLiteral(" AND ") + CompanyColumn(joined, "BI_EMPLE") + " = 2");
+    EXPECT_EQ(rows.size(),
+              std::size_t(database_->Count(QStringLiteral("SELECT COUNT(*) FROM NM_CONTR WHERE COD_EMPR = 2"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, MasterTools, BothEngines(), EngineName);

@@ -65,8 +65,9 @@ TEST_F(WithoutCompany, AdmitsTheServersPermissionTextAndAppliesIt)
     // The server always answers nine letters, so the refusal of a shorter text stays with the permission table.
     const auto screen = Start(QStringLiteral("2DNNNNNNNNN"));
     ASSERT_TRUE(screen->Started());
-    for (const QString *letter : {&UGNNRMSE::Session.gpStPerMod, &UGNNRMSE::Session.gpStPerIns,
-             &UGNNRMSE::Session.gpStPerBor, &UGNNRMSE::Session.gpStPerCon, &UGNNRMSE::Session.gpStPerRep})
+    for (const QString *letter :
+         {&UGNNRMSE::Session.gpStPerMod, &UGNNRMSE::Session.gpStPerIns, &UGNNRMSE::Session.gpStPerBor,
+          &UGNNRMSE::Session.gpStPerCon, &UGNNRMSE::Session.gpStPerRep})
         EXPECT_EQ(*letter, "S");
     EXPECT_FALSE(UGNNRMSE::Session.gBoUsuaAudi);
     EXPECT_TRUE(screen->ActualizacionGrupo1->menuAction()->isVisible());
@@ -139,9 +140,9 @@ TEST_F(WithoutCompany, ReadsTheTaskNumberFromTheProgramsThirdArgument)
     QProcess program;
     EndWithTheTest(program);
     program.start(BuiltPath(QStringLiteral("KGnEmpre")),
-        MenuHandOver::ScreenArguments{QStringLiteral("127.0.0.1"), QStringLiteral("DIRECTOR"),
-            QStringLiteral("2DSSSSSSSSS%1").arg(TaskNumber)}
-            .ToList());
+                  MenuHandOver::ScreenArguments{QStringLiteral("127.0.0.1"), QStringLiteral("DIRECTOR"),
+                                                QStringLiteral("2DSSSSSSSSS%1").arg(TaskNumber)}
+                      .ToList());
     ASSERT_TRUE(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 20'000);
     EXPECT_EQ(received.front().message, MenuHandOver::ScreenStarted);
@@ -161,7 +162,7 @@ TEST_F(WithoutCompany, HelpOpensTheFileThatHelpIniNamesForTheModule)
         ExpectDialog missing("Aceptar");
         screen->Ayuda1->trigger();
         EXPECT_THAT(missing.Text().toStdString(),
-            testing::HasSubstr("Archivo c:\\Tavrin\\Version\\help.ini\nNo Existe en el Disco Duro!!"));
+                    testing::HasSubstr("Archivo c:\\Tavrin\\Version\\help.ini\nNo Existe en el Disco Duro!!"));
     }
 
     QDir().mkpath(QFileInfo(help).absolutePath());
@@ -175,7 +176,7 @@ TEST_F(WithoutCompany, HelpOpensTheFileThatHelpIniNamesForTheModule)
         ExpectDialog noModule("Aceptar");
         screen->Ayuda1->trigger();
         EXPECT_THAT(noModule.Text().toStdString(),
-            testing::HasSubstr("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo GN"));
+                    testing::HasSubstr("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo GN"));
     }
 
     // "KGnEmpre": the second and third letters, in upper case.
@@ -198,7 +199,10 @@ TEST_F(WithoutCompany, CatalogueInsertsHaveTheirKeysAndTheGridHasNoColourMenu)
         return nullptr;
     };
     Q_EMIT screen->DBQbe1->pressed();
-    const struct { const char *menu; QKeySequence keys; } cases[] = {
+    const struct {
+        const char *menu;
+        QKeySequence keys;
+    } cases[] = {
         {"&Reportes", QKeySequence(Qt::ALT | Qt::Key_R)},
         {"&Graficas", QKeySequence(Qt::ALT | Qt::Key_G)},
         {"Combinacion con &Word", QKeySequence(Qt::ALT | Qt::Key_W)},

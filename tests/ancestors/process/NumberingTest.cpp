@@ -29,7 +29,8 @@ protected:
                  "INSERT INTO GN_PERCO (COD_EMPR, COD_CONS, ANO_PERI, MES_PERI, NUM_CONS, MAX_CONS) VALUES"
                  " (1, 2, 2024, 0, 7, 9), (1, 2, 2023, 0, 10, 9), (1, 3, 2024, 3, 11, 10), (1, 3, 2024, 4, 5, 0),"
                  " (1, 3, 2024, 5, 3, 3)",
-                 "INSERT INTO GN_DOCUM (COD_EMPR, COD_DOCU, CON_LINE, COD_CONS) VALUES (1, 10, 'S', 1), (1, 20, 'S', 2),"
+                 "INSERT INTO GN_DOCUM (COD_EMPR, COD_DOCU, CON_LINE, COD_CONS) VALUES (1, 10, 'S', 1), (1, 20, 'S', "
+                 "2),"
                  " (1, 30, 'S', 3), (1, 40, 'N', 1), (1, 50, 'S', 5), (1, 60, 'S', 6)",
              })
             sql.Execute(QString::fromLatin1(statement));
@@ -56,7 +57,11 @@ protected:
 
 TEST_P(Numbering, ReadsTheCurrentNumberOrSaysWhyThereIsNone)
 {
-    const struct { int company, document; DateTime date; int expected; } cases[] = {
+    const struct {
+        int company, document;
+        DateTime date;
+        int expected;
+    } cases[] = {
         {1, 10, DateTime(2024, 3, 15), 41},
         {1, 20, DateTime(2024, 3, 15), 7},
         {1, 20, DateTime(2023, 6, 1), DocumentNumbering::Exhausted},
@@ -77,7 +82,14 @@ TEST_P(Numbering, ReadsTheCurrentNumberOrSaysWhyThereIsNone)
 
 TEST_P(Numbering, AdvancesOnlyTheSequenceOfTheDocumentsPeriod)
 {
-    const struct { int document; DateTime date; bool advanced; const char *table; const char *where; qint64 after; } cases[] = {
+    const struct {
+        int document;
+        DateTime date;
+        bool advanced;
+        const char *table;
+        const char *where;
+        qint64 after;
+    } cases[] = {
         {10, DateTime(2024, 3, 15), true, "GN_CONSE", "COD_CONS = 1", 42},
         {20, DateTime(2024, 3, 15), true, "GN_PERCO", "COD_CONS = 2 AND ANO_PERI = 2024", 8},
         {30, DateTime(2024, 5, 2), true, "GN_PERCO", "COD_CONS = 3 AND MES_PERI = 5", 4},
@@ -94,7 +106,8 @@ TEST_P(Numbering, AdvancesOnlyTheSequenceOfTheDocumentsPeriod)
     for (const auto &[document, date, advanced, table, where, after] : cases) {
         EXPECT_EQ(numbering_->Actualizar_Consecutivo(1, document, date), advanced) << "documento " << document;
         EXPECT_EQ(Number(QString::fromLatin1(table), QStringLiteral("COD_EMPR = 1 AND ") + QString::fromLatin1(where)),
-            after) << "documento " << document;
+                  after)
+            << "documento " << document;
     }
     // The advance to the period's highest number is the last one that gives a number.
     EXPECT_TRUE(numbering_->Actualizar_Consecutivo(1, 20, DateTime(2024, 1, 1)));
@@ -146,7 +159,7 @@ TEST_P(Numbering, CopiesAdvancingAtTheSameTimeLoseNoStep)
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(advanced, copies * advancesEach);
     EXPECT_EQ(Number(QStringLiteral("GN_CONSE"), QStringLiteral("COD_EMPR = 1 AND COD_CONS = 1")),
-        41 + copies * advancesEach);
+              41 + copies * advancesEach);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Numbering, BothEngines(), EngineName);

@@ -1,9 +1,9 @@
 #include "ancestors/process/DlgSarnflags.h"
 #include "ancestors/process/FrmFormaProcesosSinEmpresa.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "documents/office/Empaquetar.h"
 #include "hosts/screens/AplazarVacaciones.h"
 #include "hosts/server/module/DemoData.h"
-#include "documents/office/Empaquetar.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Profile.h"
@@ -25,12 +25,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -167,7 +167,8 @@ TEST_P(ProcessForm, StartsInTheUsersCompanyWithTheSelectionEmptyAndTheDatabaseNa
     EXPECT_TRUE(screen->CdsAusencias->IsEmpty()) << "the selection opens empty for the company";
     EXPECT_EQ(screen->pnlPrograma->text(), Program);
     const QString driver = GetParam() == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PG");
-    EXPECT_THAT(screen->Vacio01->text().toStdString(), testing::StartsWith(("    Motor :" + driver + "  Base: ").toStdString()));
+    EXPECT_THAT(screen->Vacio01->text().toStdString(),
+                testing::StartsWith(("    Motor :" + driver + "  Base: ").toStdString()));
     EXPECT_GT(UGnProce::Session.gInSessionID, 0);
     EXPECT_FALSE(Registry().KeyExists(MenuHandOver::ProgramKey(Program))) << "the program key lives until start-up";
 
@@ -207,7 +208,8 @@ TEST_P(ProcessForm, ARefusedCompanyEndsTheStartUpOrTheApplication)
         // The server refuses a company that is not the user's at the sign-on: the error reaches the application,
         // and nothing else is asked.
         QString error;
-        const ErrorHandler previous = SetErrorHandler([&](const std::exception &failure) { error = MessageOf(failure); });
+        const ErrorHandler previous =
+            SetErrorHandler([&](const std::exception &failure) { error = MessageOf(failure); });
         const auto screen = Start<Screen>(QStringLiteral("ANALISTA"), QStringLiteral("7CNNNNNNNNN48213"));
         SetErrorHandler(previous);
         EXPECT_THAT(error.toStdString(), testing::HasSubstr("no tiene permiso para la empresa 7"));
@@ -221,7 +223,8 @@ TEST_P(ProcessForm, ARefusedCompanyEndsTheStartUpOrTheApplication)
     screen->cmbEmpresa->setCurrentIndex(-1);
     ExpectDialog refusal("Aceptar");
     Q_EMIT screen->cmbEmpresa->activated(-1);
-    EXPECT_THAT(refusal.Text().toStdString(), testing::HasSubstr("Usuario No tiene permiso de acceso a ésta empresa!!!"));
+    EXPECT_THAT(refusal.Text().toStdString(),
+                testing::HasSubstr("Usuario No tiene permiso de acceso a ésta empresa!!!"));
     EXPECT_TRUE(screen->terminated);
     EXPECT_EQ(UGnProce::Session.gStCodiEmpr, "1");
     EXPECT_EQ(UGnProce::Session.applicationTag, 1);
@@ -319,7 +322,7 @@ TEST_P(ProcessForm, ALinksFilterPassesTheCheckerBeforeItReachesTheSelection)
     }
     const qint64 employees = database_->Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE"));
     for (const char *filter : {" AND COD_EMPL = 1; DELETE FROM BI_EMPLE", " AND COD_EMPL = 1 OR 1 = 1 --",
-             " AND COD_EMPL IN (SELECT COD_EMPL FROM BI_EMPLE)"}) {
+                               " AND COD_EMPL IN (SELECT COD_EMPL FROM BI_EMPLE)"}) {
         HandOver(UGnProce::Session, QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN48213"), OtherTask);
         UGnProce::Session.gStParHpv = QString::fromLatin1(filter);
         ExpectDialog refused([](QWidget &dialog) { dialog.close(); });
@@ -383,7 +386,8 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
     // A company without a row of its own is taken to be of country 1.
     {
         const auto screen = Start<Screen>(QStringLiteral("DIRECTOR"), QStringLiteral("1DNNNNNNNNN1"));
-        TDlgSarnflags dialog(screen.get(), screen->DCOMCnction, {QStringLiteral("K0000169"), QStringLiteral("K0000168")}, 9);
+        TDlgSarnflags dialog(screen.get(), screen->DCOMCnction,
+                             {QStringLiteral("K0000169"), QStringLiteral("K0000168")}, 9);
         dialog.ObtSarnflags();
         ASSERT_EQ(dialog.QryGnSarnf->RecordCount(), 1);
         EXPECT_EQ(Trim(dialog.QryGnSarnf->FieldByName(QStringLiteral("COD_VARI")).AsString()), "K0000169");
@@ -424,7 +428,8 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
         QStringLiteral("SELECT COD_EMPL, MAX(FEC_HAST) FROM NM_DIASN WHERE COD_EMPR = 1 AND COD_CONC = 100 "
                        "GROUP BY COD_EMPL ORDER BY COD_EMPL"));
     ASSERT_EQ(moved.size(), 4u);
-    const DateTime ends[] = {DateTime(2025, 7, 20), DateTime(2025, 7, 24), DateTime(2025, 8, 2), DateTime(2026, 12, 31)};
+    const DateTime ends[] = {DateTime(2025, 7, 20), DateTime(2025, 7, 24), DateTime(2025, 8, 2),
+                             DateTime(2026, 12, 31)};
     for (size_t row = 0; row < moved.size(); ++row)
         EXPECT_EQ(ToDateTime(moved[row].at(1)), ends[row]) << row;
     // The part of a block left before the illness is filed under the number given.
@@ -434,14 +439,14 @@ TEST_P(ProcessForm, AcceptPostponesTheSelectedVacationAndReportsWhatCouldNotBe)
 
     // Another copy that still lists the first illness cannot move her vacation a second time.
     QVariantList again{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
-                           ToValue(DateTime(2025, 7, 15)), 5, 50, "R-2025-119", QVariant(), 0},
-        QVariant()};
+                                    ToValue(DateTime(2025, 7, 15)), 5, 50, "R-2025-119", QVariant(), 0},
+                       QVariant()};
     EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), again)), 1);
     EXPECT_THAT(ToText(again[1].toList().value(0)).toStdString(), testing::HasSubstr("ya se aplazaron"));
     // The one that failed failed with the HR library's reason.
     QVariantList late{QVariantList{"AplazarVacaciones", 10047514, "1", "I", ToValue(DateTime(2026, 12, 21)),
-                          ToValue(DateTime(2026, 12, 24)), 4, 53, "R-2025-119", QVariant(), 0},
-        QVariant()};
+                                   ToValue(DateTime(2026, 12, 24)), 4, 53, "R-2025-119", QVariant(), 0},
+                      QVariant()};
     EXPECT_EQ(ToInteger(screen->DCOMCnction->AppServer().Invoke(QStringLiteral("Generic"), late)), 1);
     EXPECT_THAT(ToText(late[1].toList().value(0)).toStdString(), testing::HasSubstr("No Existe Calendario Definido"));
     EXPECT_EQ(ToDateTime(database_->Sql()
@@ -487,12 +492,15 @@ TEST_P(ProcessForm, TheTextExportLeavesOutComputedFieldsAndTheAuditColumnsForAll
         TClientDataSet data;
         data.AddCalculatedField(QStringLiteral("DOBLE"), FieldType::Integer);
         data.OnCalcFields = [](TDataSet &row) {
-            row.FieldByName(QStringLiteral("DOBLE")).SetAsInteger(row.FieldByName(QStringLiteral("COD")).AsInteger() * 2);
+            row.FieldByName(QStringLiteral("DOBLE"))
+                .SetAsInteger(row.FieldByName(QStringLiteral("COD")).AsInteger() * 2);
         };
-        data.CreateDataSet({FieldDef{QStringLiteral("COD"), FieldType::Integer}, FieldDef{QStringLiteral("NOMBRE"), FieldType::String, 20},
+        data.CreateDataSet({FieldDef{QStringLiteral("COD"), FieldType::Integer},
+                            FieldDef{QStringLiteral("NOMBRE"), FieldType::String, 20},
                             FieldDef{QStringLiteral("act_hora"), FieldType::String, 20}});
         // A value with a tab in it is written as it stands, and moves the columns after it.
-        for (const auto &[code, name, stamp] : {std::tuple{7, "RUIZ", "2025-07-01"}, std::tuple{8, "PAZ\tNIÑO", "2025-07-02"}}) {
+        for (const auto &[code, name, stamp] :
+             {std::tuple{7, "RUIZ", "2025-07-01"}, std::tuple{8, "PAZ\tNIÑO", "2025-07-02"}}) {
             data.Append();
             data.FieldByName(QStringLiteral("COD")).SetAsInteger(code);
             data.FieldByName(QStringLiteral("NOMBRE")).SetAsString(QString::fromUtf8(name));
@@ -566,8 +574,8 @@ TEST_P(ProcessForm, ClerksPostponingTheSameIllnessAtOnceMoveItOnce)
         try {
             const auto connection = server_->SignedOn(QStringLiteral("DIRECTOR"), 1, 120'000);
             QVariantList arguments{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
-                                       ToValue(DateTime(2025, 7, 15)), 5, 50, "R-1", QVariant(), 0},
-                QVariant()};
+                                                ToValue(DateTime(2025, 7, 15)), 5, 50, "R-1", QVariant(), 0},
+                                   QVariant()};
             if (ToInteger(connection->AppServer().Invoke(QStringLiteral("Generic"), arguments)) == 0)
                 ++moved;
             else

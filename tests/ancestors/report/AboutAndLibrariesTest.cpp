@@ -21,7 +21,9 @@ TEST(ReportAboutBox, ShowsTheProgramAsGivenAndTheTitleOnlyWithIt)
 {
     TfrmFormaReporte form;
     form.NotasTavrin->FTituloForma = QStringLiteral("GESTION FINANCIERA - Modulo - programa");
-    const struct { const char *program, *title, *file; } cases[] = {
+    const struct {
+        const char *program, *title, *file;
+    } cases[] = {
         {"KBiRepem", "programa", "KBiRepem"},
         {"", "", nullptr},
     };
@@ -32,7 +34,8 @@ TEST(ReportAboutBox, ShowsTheProgramAsGivenAndTheTitleOnlyWithIt)
             auto &box = static_cast<TAcerca &>(window);
             EXPECT_EQ(box.windowTitle(), "Acerca de TAVRIN HCM");
             EXPECT_EQ(box.LblCaption->text(), QString::fromUtf8(title)) << program;
-            EXPECT_EQ(box.lblArchivo->text(), file ? QString::fromUtf8(file) : QCoreApplication::applicationFilePath().toLower());
+            EXPECT_EQ(box.lblArchivo->text(),
+                      file ? QString::fromUtf8(file) : QCoreApplication::applicationFilePath().toLower());
             EXPECT_EQ(box.nVersionCliente->text(), "1.0.0.0");
             Screenshot(box, QStringLiteral("reporte-acerca-de"));
             Press(box, QStringLiteral("Cerrar"));

@@ -28,7 +28,8 @@ protected:
         sql.Execute(QStringLiteral("INSERT INTO GN_WEBSE (TIP_SERV, NUM_SERV, WES_URLU) VALUES ('EML', 1, '   ')"));
         TParams address;
         address.Add(QStringLiteral("URL"), service_.Address(QStringLiteral("/SKWsOrvadel.svc/soap")));
-        sql.Execute(QStringLiteral("INSERT INTO GN_WEBSE (TIP_SERV, NUM_SERV, WES_URLU) VALUES ('eml', 2, :URL)"), address);
+        sql.Execute(QStringLiteral("INSERT INTO GN_WEBSE (TIP_SERV, NUM_SERV, WES_URLU) VALUES ('eml', 2, :URL)"),
+                    address);
         server_ = std::make_unique<ServerProcess>(database_->Target());
         server_->Start();
         connection_ = server_->SignedOn();
@@ -38,13 +39,16 @@ protected:
 
     [[nodiscard]] QString Loaded() const
     {
-        const auto *language = qobject_cast<TKLngDefi *>(form_.RuntimeComponents()->ItemByName(QStringLiteral("kLngDefiTavrin ")));
+        const auto *language =
+            qobject_cast<TKLngDefi *>(form_.RuntimeComponents()->ItemByName(QStringLiteral("kLngDefiTavrin ")));
         return language ? language->JsonText() : QStringLiteral("(sin componente)");
     }
 
-    LanguageService languages_{QJsonObject{{QStringLiteral("2"),
-        QJsonObject{{QStringLiteral("KBiRepem"),
-                     QJsonObject{{QStringLiteral("textos"), QJsonObject{{QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")}}}}}}}}};
+    LanguageService languages_{QJsonObject{
+        {QStringLiteral("2"),
+         QJsonObject{{QStringLiteral("KBiRepem"),
+                      QJsonObject{{QStringLiteral("textos"),
+                                   QJsonObject{{QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")}}}}}}}}};
     HttpService service_{[this](const HttpRequest &request) { return languages_.Answer(request); }};
     std::unique_ptr<ServerTestDatabase> database_;
     std::unique_ptr<ServerProcess> server_;
@@ -84,19 +88,24 @@ TEST_P(ClientBaseForm, AServerFunctionAnswersItsOutputOrItsError)
 {
     QVariant output;
     QString error = QStringLiteral("antes");
-    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("VersionServidor"), {}, output, error), 0);
+    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("VersionServidor"), {}, output, error),
+              0);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(output.toList().size(), 2);
 
-    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("NoExiste"), QVariantList{1, 2, 3}, output, error), 1);
+    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("NoExiste"), QVariantList{1, 2, 3},
+                                                    output, error),
+              1);
     EXPECT_THAT(error.toStdString(), HasSubstr("no tiene la función remota"));
     EXPECT_EQ(output.toList(), QVariantList());
 
     // A connection that fails names the function, its quotes doubled.
     connection_->SetConnected(false);
     server_->Stop();
-    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("Fecha'Servidor"), {}, output, error), 1);
-    EXPECT_THAT(error.toStdString(), testing::StartsWith("Error al llamar la función remota 'Fecha''Servidor'\r\nError: "));
+    EXPECT_EQ(TFrmCliAncestro::ExecRemoteFunctionTS(*connection_, QStringLiteral("Fecha'Servidor"), {}, output, error),
+              1);
+    EXPECT_THAT(error.toStdString(),
+                testing::StartsWith("Error al llamar la función remota 'Fecha''Servidor'\r\nError: "));
     EXPECT_FALSE(output.isValid());
 }
 
@@ -141,7 +150,11 @@ TEST(ClientBaseFormHelpers, PendingChangesStopWhatFollows)
 
 TEST(ClientBaseFormHelpers, CutsTextBetweenMarkers)
 {
-    const struct { const char *start, *end; bool include; const char *result; } cases[] = {
+    const struct {
+        const char *start, *end;
+        bool include;
+        const char *result;
+    } cases[] = {
         {"[BOF]", "[EOF]", false, "abc[x]def"},
         {"[x]", "[EOF]", false, "def"},
         {"[x]", "[EOF]", true, "[x]def"},
@@ -151,7 +164,8 @@ TEST(ClientBaseFormHelpers, CutsTextBetweenMarkers)
         {"[X]", "[EOF]", false, ""},
     };
     for (const auto &[start, end, include, result] : cases)
-        EXPECT_EQ(TFrmCliAncestro::CopyFromTo(QStringLiteral("abc[x]def"), QString::fromUtf8(start), QString::fromUtf8(end), include),
+        EXPECT_EQ(TFrmCliAncestro::CopyFromTo(QStringLiteral("abc[x]def"), QString::fromUtf8(start),
+                                              QString::fromUtf8(end), include),
                   QString::fromUtf8(result))
             << start << " " << end << " " << include;
 }

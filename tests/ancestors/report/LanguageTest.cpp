@@ -35,8 +35,8 @@ struct SmallForm {
 
     [[nodiscard]] QStringList Texts() const
     {
-        return {form.windowTitle(), button->text(), button->toolTip(), label->text(), unnamed->text(), menu->title(),
-                action->text()};
+        return {form.windowTitle(), button->text(), button->toolTip(), label->text(),
+                unnamed->text(),    menu->title(),  action->text()};
     }
 };
 
@@ -52,14 +52,14 @@ TEST(LanguageComponent, PutsALanguageOnAFormAndTheDesignsTextsBack)
     language.SetJsonText(English);
     EXPECT_EQ(language.JsonText(), English);
     language.Translate(small.form);
-    EXPECT_EQ(small.Texts(), (QStringList{"Employee report", "&Preview", "Print preview", "Report subtitle", "Sin traducción",
-                                          "&File", "Print ..."}));
+    EXPECT_EQ(small.Texts(), (QStringList{"Employee report", "&Preview", "Print preview", "Report subtitle",
+                                          "Sin traducción", "&File", "Print ..."}));
 
     // A language that names fewer objects leaves the others in the design's language, not in the one before.
     language.SetJsonText(Portuguese);
     language.Translate(small.form);
-    EXPECT_EQ(small.Texts(), (QStringList{spanish[0], "&Visualizar", spanish[2], spanish[3], spanish[4], spanish[5],
-                                          spanish[6]}));
+    EXPECT_EQ(small.Texts(),
+              (QStringList{spanish[0], "&Visualizar", spanish[2], spanish[3], spanish[4], spanish[5], spanish[6]}));
 
     language.SetJsonText(QString());
     language.Translate(small.form);

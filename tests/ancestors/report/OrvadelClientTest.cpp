@@ -39,9 +39,11 @@ struct SoapRequest {
             if (token != QXmlStreamReader::StartElement)
                 continue;
             ++depth;
-            const bool nil = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true";
+            const bool nil =
+                reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true";
             if (depth == 1)
-                request.envelope = reader.name() == u"Envelope" && reader.namespaceUri() == Text(Orvadel::SoapNamespace);
+                request.envelope =
+                    reader.name() == u"Envelope" && reader.namespaceUri() == Text(Orvadel::SoapNamespace);
             else if (depth == 3) {
                 request.operation = reader.name().toString();
                 request.operationNamespace = reader.namespaceUri().toString();
@@ -54,7 +56,9 @@ struct SoapRequest {
                 EXPECT_EQ(reader.name(), u"anyType");
                 EXPECT_EQ(reader.namespaceUri(), Text(Orvadel::ArraysNamespace));
                 const QString type = nil ? QStringLiteral("nil")
-                                         : reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
+                                         : reader.attributes()
+                                               .value(Text(Orvadel::InstanceNamespace), QStringLiteral("type"))
+                                               .toString();
                 request.items.append({type, reader.readElementText()});
                 --depth;
             }
@@ -78,10 +82,11 @@ protected:
     }
 
     LanguageService languages_{QJsonObject{
-        {QStringLiteral("2"), QJsonObject{{QStringLiteral("KBiRepem"),
-                                           QJsonObject{{QStringLiteral("textos"),
-                                                        QJsonObject{{QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")}}}}},
-                                          {QStringLiteral("KVacio"), QJsonObject{}}}}}};
+        {QStringLiteral("2"),
+         QJsonObject{{QStringLiteral("KBiRepem"),
+                      QJsonObject{{QStringLiteral("textos"),
+                                   QJsonObject{{QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")}}}}},
+                     {QStringLiteral("KVacio"), QJsonObject{}}}}}};
     std::function<HttpAnswer(const HttpRequest &)> answer_ = [this](const HttpRequest &request) {
         return languages_.Answer(request);
     };
@@ -96,7 +101,9 @@ TEST_F(OrvadelClient, AsksForTheTextsOfALanguageAndAProgram)
 {
     QVariant output;
     QString error = QStringLiteral("antes");
-    EXPECT_EQ(Client()->Especificacion(QVariantList{QVariant::fromValue(qint16(2)), QStringLiteral("KBiRepem")}, output, error), 0)
+    EXPECT_EQ(Client()->Especificacion(QVariantList{QVariant::fromValue(qint16(2)), QStringLiteral("KBiRepem")}, output,
+                                       error),
+              0)
         << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     ASSERT_EQ(output.toList().size(), 1);
@@ -125,11 +132,12 @@ TEST_F(OrvadelClient, EmptyTextsAreStillAnAnswerAndARefusalKeepsTheServicesCode)
     EXPECT_EQ(ToText(output.toList()[0]), "{}");
 
     answer_ = [](const HttpRequest &) {
-        return HttpAnswer{200, "text/xml; charset=utf-8",
-                          "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-                          "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"><GetEspecificactionByLenguageResult "
-                          "xmlns:b=\"urn:tavrin:orvadel:tipos\"><b:Especification></b:Especification><b:ExitCode>0</b:ExitCode>"
-                          "</GetEspecificactionByLenguageResult></GetEspecificactionByLenguageResponse></s:Body></s:Envelope>"};
+        return HttpAnswer{
+            200, "text/xml; charset=utf-8",
+            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+            "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"><GetEspecificactionByLenguageResult "
+            "xmlns:b=\"urn:tavrin:orvadel:tipos\"><b:Especification></b:Especification><b:ExitCode>0</b:ExitCode>"
+            "</GetEspecificactionByLenguageResult></GetEspecificactionByLenguageResponse></s:Body></s:Envelope>"};
     };
     EXPECT_EQ(Client()->Especificacion(QVariantList{2, QStringLiteral("KBiRepem")}, output, error), 0);
     ASSERT_EQ(output.toList().size(), 1);
@@ -164,9 +172,12 @@ TEST_F(OrvadelClient, EveryFailureOfTheServiceIsAResultAndASpanishText)
          "respondió con un error: Idioma en mantenimiento"},
         {"malformed", {200, "text/xml", envelope + "<GetEspecificactionByLenguageResponse"}, "no es un XML válido"},
         {"not soap", {200, "text/html", "<html><body>Hola</body></html>"}, "no es un mensaje SOAP"},
-        {"another operation", {200, "text/xml", envelope + "<TranslateResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
+        {"another operation",
+         {200, "text/xml", envelope + "<TranslateResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
          "no corresponde a la operación GetEspecificactionByLenguage"},
-        {"no result", {200, "text/xml", envelope + "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
+        {"no result",
+         {200, "text/xml",
+          envelope + "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
          "no trae el resultado"},
         {"not found", {404, "text/plain", "no existe"}, "estado HTTP 404"},
         {"hang up", {200, "text/xml", {}, 0, true}, "No fue posible comunicarse con el servicio de traducción"},
@@ -197,7 +208,8 @@ TEST_F(OrvadelClient, AServiceThatIsDownIsAResultAndItsAddress)
 
 TEST_F(OrvadelClient, TranslateAndDictionarySendTheirItemsWithTheirTypes)
 {
-    const QVariantList input{QVariant::fromValue(qint16(2)), QStringLiteral("Hola <mundo> & más"), true, 2.5, NullValue()};
+    const QVariantList input{QVariant::fromValue(qint16(2)), QStringLiteral("Hola <mundo> & más"), true, 2.5,
+                             NullValue()};
     for (const char *operation : {"Translate", "Diccionario"}) {
         requests_.clear();
         QVariant output;
@@ -207,11 +219,15 @@ TEST_F(OrvadelClient, TranslateAndDictionarySendTheirItemsWithTheirTypes)
                                                                 : client->Diccionario(input, output, error);
         EXPECT_EQ(result, 0) << operation << error.toStdString();
         ASSERT_EQ(requests_.size(), 1u);
-        EXPECT_EQ(requests_[0].headers.value("soapaction"), "\"urn:tavrin:orvadel/IKWsOrvadel/" + QByteArray(operation) + '"');
+        EXPECT_EQ(requests_[0].headers.value("soapaction"),
+                  "\"urn:tavrin:orvadel/IKWsOrvadel/" + QByteArray(operation) + '"');
         const SoapRequest soap = SoapRequest::Read(requests_[0].body);
         EXPECT_EQ(soap.operation, QString::fromLatin1(operation));
-        const QList<QPair<QString, QString>> items{{"x:short", "2"}, {"x:string", "Hola <mundo> & más"}, {"x:boolean", "true"},
-                                                  {"x:double", "2.5"}, {"nil", ""}};
+        const QList<QPair<QString, QString>> items{{"x:short", "2"},
+                                                   {"x:string", "Hola <mundo> & más"},
+                                                   {"x:boolean", "true"},
+                                                   {"x:double", "2.5"},
+                                                   {"nil", ""}};
         EXPECT_EQ(soap.items, items) << operation;
         const QVariantList back = output.toList();
         ASSERT_EQ(back.size(), input.size()) << operation;

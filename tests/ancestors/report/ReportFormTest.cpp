@@ -1,8 +1,8 @@
 #include "ancestors/report/Abernil.h"
 #include "ancestors/report/ReportStartUp.h"
 #include "ancestors/session/MenuHandOver.h"
-#include "components/grid/DesktopColor.h"
 #include "companions/orvadel/LanguageService.h"
+#include "components/grid/DesktopColor.h"
 #include "framework/controls/SDBControls.h"
 #include "hosts/screens/ReporteEmpleados.h"
 #include "platform/core/Paths.h"
@@ -31,15 +31,14 @@ using testing::HasSubstr;
 
 /// The English of the employee report, as the translation service answers it for language 2.
 const QJsonObject EnglishReport{
-    {QStringLiteral("textos"),
-     QJsonObject{{QStringLiteral("frmRepEmpleados"), QStringLiteral("Employee report")},
-                 {QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")},
-                 {QStringLiteral("BitBtnPrelimin.hint"), QStringLiteral("Print preview")},
-                 {QStringLiteral("BitBtnImprimir"), QStringLiteral("&Print")},
-                 {QStringLiteral("DBQbe1"), QStringLiteral("&Selection")},
-                 {QStringLiteral("Label1"), QStringLiteral("Report subtitle")},
-                 {QStringLiteral("Archivo1"), QStringLiteral("&File")},
-                 {QStringLiteral("Exportar1"), QStringLiteral("E&xport")}}}};
+    {QStringLiteral("textos"), QJsonObject{{QStringLiteral("frmRepEmpleados"), QStringLiteral("Employee report")},
+                                           {QStringLiteral("BitBtnPrelimin"), QStringLiteral("&Preview")},
+                                           {QStringLiteral("BitBtnPrelimin.hint"), QStringLiteral("Print preview")},
+                                           {QStringLiteral("BitBtnImprimir"), QStringLiteral("&Print")},
+                                           {QStringLiteral("DBQbe1"), QStringLiteral("&Selection")},
+                                           {QStringLiteral("Label1"), QStringLiteral("Report subtitle")},
+                                           {QStringLiteral("Archivo1"), QStringLiteral("&File")},
+                                           {QStringLiteral("Exportar1"), QStringLiteral("E&xport")}}}};
 
 /// How the translation service behaves in a case.
 enum class Service { Answers, Down, Slow, Fault, Malformed };
@@ -95,17 +94,25 @@ protected:
     /// The captions a person reads on the screen's buttons and menus.
     static QStringList Captions(const TFrmRepEmpleados &screen)
     {
-        return {screen.windowTitle(), screen.BitBtnPrelimin->text(), screen.BitBtnImprimir->text(), screen.DBQbe1->text(),
-                screen.Label1->text(), screen.MnArchivo->title(), screen.MnExportar->title()};
+        return {screen.windowTitle(),      screen.BitBtnPrelimin->text(), screen.BitBtnImprimir->text(),
+                screen.DBQbe1->text(),     screen.Label1->text(),         screen.MnArchivo->title(),
+                screen.MnExportar->title()};
     }
 
-    const QStringList spanish_{"Tavrin - Reportes - Reporte de empleados", "&Preliminar", "&Imprimir", "&Selección",
-                               "Subtítulo Reporte", "&Archivo", "E&xportar"};
-    const QStringList english_{"Employee report", "&Preview", "&Print", "&Selection", "Report subtitle", "&File", "E&xport"};
+    const QStringList spanish_{"Tavrin - Reportes - Reporte de empleados",
+                               "&Preliminar",
+                               "&Imprimir",
+                               "&Selección",
+                               "Subtítulo Reporte",
+                               "&Archivo",
+                               "E&xportar"};
+    const QStringList english_{"Employee report", "&Preview", "&Print", "&Selection",
+                               "Report subtitle", "&File",    "E&xport"};
 
     DemoServer server_{12, QStringLiteral("127.0.0.1")};
     MenuHandOver::Launcher launcher_;
-    LanguageService languages_{QJsonObject{{QStringLiteral("2"), QJsonObject{{QStringLiteral("KBiRepem"), EnglishReport}}}}};
+    LanguageService languages_{
+        QJsonObject{{QStringLiteral("2"), QJsonObject{{QStringLiteral("KBiRepem"), EnglishReport}}}}};
     Service behaviour_ = Service::Answers;
     int requests_ = 0;
     HttpService service_{[this](const HttpRequest &request) {
@@ -116,7 +123,8 @@ protected:
         case Service::Fault:
             return SoapFault(QStringLiteral("s:Server"), QStringLiteral("Servicio en mantenimiento"));
         case Service::Malformed:
-            return HttpAnswer{200, "text/xml", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Bo"};
+            return HttpAnswer{200, "text/xml",
+                              "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Bo"};
         default:
             return languages_.Answer(request);
         }
@@ -223,7 +231,9 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
         for (const PreparedItem &item : page.items)
             texts.append(item.text);
     }
-    const auto name = [&](int row) { return data.ValueAt(row, data.FieldByName(QStringLiteral("NOM_EMPL"))).toString(); };
+    const auto name = [&](int row) {
+        return data.ValueAt(row, data.FieldByName(QStringLiteral("NOM_EMPL"))).toString();
+    };
     EXPECT_TRUE(texts.contains(name(0)));
     EXPECT_TRUE(texts.contains(name(2)));
     EXPECT_TRUE(texts.contains(QStringLiteral("Empleados: 2")));
@@ -233,7 +243,12 @@ TEST_F(ReportForm, ThePreviewListsTheSelectedEmployees)
 TEST_F(ReportForm, TheSignOnsAnswerDecidesWhetherTheScreenGoesOn)
 {
     // The server answers the sign-on of a user in state "V" with 2 and a whole reply; a wrong password with 1.
-    const struct { const char *state; const char *password; bool fromMenu; const char *refusal; } cases[] = {
+    const struct {
+        const char *state;
+        const char *password;
+        bool fromMenu;
+        const char *refusal;
+    } cases[] = {
         {"V", nullptr, true, nullptr},
         {"V", nullptr, false,
          "No ha ejecutado el programa a través del Menú TAVRIN HCM o el tiempo de sesión ha sido superado."},
@@ -241,7 +256,8 @@ TEST_F(ReportForm, TheSignOnsAnswerDecidesWhetherTheScreenGoesOn)
         {"A", "otra clave", true, "Error al iniciar sesión: Usuario o clave no válidos."},
     };
     for (const auto &[state, password, fromMenu, refusal] : cases) {
-        const std::string row = std::string(state) + (password ? " clave errada" : "") + (fromMenu ? " desde el menú" : " sin el menú");
+        const std::string row =
+            std::string(state) + (password ? " clave errada" : "") + (fromMenu ? " desde el menú" : " sin el menú");
         Execute(QStringLiteral("UPDATE GN_USUAR SET EST_USUA = :ESTADO WHERE COD_USUA = 'ANALISTA'"),
                 {QString::fromLatin1(state)});
         Fill(Upararep::Session, QStringLiteral("ANALISTA"), QStringLiteral("1"));
@@ -284,7 +300,11 @@ TEST_F(ReportForm, TheOlderBuildReadsTheCompanyRecordOnceAndDoesNotTranslate)
 
 TEST(ReportAccess, DecidesByTheTypeLetterAndTheFifthLetterOnly)
 {
-    const struct { const char *text; int position; bool opens, auditor; } cases[] = {
+    const struct {
+        const char *text;
+        int position;
+        bool opens, auditor;
+    } cases[] = {
         {"1CNNNNSNNNN0", 2, true, false},
         {"1CSSSSNSSSS0", 2, false, false},
         {"1CSSSS", 2, false, false},

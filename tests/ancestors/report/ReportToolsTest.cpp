@@ -20,21 +20,21 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
-#include <QAction>
-#include <QLibraryInfo>
-#include <QMenu>
-#include <QTranslator>
-#include <QMenuBar>
-#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -46,7 +46,12 @@ TEST(OptionDialog, AnswersTheChosenOptionOrMinusOne)
 {
     TFrmCliAncestro form;
     const QStringList options{QStringLiteral(" Por empleado "), QStringLiteral("Por centro de costo")};
-    const struct { int initial; const char *press; int choose; int answer; } cases[] = {
+    const struct {
+        int initial;
+        const char *press;
+        int choose;
+        int answer;
+    } cases[] = {
         {1, "Aceptar", -1, 1},
         {0, "Aceptar", 1, 1},
         {5, "Aceptar", -1, -1},
@@ -69,7 +74,8 @@ TEST(OptionDialog, AnswersTheChosenOptionOrMinusOne)
                 items[choose]->setChecked(true);
             Press(dialog, QString::fromUtf8(press));
         });
-        EXPECT_EQ(form.InputOptionSelect(QStringLiteral(" Orden del reporte "), options, initial), answer) << initial << press;
+        EXPECT_EQ(form.InputOptionSelect(QStringLiteral(" Orden del reporte "), options, initial), answer)
+            << initial << press;
     }
 }
 
@@ -89,8 +95,8 @@ TEST(DatasetParameters, BecomeADictionaryOfValuesAndTypeCodes)
     data.Params().Add(QStringLiteral("PBL_FOTO"), {}, FieldType::Blob);
     TFrmCliAncestro::ObtenerDiccParams(data, dictionary);
     ASSERT_NE(dictionary, nullptr);
-    const std::map<QString, int> types{{"PST_COD_USUA", 256}, {"PSM_COD_EMPR", 2}, {"PIN_NUM", 3}, {"PBO_ACTI", 11},
-                                       {"PFL_VALO", 5}, {"PDT_FECH", 7}, {"PBL_FOTO", 12}};
+    const std::map<QString, int> types{{"PST_COD_USUA", 256}, {"PSM_COD_EMPR", 2}, {"PIN_NUM", 3},  {"PBO_ACTI", 11},
+                                       {"PFL_VALO", 5},       {"PDT_FECH", 7},     {"PBL_FOTO", 12}};
     ASSERT_EQ(dictionary->size(), types.size());
     for (const auto &[name, type] : types)
         EXPECT_EQ(dictionary->at(name).TIP_DATO, type) << name.toStdString();
@@ -153,8 +159,8 @@ TEST(ReportFormTools, GivesTheScreensPickersTheToolbarPicturesAndShowsTheHintsOf
 {
     TfrmFormaReporte form;
     QWidget &area = *form.ScBFrm->widget();
-    const std::vector<QToolButton *> pickers{new TKsFecha(&area), new TKsHora(&area), new TKsDivPol(&area),
-                                             new TKNivel(&area), new TKPField(&area), new TKPQuery(&area),
+    const std::vector<QToolButton *> pickers{new TKsFecha(&area), new TKsHora(&area),  new TKsDivPol(&area),
+                                             new TKNivel(&area),  new TKPField(&area), new TKPQuery(&area),
                                              new TKSDBQbe(&area), new TKNotas(&area)};
     for (QToolButton *picker : pickers) {
         picker->setIcon(QIcon());
@@ -226,7 +232,11 @@ TEST(ReportFormTools, TheReportsOfTheGivenComponentsShowTheirPreviewUnderTheAppl
         };
     }
     form.DwAsignarRptPreview({&holder});
-    const struct { TReportComponent *report; const char *title; bool sizeButtons; } cases[] = {
+    const struct {
+        TReportComponent *report;
+        const char *title;
+        bool sizeButtons;
+    } cases[] = {
         {hooked, "Tavrin - Reportes - Nómina", false},
         {other, "Vista preliminar - Nómina quincenal", true},
     };
@@ -276,7 +286,10 @@ TEST(ReportFormTools, TheTextExportLeavesOutTheAuditColumnsOfAUserWhoIsNoAuditor
         EXPECT_TRUE(text.open(QIODevice::ReadOnly));
         return FromCodePage(text.readAll());
     };
-    const struct { bool auditor, upper; const char *text; } cases[] = {
+    const struct {
+        bool auditor, upper;
+        const char *text;
+    } cases[] = {
         {false, false, "LUCÍA\tA\t1500000\r\n\tM\t2000000\r\n"},
         {false, true, "LUCÍA\tANALISTA\t1500000\r\n\tDIRECTOR\t2000000\r\n"},
         {true, false, "LUCÍA\tANALISTA\tA\t1500000\r\n\tDIRECTOR\tM\t2000000\r\n"},
@@ -378,17 +391,25 @@ TEST(ReportFormTools, TheTaskAdministratorAsksTheMenusWindowToComeBack)
     EXPECT_TRUE(heard.empty());
     Upararep::Session.gHandleTareas = menu.Handle();
     form.MostrarAdmonTareas();
-    EXPECT_EQ(heard, (std::vector<std::pair<int, qint64>>{{MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand}}));
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<int, qint64>>{{MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand}}));
 }
 
 TEST(ReportFormTools, TheDatabaseLineNamesTheEngineAndTheProtocolAndTracingPaintsItYellow)
 {
     TfrmFormaReporte form;
     Upararep::Session.gStProtocolo = QStringLiteral("SOAP");
-    const struct { const char *driver; bool trace; const char *caption; QColor colour; } cases[] = {
-        {"PG", false, "    Motor :PG  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0x00, 0x80, 0x00)},
+    const struct {
+        const char *driver;
+        bool trace;
+        const char *caption;
+        QColor colour;
+    } cases[] = {
+        {"PG", false, "    Motor :PG  Base : nomina  Servidor : srvdatos     Protocolo: SOAP",
+         QColor(0x00, 0x80, 0x00)},
         {"ORA", false, "    Motor :ORA  Base :   Servidor : nomina     Protocolo: SOAP", QColor(0xFF, 0x00, 0x00)},
-        {"MSSQL", true, "    Motor :MSSQL  Base : nomina  Servidor : srvdatos     Protocolo: SOAP", QColor(0xFF, 0xFF, 0x06)},
+        {"MSSQL", true, "    Motor :MSSQL  Base : nomina  Servidor : srvdatos     Protocolo: SOAP",
+         QColor(0xFF, 0xFF, 0x06)},
     };
     for (const auto &[driver, trace, caption, colour] : cases) {
         form.gBoTraza = trace;
@@ -407,7 +428,8 @@ TEST(ReportFormTools, TheGridsColourMenuTurnsTheColoursOffAndBackToTheDefaults)
     QStringList captions;
     for (const QAction *entry : form.PpMGrilla->actions())
         captions.append(entry->text());
-    EXPECT_EQ(captions, (QStringList{"Color Foco", "Desactivar Colores", "Colores Default", "Color Fila A", "Color Fila B"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Color Foco", "Desactivar Colores", "Colores Default", "Color Fila A", "Color Fila B"}));
     EXPECT_EQ(form.DBGFrm->ColorFilaB(), QColor(Qt::white));
     item("DesactivarColores1")->trigger();
     EXPECT_TRUE(form.gBoCambioGrilla);

@@ -1,5 +1,5 @@
-#include "ancestors/session/PermissionText.h"
 #include "ancestors/session/Permissions.h"
+#include "ancestors/session/PermissionText.h"
 #include "ancestors/session/SignOnInfo.h"
 #include "platform/core/Errors.h"
 
@@ -15,14 +15,17 @@ std::string Letters(const Permissions &p)
 {
     std::string text;
     for (bool allowed : {p.modify, p.insert, p.remove, p.query, p.report, p.groupUpdateByRecord, p.groupUpdateGeneral,
-             p.groupDeleteByRecord, p.groupDeleteGeneral})
+                         p.groupDeleteByRecord, p.groupDeleteGeneral})
         text += allowed ? 'S' : 'N';
     return p.auditor ? text + 'A' : text;
 }
 
 TEST(Permissions, DecodeTheLettersAfterTheTypeAndRefuseMissingOnes)
 {
-    const struct { const char16_t *text; const char *letters; } cases[] = {
+    const struct {
+        const char16_t *text;
+        const char *letters;
+    } cases[] = {
         {u"1CSNSSNNNSN0", "SNSSNNNSN"},
         {u"12CSSSSSSSSS77", "SSSSSSSSS"},
         // A text cut short never grants more than the whole one.
@@ -40,7 +43,8 @@ TEST(Permissions, DecodeTheLettersAfterTheTypeAndRefuseMissingOnes)
     for (const auto &[text, letters] : cases) {
         const QString permissionText = QString::fromUtf16(text);
         const PermissionText parsed = PermissionText::Parse(permissionText);
-        EXPECT_EQ(Letters(Permissions::Decode(permissionText, parsed.typePosition)), letters) << permissionText.toStdString();
+        EXPECT_EQ(Letters(Permissions::Decode(permissionText, parsed.typePosition)), letters)
+            << permissionText.toStdString();
     }
 }
 
@@ -74,7 +78,13 @@ TEST(Permissions, WithoutQueryNothingIsModifiedOrReported)
 
 TEST(PermissionText, FindsTheTypeCompanyAndTaskNumber)
 {
-    const struct { const char16_t *text; const char16_t *company; char16_t type; qsizetype position; const char16_t *task; } cases[] = {
+    const struct {
+        const char16_t *text;
+        const char16_t *company;
+        char16_t type;
+        qsizetype position;
+        const char16_t *task;
+    } cases[] = {
         {u"1CSNSSNNNNN48213", u"1", u'C', 2, u"48213"},
         // "C" is looked for first, wherever a "D" stands.
         {u"12DSSSSSSSSSC", u"12DSSSSSSSSS", u'C', 13, u"0"},
@@ -86,7 +96,8 @@ TEST(PermissionText, FindsTheTypeCompanyAndTaskNumber)
         EXPECT_EQ(parsed.companyCode, QString::fromUtf16(company)) << QString::fromUtf16(text).toStdString();
         EXPECT_EQ(parsed.type, QChar(type)) << QString::fromUtf16(text).toStdString();
         EXPECT_EQ(parsed.typePosition, position) << QString::fromUtf16(text).toStdString();
-        EXPECT_EQ(PermissionText::TaskNumber(QString::fromUtf16(text), position), QString::fromUtf16(task)) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(PermissionText::TaskNumber(QString::fromUtf16(text), position), QString::fromUtf16(task))
+            << QString::fromUtf16(text).toStdString();
     }
     try {
         (void)PermissionText::Parse(u"12XSSSS");
@@ -100,8 +111,8 @@ TEST(PermissionText, FindsTheTypeCompanyAndTaskNumber)
 
 TEST(SignOnInfo, ReadsTheReplyAndRefusesAShortOne)
 {
-    const QVariantList reply{"PG", "tavrin", "servidor", "", false, false, true, "1,2", "Uno,\"Empresa Dos\"", "1.0",
-        "2024-03-15", "1CSNSSNNNNN0", 17};
+    const QVariantList reply{"PG",  "tavrin",     "servidor",     "", false, false, true, "1,2", "Uno,\"Empresa Dos\"",
+                             "1.0", "2024-03-15", "1CSNSSNNNNN0", 17};
     const SignOnInfo info = SignOnInfo::Read(reply);
     EXPECT_EQ(info.companyCodes, (QStringList{"1", "2"}));
     EXPECT_EQ(info.companyNames, (QStringList{"Uno", "Empresa Dos"}));

@@ -4,8 +4,8 @@
 #include "platform/core/Registry.h"
 #include "platform/desktop/TaskWindow.h"
 
-#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/server/DemoServer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,7 +50,8 @@ class MenuWindow {
 public:
     MenuWindow()
     {
-        process_.start(BuiltPath(QStringLiteral("desktop-peer")), {QStringLiteral("window"), QStringLiteral("TFrmAdmon")});
+        process_.start(BuiltPath(QStringLiteral("desktop-peer")),
+                       {QStringLiteral("window"), QStringLiteral("TFrmAdmon")});
         const QRegularExpression ready(QStringLiteral("ventana (\\d+)"));
         while (process_.waitForReadyRead(10'000)) {
             output_ += QString::fromUtf8(process_.readAllStandardOutput());
@@ -92,7 +93,8 @@ protected:
     void SetUp() override { ASSERT_NE(server_.Port(), 0); }
 
     /// The session variables of a screen that the menu started for that user, with that task number.
-    [[nodiscard]] static SessionVariables Handed(const QString &user, const QString &taskNumber = QStringLiteral("48213"))
+    [[nodiscard]] static SessionVariables Handed(const QString &user,
+                                                 const QString &taskNumber = QStringLiteral("48213"))
     {
         SessionVariables session;
         session.gStNombProg = QStringLiteral("KBiEmple");
@@ -131,8 +133,8 @@ protected:
     {
         Registry registry;
         return registry.OpenKey(QString::fromUtf16(MenuHandOver::LaunchKey), false)
-            ? registry.ReadString(QString::fromUtf16(MenuHandOver::LaunchValue))
-            : QString();
+                   ? registry.ReadString(QString::fromUtf16(MenuHandOver::LaunchValue))
+                   : QString();
     }
 
     DemoServer server_;
@@ -142,8 +144,11 @@ protected:
 
 TEST_F(StartUp, SignsOnAScreenThatTheMenuStartedAndTellsTheMenu)
 {
-    const struct { const char16_t *user; const char *letters; bool auditor; } cases[] = {
-        {u"ANALISTA", "SSNSS", false}, {u"DIRECTOR", "SSSSS", false}, {u"AUDITOR", "NNNSS", true}};
+    const struct {
+        const char16_t *user;
+        const char *letters;
+        bool auditor;
+    } cases[] = {{u"ANALISTA", "SSNSS", false}, {u"DIRECTOR", "SSSSS", false}, {u"AUDITOR", "NNNSS", true}};
     MenuWindow menu;
     for (const auto &[user, letters, auditor] : cases) {
         SessionVariables session = Handed(QString::fromUtf16(user));
@@ -181,7 +186,7 @@ TEST_F(StartUp, SignsOnAScreenThatTheMenuStartedAndTellsTheMenu)
 
     // The first start consumed the hand-over; a second one without a new launch is refused.
     EXPECT_EQ(Refusal(Handed(QStringLiteral("ANALISTA"))),
-        QStringLiteral("Por favor ejecutar el programa a través del Menú de Tavrin."));
+              QStringLiteral("Por favor ejecutar el programa a través del Menú de Tavrin."));
 }
 
 TEST_F(StartUp, EachRefusalGivesItsOwnMessage)
@@ -202,13 +207,18 @@ TEST_F(StartUp, EachRefusalGivesItsOwnMessage)
     }
     ASSERT_FALSE(unreachable.isEmpty());
 
-    const struct { const char *name; std::function<void(SessionVariables &)> change; bool fromMenu; QString message; } cases[] = {
+    const struct {
+        const char *name;
+        std::function<void(SessionVariables &)> change;
+        bool fromMenu;
+        QString message;
+    } cases[] = {
         {"not from the menu", [](SessionVariables &) {}, false,
-            QStringLiteral("Por favor ejecutar el programa a través del Menú de Tavrin.")},
+         QStringLiteral("Por favor ejecutar el programa a través del Menú de Tavrin.")},
         {"wrong password", [](SessionVariables &s) { s.gStParPas = QStringLiteral("otra clave"); }, true,
-            QStringLiteral("Error al iniciar sesión: Usuario o clave no válidos.")},
+         QStringLiteral("Error al iniciar sesión: Usuario o clave no válidos.")},
         {"no type letter", [](SessionVariables &s) { s.gStParEmp = QStringLiteral("2XSSS"); }, true,
-            QStringLiteral("Tipo de Usuario Invalido")},
+         QStringLiteral("Tipo de Usuario Invalido")},
         {"unreachable server", [&](SessionVariables &) { connection_.SetPort(deadPort); }, true, unreachable},
     };
     for (const auto &[name, change, fromMenu, message] : cases) {

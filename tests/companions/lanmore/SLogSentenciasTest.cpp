@@ -45,7 +45,8 @@ TEST_P(LogWriter, WritesOneRowPerEntryIntoTablesItMakes)
     audit.InsertarLogAuditoria();
     audit.InsertarLogAuditoria();
 
-    const RowSet statements = db_.Connection().Select("SELECT ALI_CONE, USU_APLI, NOM_COMP, FEC_INIC, FEC_FINA, TXT_SENT FROM LG_SENTE");
+    const RowSet statements =
+        db_.Connection().Select("SELECT ALI_CONE, USU_APLI, NOM_COMP, FEC_INIC, FEC_FINA, TXT_SENT FROM LG_SENTE");
     ASSERT_EQ(statements.RowCount(), 1);
     EXPECT_EQ(statements.Value(0, 0).toString(), "Nomina");
     EXPECT_EQ(statements.Value(0, 1).toString(), "ADMIN");

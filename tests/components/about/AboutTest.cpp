@@ -14,8 +14,8 @@ TEST(AboutBox, TheTitleIsTheLastPartAfterAHyphen)
 {
     const struct {
         const char *name, *shown;
-    } cases[] = {{"Tavrin - Nómina - Empleados ", "Empleados"}, {"  Empleados  ", "Empleados"}, {"", ""},
-                 {"Tavrin-", ""}};
+    } cases[] = {
+        {"Tavrin - Nómina - Empleados ", "Empleados"}, {"  Empleados  ", "Empleados"}, {"", ""}, {"Tavrin-", ""}};
     for (const auto &[name, shown] : cases)
         EXPECT_EQ(AboutTitle(QString::fromUtf8(name)), QString::fromUtf8(shown)) << name;
 }

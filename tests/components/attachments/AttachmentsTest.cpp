@@ -84,16 +84,18 @@ protected:
     /// A header and attachments stored by another screen, each file with a line of text as its content.
     void Stored(const QStringList &names)
     {
-        Sql().Execute("INSERT INTO GN_RADJU (COD_EMPR, RAD_CONT, RAD_TABL, PRO_CODI, RAD_LLAV) VALUES (1, 1, 'BI_EMPLE', "
-                      "'KBiEmple', '1_501')");
+        Sql().Execute(
+            "INSERT INTO GN_RADJU (COD_EMPR, RAD_CONT, RAD_TABL, PRO_CODI, RAD_LLAV) VALUES (1, 1, 'BI_EMPLE', "
+            "'KBiEmple', '1_501')");
         int number = 0;
         for (const QString &name : names) {
             ++number;
-            Sql().Execute("INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB, ADJ_TIPO) VALUES (1, 1, :N, :NOMBRE, "
-                          "'A')",
+            Sql().Execute(
+                "INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB, ADJ_TIPO) VALUES (1, 1, :N, :NOMBRE, "
+                "'A')",
                 {{"N", number}, {"NOMBRE", name}});
             Sql().Execute("INSERT INTO GN_ADJFI (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_FILE) VALUES (1, 1, :N, :BYTES)",
-                {{"N", number}, {"BYTES", QByteArray("contenido ") + name.toUtf8()}});
+                          {{"N", number}, {"BYTES", QByteArray("contenido ") + name.toUtf8()}});
         }
     }
     static void Write(const QString &path, const QByteArray &bytes) { ReplaceFile(path, bytes); }
@@ -124,9 +126,10 @@ TEST_P(Attachments, AFiftyMegabyteFileComesBackByteForByte)
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_RADJU WHERE COD_EMPR = 1 AND RAD_CONT = 1 AND RAD_LLAV = '1_501' AND "
                     "RAD_TABL = 'BI_EMPLE' AND ACT_ESTA = 'A' AND ACT_USUA = 'CLERK'"),
-        1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN WHERE RAD_CONT = 1 AND ADJ_TIPO = 'A' AND ((ADJ_CONT = 1 AND ADJ_NOMB = "
-                    "'nómina 2024.bin') OR (ADJ_CONT = 2 AND ADJ_NOMB = 'carta.txt'))"),
+              1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM GN_ADJUN WHERE RAD_CONT = 1 AND ADJ_TIPO = 'A' AND ((ADJ_CONT = 1 AND ADJ_NOMB = "
+              "'nómina 2024.bin') OR (ADJ_CONT = 2 AND ADJ_NOMB = 'carta.txt'))"),
         2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJFI WHERE RAD_CONT = 1 AND ADJ_FILE IS NOT NULL"), 2);
 
@@ -136,12 +139,14 @@ TEST_P(Attachments, AFiftyMegabyteFileComesBackByteForByte)
     {
         const ExpectDialog folder = Choose(target);
         const ExpectDialog done([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("La descarga de los archivos terminó correctamente."));
+            EXPECT_THAT(WindowText(box).toStdString(),
+                        testing::HasSubstr("La descarga de los archivos terminó correctamente."));
             Press(box, QStringLiteral("Aceptar"));
         });
         form->btnDescargarTodo->click();
     }
-    EXPECT_EQ(FilesUnder(target), (QStringList{"carta.txt", "nómina 2024.bin"})) << FilesUnder(ScratchPath()).join(u' ').toStdString();
+    EXPECT_EQ(FilesUnder(target), (QStringList{"carta.txt", "nómina 2024.bin"}))
+        << FilesUnder(ScratchPath()).join(u' ').toStdString();
     EXPECT_TRUE(ReadFile(target + QStringLiteral("/nómina 2024.bin"), qint64(60) << 20) == big);
     EXPECT_EQ(ReadFile(target + QStringLiteral("/carta.txt")).toHex(), QByteArray("\0\r\n\xff", 4).toHex());
 }
@@ -149,7 +154,7 @@ TEST_P(Attachments, AFiftyMegabyteFileComesBackByteForByte)
 TEST_P(Attachments, AHostileNameWritesNothingOutsideTheChosenFolder)
 {
     Stored({QStringLiteral("../../fuera.txt"), QStringLiteral("..\\..\\..\\otra.txt"), QStringLiteral("/etc/tarea"),
-        QStringLiteral("..")});
+            QStringLiteral("..")});
     const QString root = ScratchPath(QStringLiteral("raiz"));
     const QString target = root + QStringLiteral("/a/b");
     MakeFolder(target);
@@ -176,9 +181,10 @@ TEST_P(Attachments, ADownloadAsksBeforeReplacingAndNoKeepsTheFile)
         const ExpectDialog folder = Choose(target);
         const ExpectDialog replace([&](QWidget &box) {
             EXPECT_THAT(WindowText(box).toStdString(),
-                testing::HasSubstr(("Ya existe un Archivo con el nombre \"" + target + "/b.txt\". ¿Desea reemplazar el "
-                                                                                       "archivo existente?")
-                                       .toStdString()));
+                        testing::HasSubstr(("Ya existe un Archivo con el nombre \"" + target
+                                            + "/b.txt\". ¿Desea reemplazar el "
+                                              "archivo existente?")
+                                               .toStdString()));
             Press(box, QStringLiteral("No"));
         });
         form->btnDescargarTodo->click();
@@ -195,7 +201,9 @@ TEST_P(Attachments, AFileThatCannotBeAddedLeavesNoRow)
     QFile huge(source + QStringLiteral("/enorme.bin"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(201) << 20));
     huge.close();
-    const struct { const char *file, *message; } cases[] = {
+    const struct {
+        const char *file, *message;
+    } cases[] = {
         {"sin extension", "El archivo a adjuntar debe tener una extensión."},
         {"enorme.bin", "es demasiado grande"},
     };
@@ -219,8 +227,9 @@ TEST_P(Attachments, OpensInAPrivateFolderAndDeletesWithTheContent)
     const ProgramRecorder opener(QStringLiteral("xdg-open"));
     const auto form = Form();
     form->activateWindow();
-    EXPECT_EQ(TabStops(*form->DbgDetalle, 7), (QStringList{"DbgDetalle", "btnAdicionar", "btnDescargar", "btnDescargarTodo",
-        "btnAbrir", "btnEliminar", "BtnCerrar", "DbgDetalle"}));
+    EXPECT_EQ(TabStops(*form->DbgDetalle, 7),
+              (QStringList{"DbgDetalle", "btnAdicionar", "btnDescargar", "btnDescargarTodo", "btnAbrir", "btnEliminar",
+                           "BtnCerrar", "DbgDetalle"}));
     form->btnAbrir->click();
     const QStringList opened = opener.Arguments();
     ASSERT_EQ(opened.size(), 1);
@@ -232,7 +241,8 @@ TEST_P(Attachments, OpensInAPrivateFolderAndDeletesWithTheContent)
 
     {
         const ExpectDialog sure([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Esta seguro de borrar el Archivo \"../informe.pdf\"?"));
+            EXPECT_THAT(WindowText(box).toStdString(),
+                        testing::HasSubstr("Esta seguro de borrar el Archivo \"../informe.pdf\"?"));
             Press(box, QStringLiteral("Sí"));
         });
         form->btnEliminar->click();
@@ -253,18 +263,20 @@ TEST_P(Attachments, TheButtonNamesTheRecordByItsKeyAndShowsWhetherItHasAttachmen
 {
     Stored({QStringLiteral("contrato.pdf")});
     for (const char *row : {"(1, 501, 'ANA', 'ROJAS')", "(1, 502, 'LUIS', 'PAZ')"})
-        Sql().Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES ") + QString::fromLatin1(row));
+        Sql().Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES ")
+                      + QString::fromLatin1(row));
     Sql().Execute("INSERT INTO GN_ARCHI (COD_EMPR, COD_EMPL, RMT_REGI, COD_PROG) VALUES (1, 502, 0, 'kbiemple')");
     SClientDataSet screen;
     screen.SetRemoteServer(&Connection());
     screen.SetProviderName(QStringLiteral("DtsPTemporal"));
-    screen.SetCommandText(QStringLiteral("SELECT COD_EMPR, COD_EMPL, NOM_EMPL, CAST(0 AS INTEGER) AS RMT_REGI FROM BI_EMPLE "
-                                         "WHERE COD_EMPR = 1 ORDER BY COD_EMPL"));
+    screen.SetCommandText(
+        QStringLiteral("SELECT COD_EMPR, COD_EMPL, NOM_EMPL, CAST(0 AS INTEGER) AS RMT_REGI FROM BI_EMPLE "
+                       "WHERE COD_EMPR = 1 ORDER BY COD_EMPL"));
     int ownScrolls = 0;
     screen.AfterScroll = [&] { ++ownScrolls; };
     TAdjButton button;
     button.Bind(&Connection(), &screen, QStringLiteral("BI_EMPLE"), QStringLiteral("KBiEmple"), QStringLiteral("CLERK"),
-        QStringLiteral("C"), 1);
+                QStringLiteral("C"), 1);
     screen.Open();
     screen.FieldByName(QStringLiteral("COD_EMPR")).SetProviderFlags(ProviderFlag::InKey);
     screen.FieldByName(QStringLiteral("COD_EMPL")).SetProviderFlags(ProviderFlag::InKey);
@@ -288,13 +300,21 @@ TEST_P(Attachments, TheButtonNamesTheRecordByItsKeyAndShowsWhetherItHasAttachmen
     documents.CampoCodEmpl = QStringLiteral("COD_EMPL");
     documents.CampoSecRegistro = QStringLiteral("RMT_REGI");
     documents.CodigoPrograma = QStringLiteral("KBiEmple");
-    EXPECT_EQ(ErrorOf<Error>([&] { documents.ValidarPropiedades(); return 0; }), "Debe asignar la propiedad: CodigoEmpresa");
+    EXPECT_EQ(ErrorOf<Error>([&] {
+                  documents.ValidarPropiedades();
+                  return 0;
+              }),
+              "Debe asignar la propiedad: CodigoEmpresa");
     documents.CodigoEmpresa = 1;
     int ownDeletes = 0;
     screen.BeforeDelete = [&] { ++ownDeletes; };
     screen.Last();
     EXPECT_TRUE(documents.ShowsDocuments());
-    EXPECT_EQ(ErrorOf<Error>([&] { screen.Delete(); return 0; }), "El registro tiene archivos asociados.\rValide por favor.");
+    EXPECT_EQ(ErrorOf<Error>([&] {
+                  screen.Delete();
+                  return 0;
+              }),
+              "El registro tiene archivos asociados.\rValide por favor.");
     EXPECT_EQ(ownDeletes, 0);
     screen.Close();
     EXPECT_FALSE(button.ShowsAttachments());
@@ -308,8 +328,9 @@ TEST_P(Attachments, RefusesWhatTheListCannotDoWithItsOwnMessages)
         ReportedErrors errors;
         for (QPushButton *button : {form->btnDescargar, form->btnAbrir, form->btnEliminar, form->btnDescargarTodo})
             button->click();
-        EXPECT_EQ(errors.messages, (QStringList{"Debe seleccionar un Archivo.", "Debe seleccionar un Archivo.",
-            "Debe seleccionar un Archivo.", "No existen Archivos para descargar."}));
+        EXPECT_EQ(errors.messages,
+                  (QStringList{"Debe seleccionar un Archivo.", "Debe seleccionar un Archivo.",
+                               "Debe seleccionar un Archivo.", "No existen Archivos para descargar."}));
     }
     Stored({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     const auto form = Form();
@@ -332,12 +353,18 @@ TEST_P(Attachments, RefusesWhatTheListCannotDoWithItsOwnMessages)
     // An auditor is refused even where the buttons are not in the way.
     form->FMaximoArchivos = 0;
     form->TipoUsuario = QStringLiteral("A");
-    EXPECT_EQ(ErrorOf<Error>([&] { form->btnAdicionarClick(); return 0; }),
-        "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
+    EXPECT_EQ(ErrorOf<Error>([&] {
+                  form->btnAdicionarClick();
+                  return 0;
+              }),
+              "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
     {
         const ExpectDialog sure("Sí");
-        EXPECT_EQ(ErrorOf<Error>([&] { form->btnEliminarClick(); return 0; }),
-            "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
+        EXPECT_EQ(ErrorOf<Error>([&] {
+                      form->btnEliminarClick();
+                      return 0;
+                  }),
+                  "Un Usuario Auditor no puede modificar Archivos Adjuntos.");
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN"), 2);
 
@@ -367,16 +394,21 @@ TEST_P(Attachments, AUrlIsEditedInPlaceOpensNothingAndIsDeletedOnItsOwnQuestion)
     SClientDataSet &list = *form->QryGnAdjun;
     list.Edit();
     list[QStringLiteral("ADJ_NOMB")].SetAsString(QString());
-    EXPECT_EQ(ErrorOf<Error>([&] { list.Post(); return 0; }), "Debe digitar una URL");
+    EXPECT_EQ(ErrorOf<Error>([&] {
+                  list.Post();
+                  return 0;
+              }),
+              "Debe digitar una URL");
     list[QStringLiteral("ADJ_NOMB")].SetAsString(QStringLiteral("https://intranet/contrato-2024"));
     list.Post();
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_ADJUN WHERE ADJ_CONT = 2 AND ADJ_NOMB = 'https://intranet/contrato-2024' AND "
-                    "ACT_ESTA = 'M' AND ACT_USUA = 'CLERK'"),
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM GN_ADJUN WHERE ADJ_CONT = 2 AND ADJ_NOMB = 'https://intranet/contrato-2024' AND "
+              "ACT_ESTA = 'M' AND ACT_USUA = 'CLERK'"),
         1);
     {
         const ExpectDialog sure([](QWidget &box) {
             EXPECT_THAT(WindowText(box).toStdString(),
-                testing::HasSubstr("Esta seguro de borrar la URL \"https://intranet/contrato-2024\"?"));
+                        testing::HasSubstr("Esta seguro de borrar la URL \"https://intranet/contrato-2024\"?"));
             Press(box, QStringLiteral("Sí"));
         });
         form->btnEliminar->click();
@@ -393,7 +425,11 @@ TEST_P(Attachments, TheButtonRefusesAClickWithoutItsSettingsOrARecord)
     screen.SetCommandText(QStringLiteral("SELECT COD_EMPR, COD_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1"));
     screen.Open();
     ASSERT_TRUE(screen.IsEmpty());
-    const struct { const char *name; bool server, dataSet; const char *message; } cases[] = {
+    const struct {
+        const char *name;
+        bool server, dataSet;
+        const char *message;
+    } cases[] = {
         {"no connection", false, true, "La propiedad Remoteserver no ha sido asignada..."},
         {"no dataset", true, false, "La propiedad Dataset no ha sido asignada..."},
         {"no record", true, true, "No ha seleccionado registros para asociar archivos..."},
@@ -404,7 +440,12 @@ TEST_P(Attachments, TheButtonRefusesAClickWithoutItsSettingsOrARecord)
         button.OnClick = [&] { ++ownClicks; };
         button.SetRemoteServer(server ? &Connection() : nullptr);
         button.SetDataset(dataSet ? &screen : nullptr);
-        EXPECT_EQ(ErrorOf<Error>([&] { button.Click(); return 0; }), message) << name;
+        EXPECT_EQ(ErrorOf<Error>([&] {
+                      button.Click();
+                      return 0;
+                  }),
+                  message)
+            << name;
         EXPECT_EQ(ownClicks, 1) << name << ": the screen's own click handler runs first";
     }
 }
@@ -426,11 +467,15 @@ TEST_P(Attachments, TheDocumentsButtonNamesTheFirstMissingSettingAndThenRunsTheS
         [&] { documents.CodigoEmpresa = 0; },
         [&] { documents.CodigoPrograma = QStringLiteral(" KBiEmple "); },
     };
-    const char *missing[] = {"RemoteServer", "DataSource", "CampoCodEmpl", "CampoSecRegistro", "CodigoEmpresa", "CodigoPrograma"};
+    const char *missing[] = {"RemoteServer",     "DataSource",    "CampoCodEmpl",
+                             "CampoSecRegistro", "CodigoEmpresa", "CodigoPrograma"};
     documents.CampoCodEmpl = QStringLiteral("  ");
     for (int step = 0; step < int(std::size(settings)); ++step) {
-        EXPECT_EQ(ErrorOf<Error>([&] { documents.Click(); return 0; }),
-            QStringLiteral("Debe asignar la propiedad: ") + QString::fromLatin1(missing[step]));
+        EXPECT_EQ(ErrorOf<Error>([&] {
+                      documents.Click();
+                      return 0;
+                  }),
+                  QStringLiteral("Debe asignar la propiedad: ") + QString::fromLatin1(missing[step]));
         settings[step]();
     }
     EXPECT_EQ(ownClicks, 0);
@@ -440,9 +485,17 @@ TEST_P(Attachments, TheDocumentsButtonNamesTheFirstMissingSettingAndThenRunsTheS
 
 TEST(AttachmentNames, KeepOnlyTheBaseName)
 {
-    const struct { const char *stored, *written; } cases[] = {
-        {"informe.pdf", "informe.pdf"}, {"../../x.txt", "x.txt"}, {"C:\\Datos\\acta.doc", "acta.doc"},
-        {"/etc/passwd", "passwd"}, {" nómina.xls ", "nómina.xls"}, {"carpeta/", ""}, {"..", ""}, {"", ""},
+    const struct {
+        const char *stored, *written;
+    } cases[] = {
+        {"informe.pdf", "informe.pdf"},
+        {"../../x.txt", "x.txt"},
+        {"C:\\Datos\\acta.doc", "acta.doc"},
+        {"/etc/passwd", "passwd"},
+        {" nómina.xls ", "nómina.xls"},
+        {"carpeta/", ""},
+        {"..", ""},
+        {"", ""},
     };
     for (const auto &[stored, written] : cases) {
         const QString name = QString::fromUtf8(stored);

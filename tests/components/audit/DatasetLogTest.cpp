@@ -17,11 +17,13 @@ class DatasetLog : public testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        database_.Exec(QStringLiteral("CREATE TABLE GN_LOGBO (LOG_TIPO VARCHAR(1), LOG_USUA VARCHAR(8), LOG_FECH TIMESTAMP, "
-                                      "LOG_TABL VARCHAR(60), LOG_REGI TEXT, LOG_IPDI VARCHAR(250), LOG_TERM VARCHAR(60), "
-                                      "LOG_EMPL DOUBLE PRECISION)"));
-        database_.Exec(QStringLiteral("CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT NOT NULL, COD_EMPL DOUBLE PRECISION NOT NULL, "
-                                      "NOM_EMPL VARCHAR(40), COD_CARG VARCHAR(10), PRIMARY KEY (COD_EMPR, COD_EMPL))"));
+        database_.Exec(
+            QStringLiteral("CREATE TABLE GN_LOGBO (LOG_TIPO VARCHAR(1), LOG_USUA VARCHAR(8), LOG_FECH TIMESTAMP, "
+                           "LOG_TABL VARCHAR(60), LOG_REGI TEXT, LOG_IPDI VARCHAR(250), LOG_TERM VARCHAR(60), "
+                           "LOG_EMPL DOUBLE PRECISION)"));
+        database_.Exec(
+            QStringLiteral("CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT NOT NULL, COD_EMPL DOUBLE PRECISION NOT NULL, "
+                           "NOM_EMPL VARCHAR(40), COD_CARG VARCHAR(10), PRIMARY KEY (COD_EMPR, COD_EMPL))"));
         database_.Exec(QStringLiteral("INSERT INTO BI_EMPLE VALUES (1, 501, 'ANA', 'ANALISTA')"));
         database_.Exec(QStringLiteral("INSERT INTO BI_EMPLE VALUES (1, 502, 'LUIS', NULL)"));
         query_.SetConnection(&database_.Connection());
@@ -85,13 +87,17 @@ TEST_P(DatasetLog, WritesDeletesAndEditsButNotInserts)
     query_.Post();
 
     const QString machine = Machine();
-    EXPECT_EQ(Rows(), (QStringList{
-        "E|ANALISTA|BI_EMPLE|COD_EMPR: Anterior = 1, Actual = 1\r\nCOD_EMPL: Anterior = 501, Actual = 501\r\n"
-        "Nombre: Anterior = ANA, Actual = ANA MARÍA\r\nCOD_CARG: Anterior = ANALISTA, Actual = ANALISTA\r\n|" + machine + "|501",
-        "E|ANALISTA|BI_EMPLE|COD_EMPR: Anterior = 1, Actual = 1\r\nCOD_EMPL: Anterior = 502, Actual = 502\r\n"
-        "COD_CARG: Anterior = , Actual = \r\n|" + machine + "|502",
-        "D|ANALISTA|BI_EMPLE|COD_EMPR = 1\r\nCOD_EMPL = 502\r\nNombre = LUIS\r\nCOD_CARG = \r\n|" + machine + "|502",
-    }));
+    EXPECT_EQ(Rows(),
+              (QStringList{
+                  "E|ANALISTA|BI_EMPLE|COD_EMPR: Anterior = 1, Actual = 1\r\nCOD_EMPL: Anterior = 501, Actual = 501\r\n"
+                  "Nombre: Anterior = ANA, Actual = ANA MARÍA\r\nCOD_CARG: Anterior = ANALISTA, Actual = ANALISTA\r\n|"
+                      + machine + "|501",
+                  "E|ANALISTA|BI_EMPLE|COD_EMPR: Anterior = 1, Actual = 1\r\nCOD_EMPL: Anterior = 502, Actual = 502\r\n"
+                  "COD_CARG: Anterior = , Actual = \r\n|"
+                      + machine + "|502",
+                  "D|ANALISTA|BI_EMPLE|COD_EMPR = 1\r\nCOD_EMPL = 502\r\nNombre = LUIS\r\nCOD_CARG = \r\n|" + machine
+                      + "|502",
+              }));
     EXPECT_TRUE(trail_.IdleTimerActive());
 }
 
@@ -100,11 +106,16 @@ TEST_P(DatasetLog, ARefusedCheckRefusesTheUsersOperationAndWritesNothing)
     int ownHandler = 0;
     query_.BeforeDelete = [&] { ++ownHandler; };
     query_.Open();
-    const struct { const char *name; QString user; QString table; QString message; } cases[] = {
+    const struct {
+        const char *name;
+        QString user;
+        QString table;
+        QString message;
+    } cases[] = {
         {"no user", QString(), QStringLiteral("BI_EMPLE"),
-            QStringLiteral("No se ha asignado el campo usuario para las pistas de Auditoria")},
+         QStringLiteral("No se ha asignado el campo usuario para las pistas de Auditoria")},
         {"no main table", QStringLiteral("ANALISTA"), QStringLiteral("  "),
-            QStringLiteral("KDataSetLog: La consulta no tiene asignada la tabla principal")},
+         QStringLiteral("KDataSetLog: La consulta no tiene asignada la tabla principal")},
     };
     for (const auto &[name, user, table, message] : cases) {
         TKDatasetLog trail;

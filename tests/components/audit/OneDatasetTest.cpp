@@ -54,7 +54,7 @@ public:
         layout->addWidget(NotasTavrin);
         AdjEmpleados = new TAdjButton(this);
         AdjEmpleados->Bind(&connection, &CdsEmpleados, QStringLiteral("BI_EMPLE"), Program, QStringLiteral("ANALISTA"),
-            QStringLiteral("C"), 1);
+                           QStringLiteral("C"), 1);
         layout->addWidget(AdjEmpleados);
 
         KDatasetLog.Usuario = QStringLiteral("ANALISTA");
@@ -111,9 +111,10 @@ TEST_P(OneDataset, EditsDeletesAndAttachmentsLeaveEveryTrailAndAlertTheDirector)
     screen.CdsEmpleados.Next();
     const QString second = QString::number(code.AsFloat(), 'f', 0);
     // The analyst's note on the second employee, which the notes button shows there and not on the first.
-    server_.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA, TIP_ALER, "
-                                         "USU_NOTA, USU_ALTE) VALUES ('FrmBiEmple', 1, 'COD_EMPL', :VALOR, 'Revisar', 'U', "
-                                         "'ANALISTA', 'ANALISTA')"),
+    server_.Sql().ExecSQL(
+        QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA, TIP_ALER, "
+                       "USU_NOTA, USU_ALTE) VALUES ('FrmBiEmple', 1, 'COD_EMPL', :VALOR, 'Revisar', 'U', "
+                       "'ANALISTA', 'ANALISTA')"),
         {{"VALOR", second}});
     screen.CdsEmpleados.First();
     EXPECT_FALSE(screen.NotasTavrin->ShowsNotes());
@@ -130,26 +131,33 @@ TEST_P(OneDataset, EditsDeletesAndAttachmentsLeaveEveryTrailAndAlertTheDirector)
     screen.CdsEmpleados.FieldByName(QStringLiteral("APE_EMPL")).SetAsString(QStringLiteral("NÚÑEZ"));
     screen.CdsEmpleados.Post();
     ASSERT_EQ(screen.CdsEmpleados.ChangeCount(), 0);
-    EXPECT_EQ(Text(QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = ") + first), "ÁNGELA");
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LOG_TIPO, LOG_USUA, LOG_TABL, TIP_IMPA, LOG_CAMP, VAL_INIC, VAL_FINA FROM GN_LOGCA "
-                                  "ORDER BY LOG_CAMP")),
+    EXPECT_EQ(Text(QStringLiteral("SELECT NOM_EMPL FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = ") + first),
+              "ÁNGELA");
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT LOG_TIPO, LOG_USUA, LOG_TABL, TIP_IMPA, LOG_CAMP, VAL_INIC, VAL_FINA FROM GN_LOGCA "
+                            "ORDER BY LOG_CAMP")),
         (QStringList{"E|ANALISTA|BI_EMPLE|N|APE_EMPL|" + oldSurname + "|NÚÑEZ",
-            "E|ANALISTA|BI_EMPLE|S|NOM_EMPL|" + oldName + "|ÁNGELA"}))
+                     "E|ANALISTA|BI_EMPLE|S|NOM_EMPL|" + oldName + "|ÁNGELA"}))
         << "the audit columns that the screen stamps give no rows";
     const QString changes = Text(QStringLiteral("SELECT LOG_REGI FROM GN_LOGCA WHERE LOG_CAMP = 'NOM_EMPL'"));
-    EXPECT_THAT(changes.toStdString(), testing::HasSubstr(("NOM_EMPL: Anterior = " + oldName + ", Actual = ÁNGELA").toStdString()));
+    EXPECT_THAT(changes.toStdString(),
+                testing::HasSubstr(("NOM_EMPL: Anterior = " + oldName + ", Actual = ÁNGELA").toStdString()));
     EXPECT_EQ(Rows(QStringLiteral("SELECT LOG_TIPO, LOG_USUA, LOG_TABL, LOG_EMPL FROM GN_LOGBO")),
-        QStringList{"E|ANALISTA|BI_EMPLE|" + first});
+              QStringList{"E|ANALISTA|BI_EMPLE|" + first});
     EXPECT_THAT(Text(QStringLiteral("SELECT LOG_REGI FROM GN_LOGBO")).toStdString(),
-        testing::HasSubstr(("APE_EMPL: Anterior = " + oldSurname + ", Actual = NÚÑEZ").toStdString()));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT USU_NOTA, CON_CAMP, TEM_NOTA, DES_NOT1, DES_NOT2 FROM GN_NOTAS WHERE FOR_NOTA = "
-                                  "'FrmBiEmple' AND ALE_NOTA = 'S'")),
+                testing::HasSubstr(("APE_EMPL: Anterior = " + oldSurname + ", Actual = NÚÑEZ").toStdString()));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT USU_NOTA, CON_CAMP, TEM_NOTA, DES_NOT1, DES_NOT2 FROM GN_NOTAS WHERE FOR_NOTA = "
+                            "'FrmBiEmple' AND ALE_NOTA = 'S'")),
         QStringList{"DIRECTOR|Actualización|Actualización de Registro|Usuario que Actualiza ANALISTA|Campo Actualizado "
                     "NOM_EMPL"});
     // The director's notes of the screen show the alert, under a number of its own beside the analyst's note.
     const std::unique_ptr<SDCOMConnection> director = server_.Connect(QStringLiteral("DIRECTOR"));
-    EXPECT_TRUE(TNoteModel::NotesExist(director.get(), QStringLiteral("DIRECTOR"), QStringLiteral("FrmBiEmple"), {}, {}));
-    EXPECT_EQ(server_.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'")), 2);
+    EXPECT_TRUE(
+        TNoteModel::NotesExist(director.get(), QStringLiteral("DIRECTOR"), QStringLiteral("FrmBiEmple"), {}, {}));
+    EXPECT_EQ(
+        server_.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'")),
+        2);
     EXPECT_FALSE(screen.NotasTavrin->ShowsNotes()) << "the notes button follows the post on the first employee";
 
     // The button opens the attachments of the first employee, named by the key of its table; a file is added there.
@@ -188,8 +196,9 @@ TEST_P(OneDataset, EditsDeletesAndAttachmentsLeaveEveryTrailAndAlertTheDirector)
     open(1);
     EXPECT_TRUE(screen.AdjEmpleados->ShowsAttachments());
     EXPECT_EQ(Rows(QStringLiteral("SELECT COD_EMPR, RAD_TABL, PRO_CODI, RAD_LLAV, ACT_USUA FROM GN_RADJU")),
-        QStringList{"1|BI_EMPLE|KBiEmple|" + key + "|ANALISTA"});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ADJ_CONT, ADJ_NOMB, ADJ_TIPO FROM GN_ADJUN")), QStringList{"1|hoja de vida.pdf|A"});
+              QStringList{"1|BI_EMPLE|KBiEmple|" + key + "|ANALISTA"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ADJ_CONT, ADJ_NOMB, ADJ_TIPO FROM GN_ADJUN")),
+              QStringList{"1|hoja de vida.pdf|A"});
     const RowSet content = server_.Sql().Select(QStringLiteral("SELECT ADJ_FILE FROM GN_ADJFI"));
     ASSERT_EQ(content.RowCount(), 1);
     EXPECT_EQ(ToBytes(content.Value(0, 0)).toHex(), QByteArray("%PDF-1.4 hoja\0\xff", 15).toHex());
@@ -213,15 +222,20 @@ TEST_P(OneDataset, EditsDeletesAndAttachmentsLeaveEveryTrailAndAlertTheDirector)
     screen.CdsEmpleados.Delete();
     ASSERT_EQ(screen.CdsEmpleados.ChangeCount(), 0);
     EXPECT_EQ(server_.Count(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPL = 77")), 0);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LOG_TIPO, TIP_IMPA, LOG_CAMP, VAL_INIC, VAL_FINA, LOG_EMPL FROM GN_LOGCA WHERE "
-                                  "LOG_TIPO = 'D'")),
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT LOG_TIPO, TIP_IMPA, LOG_CAMP, VAL_INIC, VAL_FINA, LOG_EMPL FROM GN_LOGCA WHERE "
+                            "LOG_TIPO = 'D'")),
         QStringList{"D|S|COD_EMPR|1|0|77"});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LOG_TIPO, LOG_EMPL FROM GN_LOGBO WHERE LOG_TIPO = 'D'")), QStringList{"D|77"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LOG_TIPO, LOG_EMPL FROM GN_LOGBO WHERE LOG_TIPO = 'D'")),
+              QStringList{"D|77"});
     EXPECT_THAT(Text(QStringLiteral("SELECT LOG_REGI FROM GN_LOGBO WHERE LOG_TIPO = 'D'")).toStdString(),
-        testing::HasSubstr("NOM_EMPL = TEMPORAL\r\n"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT USU_NOTA, CON_CAMP, TEM_NOTA, DES_NOT1 FROM GN_NOTAS WHERE CON_CAMP = 'Borrado'")),
+                testing::HasSubstr("NOM_EMPL = TEMPORAL\r\n"));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT USU_NOTA, CON_CAMP, TEM_NOTA, DES_NOT1 FROM GN_NOTAS WHERE CON_CAMP = 'Borrado'")),
         QStringList{"DIRECTOR|Borrado|Borrado de Registro|Usuario que borro ANALISTA"});
-    EXPECT_EQ(server_.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'")), 3);
+    EXPECT_EQ(
+        server_.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'")),
+        3);
     EXPECT_EQ(server_.Count(QStringLiteral("SELECT COUNT(*) FROM GN_ADJUN")), 1) << "the first employee keeps its file";
 }
 

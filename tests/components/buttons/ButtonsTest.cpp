@@ -81,7 +81,7 @@ TEST(TxpButton, AHeldKeyClicksOnceWhenReleasedAndClickDoesNothingUnpressed)
     // A double click is a click and then the double click, each performing the action.
     QTest::mouseClick(button, Qt::LeftButton);
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(button, &doubleClick);
     EXPECT_EQ(clicks, 3);
 }

@@ -12,13 +12,13 @@ namespace {
 
 TEST(MonthCalendar, PutsTheFirstDayInTheFirstWeekRow)
 {
-    const struct { DateTime date; int start, column, offset; } cases[] = {
+    const struct {
+        DateTime date;
+        int start, column, offset;
+    } cases[] = {
         // September 2024 begins on a Sunday, June 2024 on a Saturday.
-        {{2024, 9, 10}, 0, 0, 1},
-        {{2024, 6, 10}, 0, 6, -5},
-        {{2024, 9, 10}, 1, 6, -5},
-        {{2024, 6, 10}, 1, 5, -4},
-        {{2024, 2, 10}, 1, 3, -2},
+        {{2024, 9, 10}, 0, 0, 1},  {{2024, 6, 10}, 0, 6, -5}, {{2024, 9, 10}, 1, 6, -5},
+        {{2024, 6, 10}, 1, 5, -4}, {{2024, 2, 10}, 1, 3, -2},
     };
     for (const auto &[date, start, column, offset] : cases) {
         TDrawCalendar calendar;
@@ -43,7 +43,11 @@ TEST(MonthCalendar, MovesByMonthsAndYears)
     TDrawCalendar calendar;
     int changes = 0;
     calendar.OnChange = [&] { ++changes; };
-    const struct { DateTime from; void (TMonthCalendar::*move)(); DateTime to; } cases[] = {
+    const struct {
+        DateTime from;
+        void (TMonthCalendar::*move)();
+        DateTime to;
+    } cases[] = {
         {{2012, 2, 29}, &TMonthCalendar::NextYear, {2013, 2, 28}},
         {{2012, 2, 29}, &TMonthCalendar::PrevYear, {2011, 2, 28}},
         {{2023, 1, 31}, &TMonthCalendar::NextMonth, {2023, 2, 28}},
@@ -87,7 +91,7 @@ TEST(MonthCalendar, AClickedDayBecomesTheDate)
     const int g = calendar.GridLineWidth();
     auto centre = [&](int column, int row) {
         return QPoint(column * (calendar.DefaultColWidth() + g) + calendar.DefaultColWidth() / 2,
-            row * (calendar.DefaultRowHeight() + g) + calendar.DefaultRowHeight() / 2);
+                      row * (calendar.DefaultRowHeight() + g) + calendar.DefaultRowHeight() / 2);
     };
     int clicks = 0;
     calendar.OnClick = [&] { ++clicks; };
@@ -130,8 +134,8 @@ TEST(MonthCalendar, PastesOnTheDaysCell)
     ASSERT_TRUE(calendar.PasteBitmap(day, mark));
     const QImage canvas = calendar.Canvas().toImage();
     EXPECT_EQ(canvas.pixelColor(calendar.GetCoords(day, TCoordResults::crXIcon) - 5,
-                  calendar.GetCoords(day, TCoordResults::crYIcon) + 5),
-        QColor(Qt::green));
+                                calendar.GetCoords(day, TCoordResults::crYIcon) + 5),
+              QColor(Qt::green));
 
     QFont eight = calendar.font();
     eight.setPointSize(8);
@@ -143,7 +147,8 @@ TEST(MonthCalendar, PastesOnTheDaysCell)
     const int top = calendar.GetCoords(day, TCoordResults::crYText) - 7;
     int firstInk = -1;
     for (int y = top - 3; y < top + 20 && firstInk < 0; ++y) {
-        for (int x = calendar.GetCoords(day, TCoordResults::crXText); x < calendar.GetCoords(day, TCoordResults::crXText) + 60; ++x) {
+        for (int x = calendar.GetCoords(day, TCoordResults::crXText);
+             x < calendar.GetCoords(day, TCoordResults::crXText) + 60; ++x) {
             const QColor color = written.pixelColor(x, y);
             if (color.blue() > 150 && color.red() < 100 && color.green() < 80) {
                 firstInk = y;

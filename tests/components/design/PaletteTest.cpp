@@ -106,7 +106,10 @@ QList<QDesignerCustomWidgetInterface *> PluginWidgets(const char *name, QPluginL
 
 TEST(Palette, PluginsOfferEveryEntryAndMakeWhatTheyName)
 {
-    const struct { const char *plugin; Palette palette; } cases[] = {
+    const struct {
+        const char *plugin;
+        Palette palette;
+    } cases[] = {
         {"Dunmerel", DataAccessPalette()}, {"Bravenel", ComponentPalette()}, {"Corlith", NewerComponentPalette()}};
     for (const auto &[plugin, palette] : cases) {
         QPluginLoader loader;

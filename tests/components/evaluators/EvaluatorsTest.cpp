@@ -48,7 +48,10 @@ Outcome Analyse(const QString &expression, const std::map<QString, QVariant> &va
 TEST(BooleanAnalyser, EvaluatesLeftToRightWithZeroAsTrue)
 {
     const DecimalSeparator point(u'.');
-    const struct { const char *expression; bool value; } cases[] = {
+    const struct {
+        const char *expression;
+        bool value;
+    } cases[] = {
         {"5 > 3", true},
         {"5 < 3", false},
         {"0", true},
@@ -82,8 +85,8 @@ TEST(BooleanAnalyser, EvaluatesLeftToRightWithZeroAsTrue)
 
 TEST(BooleanAnalyser, ReadsVariablesThroughTheScreen)
 {
-    const std::map<QString, QVariant> variables = {{"A", 6}, {"B", 2}, {"NOMBRE", "ANA"}, {"VACIA", ""},
-        {"NEGATIVO", -4}};
+    const std::map<QString, QVariant> variables = {
+        {"A", 6}, {"B", 2}, {"NOMBRE", "ANA"}, {"VACIA", ""}, {"NEGATIVO", -4}};
     EXPECT_EQ(Analyse("(A > 5) AND (B < 3)", variables).value, true);
     // Read as ((A > 5) AND B) < 3: B is 2, which is false, so the AND gives 1, and 1 < 3 holds.
     EXPECT_EQ(Analyse("A > 5 AND B < 3", variables).value, true);
@@ -106,7 +109,10 @@ TEST(BooleanAnalyser, ReadsVariablesThroughTheScreen)
 TEST(BooleanAnalyser, ReportsEachErrorByItsCode)
 {
     const DecimalSeparator comma(u',');
-    const struct { const char *expression; int code; } cases[] = {
+    const struct {
+        const char *expression;
+        int code;
+    } cases[] = {
         {"", 1},
         {"DESCONOCIDA > 1", 2},
         {"3 # 4", 3},
@@ -187,8 +193,8 @@ std::vector<QString> GeneratedInputs(const QString &alphabet, const QStringList 
 TEST(BooleanAnalyser, EndsEveryGeneratedOrDamagedInput)
 {
     const QString alphabet = QStringLiteral("0123456789.,AB:_ '\"()<>=+-*/!#$%&@[]{}^NOTANDXORñé\t");
-    const QStringList valid = {"(A > 5) AND (B < 3)", "1 + 2 * 3 = 9", "'ABC' = 'ABC'", "A:B_1 >= 2,5 OR 0",
-        "NOT 1", "((1))", "4 / 0 > 1"};
+    const QStringList valid = {
+        "(A > 5) AND (B < 3)", "1 + 2 * 3 = 9", "'ABC' = 'ABC'", "A:B_1 >= 2,5 OR 0", "NOT 1", "((1))", "4 / 0 > 1"};
     for (const QString &input : GeneratedInputs(alphabet, valid, 20000)) {
         TKsAnalExpr analyser;
         analyser.SetupVariables = [](const QString &name, QVariant &value, bool &found) {
@@ -226,23 +232,18 @@ Parsed Compute(const QString &formula, std::function<bool(const QString &, long 
 TEST(MathParser, ComputesWithItsGrammar)
 {
     const DecimalSeparator comma(u',');
-    const struct { const char *formula; long double value; } cases[] = {
-        {"2 + 3 * 4", 14},
-        {"(2 + 3) * 4", 20},
-        {"2 ^ 3 ^ 2", 512},
-        {"-3 + 5", 2},
-        {"2 * -3", -6},
-        {"10 - 4 - 3", 3},
-        {"12 / 4 / 3", 1},
-        {".5+1", 1.5},
-        {"1.5E2", 150},
-        {"2e-1", 0.2L},
-        {"ROUND(2.5)", 2},
-        {"ROUND(3.5)", 4},
-        {"trunc(-2.7)", -2},
-        {"SQRT(16) + SQR(3)", 13},
-        {"ABS(-4)", 4},
-        {"EXP(0) + LN(1)", 1},
+    const struct {
+        const char *formula;
+        long double value;
+    } cases[] = {
+        {"2 + 3 * 4", 14},   {"(2 + 3) * 4", 20},
+        {"2 ^ 3 ^ 2", 512},  {"-3 + 5", 2},
+        {"2 * -3", -6},      {"10 - 4 - 3", 3},
+        {"12 / 4 / 3", 1},   {".5+1", 1.5},
+        {"1.5E2", 150},      {"2e-1", 0.2L},
+        {"ROUND(2.5)", 2},   {"ROUND(3.5)", 4},
+        {"trunc(-2.7)", -2}, {"SQRT(16) + SQR(3)", 13},
+        {"ABS(-4)", 4},      {"EXP(0) + LN(1)", 1},
     };
     for (const auto &[formula, value] : cases) {
         const Parsed parsed = Compute(QString::fromUtf8(formula));
@@ -286,7 +287,7 @@ TEST(MathParser, AsksTheScreenForVariables)
 TEST(MathParser, MathErrorsGiveZeroWithoutACode)
 {
     for (const char *formula : {"8 / 0", "BASE(-1)", "CANT(-2)", "SQRT(-4)", "LN(0)", "-2 ^ 2", "0 ^ 2", "EXP(20000)",
-             "ROUND(2E9)", "10 ^ 5000", "!", "1E"}) {
+                                "ROUND(2E9)", "10 ^ 5000", "!", "1E"}) {
         const Parsed parsed = Compute(QString::fromUtf8(formula));
         EXPECT_TRUE(parsed.error) << formula;
         EXPECT_EQ(parsed.value, 0) << formula;
@@ -296,16 +297,12 @@ TEST(MathParser, MathErrorsGiveZeroWithoutACode)
 
 TEST(MathParser, SyntaxErrorsNameTheirCodeAndPlace)
 {
-    const struct { const char *formula; int code, position; } cases[] = {
-        {"- -3", 3, 3},
-        {"DESCONOCIDA + 1", 3, 1},
-        {"2 + ", 3, 5},
-        {"2 3", 4, 3},
-        {"1.5.2", 4, 4},
-        {"SQRT 4", 5, 6},
-        {"(2 + 3", 6, 7},
-        {"2 # 3", 4, 3},
-        {".", 3, 1},
+    const struct {
+        const char *formula;
+        int code, position;
+    } cases[] = {
+        {"- -3", 3, 3},   {"DESCONOCIDA + 1", 3, 1}, {"2 + ", 3, 5},  {"2 3", 4, 3}, {"1.5.2", 4, 4},
+        {"SQRT 4", 5, 6}, {"(2 + 3", 6, 7},          {"2 # 3", 4, 3}, {".", 3, 1},
     };
     for (const auto &[formula, code, position] : cases) {
         const Parsed parsed = Compute(QString::fromUtf8(formula));
@@ -345,7 +342,7 @@ TEST(MathParser, EndsEveryGeneratedOrDamagedInput)
 {
     const QString alphabet = QStringLiteral("0123456789.eE+-*/^()! ABSQRTLNX_#ñ,");
     const QStringList valid = {"BASE(1200) * CANT(15) / 30", "2 ^ 3 ^ 2", "-(2 + X) * SQRT(4)", "1.5E2 / .5",
-        "ROUND(TRUNC(X_1) + LN(2))"};
+                               "ROUND(TRUNC(X_1) + LN(2))"};
     int accepted = 0;
     for (const QString &input : GeneratedInputs(alphabet, valid, 20000)) {
         const Parsed parsed = Compute(input, [](const QString &name, long double &value) {

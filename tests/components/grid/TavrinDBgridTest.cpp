@@ -1,5 +1,5 @@
-#include "components/grid/DesktopColor.h"
 #include "components/grid/TavrinDBgrid.h"
+#include "components/grid/DesktopColor.h"
 #include "framework/controls/USSegur.h"
 #include "platform/core/Errors.h"
 #include "platform/data/ClientDataSet.h"
@@ -19,8 +19,8 @@ class ColouredGrid : public testing::Test {
 protected:
     void SetUp() override
     {
-        data_.CreateDataSet({{QStringLiteral("COD_EMPL"), FieldType::Integer},
-                             {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
+        data_.CreateDataSet(
+            {{QStringLiteral("COD_EMPL"), FieldType::Integer}, {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
         for (int row = 1; row <= 5; ++row)
             data_.AppendRecord({row, QStringLiteral("EMPLEADO %1").arg(row)});
         source_.SetDataSet(&data_);
@@ -137,7 +137,10 @@ TEST_F(ColouredGrid, ALinkColumnLightsUpAndHandsItsValueToTheProgramAsOneQuotedA
 TEST_F(ColouredGrid, AWebLinkAddsTheFilterToItsScrambledParameters)
 {
     const ProgramRecorder browser(QStringLiteral("xdg-open"));
-    const struct { QString plain; QString extended; } cases[] = {
+    const struct {
+        QString plain;
+        QString extended;
+    } cases[] = {
         {QStringLiteral("a&b&c&d&e&f&g"), QStringLiteral("a&b&c&d&e&f&g \" AND COD_EMPL = 4\"")},
         {QStringLiteral("a&b&c&d&e&f"), QStringLiteral("a&b&c&d&e&f&\" AND COD_EMPL = 4\"")},
     };

@@ -24,8 +24,10 @@ class InfoLabels : public testing::Test {
 protected:
     InfoLabels()
     {
-        data_.CreateDataSet({{"COD_EMPL", FieldType::Integer}, {"NOM_EMPL", FieldType::String, 40},
-            {"COD_EMPR", FieldType::SmallInt}, {"TIP_DOCU", FieldType::String, 2}});
+        data_.CreateDataSet({{"COD_EMPL", FieldType::Integer},
+                             {"NOM_EMPL", FieldType::String, 40},
+                             {"COD_EMPR", FieldType::SmallInt},
+                             {"TIP_DOCU", FieldType::String, 2}});
         data_.AppendRecord({5, "ab", NullValue(), NullValue()});
         source_.SetDataSet(&data_);
         auto *layout = new QVBoxLayout(&form_);
@@ -83,7 +85,9 @@ TEST_F(InfoLabels, CountsThatDifferAttachNothing)
 
 TEST_F(InfoLabels, BuildsKeyTexts)
 {
-    const struct { const char *names, *fields, *key; } cases[] = {
+    const struct {
+        const char *names, *fields, *key;
+    } cases[] = {
         {"A;B;", "X;Y;", "A,X;B,Y;"},
         {"A;B", "X;Y", "A,X;B,Y;"},
         {"A;B;C", "X;Y", "A,X;C,Y;"},
@@ -101,7 +105,9 @@ TEST_F(InfoLabels, FiltersTheCurrentRecord)
     info_.AsignarEventosMouseDown(labels_, {"p", "p"});
     EXPECT_EQ(info_.Filter(labels_[0]), "AND COD_EMPL = 5") << "no keys: the edit's own field";
     EXPECT_EQ(info_.Filter(labels_[1]), "AND NOM_EMPL = 'ab'");
-    const struct { const char *names, *fields, *filter; } cases[] = {
+    const struct {
+        const char *names, *fields, *filter;
+    } cases[] = {
         {"A", "NOM_EMPL", " AND  UPPER (A) =  UPPER ('ab')"},
         {"A", "COD_EMPL", " AND A =  5"},
         {"A", "TIP_DOCU", " AND A = '0'"},

@@ -18,7 +18,8 @@ struct Screen {
     {
         window.setObjectName(QStringLiteral("FrmEmpleados"));
         rows.setObjectName(QStringLiteral("QryEmpleados"));
-        rows.CreateDataSet({{QStringLiteral("COD_EMPL"), FieldType::Float}, {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
+        rows.CreateDataSet(
+            {{QStringLiteral("COD_EMPL"), FieldType::Float}, {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
         lookup = new TKPField(&window);
         lookup->setObjectName(QStringLiteral("KPFieldEmpleado"));
         lookup->Validate = true;
@@ -31,7 +32,9 @@ struct Screen {
         lookup->SetDataSet(&rows);
         lookup->SetServidor(&server);
         // The screen gives the query again before each validation.
-        lookup->AssignSQL = [](TKPField &self) { self.SetSQL({QStringLiteral("SELECT E.COD_EMPL, E.NOM_EMPL FROM BI_EMPLE E")}); };
+        lookup->AssignSQL = [](TKPField &self) {
+            self.SetSQL({QStringLiteral("SELECT E.COD_EMPL, E.NOM_EMPL FROM BI_EMPLE E")});
+        };
         rows.FieldByName(QStringLiteral("COD_EMPL")).OnValidate = [this](TField &) { ++ownValidations; };
         rows.FieldByName(QStringLiteral("COD_EMPL")).OnChange = [this](TField &) { ++ownChanges; };
         window.show();
@@ -106,8 +109,17 @@ TEST(ValueListLookup, ADestroyedLookupLeavesNoEntryAndItsFieldWorking)
 
 TEST(ValueListLookup, RefusesSettingsThatCannotWork)
 {
-    const struct { const char *what; QStringList variables, destinations; const char *alias; const char *message; } cases[] = {
-        {"counts differ", {"A", "B"}, {"COD_EMPL", "NOM_EMPL", "X"}, "", "número de campos en variables y destino deben ser iguales"},
+    const struct {
+        const char *what;
+        QStringList variables, destinations;
+        const char *alias;
+        const char *message;
+    } cases[] = {
+        {"counts differ",
+         {"A", "B"},
+         {"COD_EMPL", "NOM_EMPL", "X"},
+         "",
+         "número de campos en variables y destino deben ser iguales"},
         {"no columns", {}, {}, "", "campos en variables y destino no definidos"},
         {"unknown field", {"A"}, {"NADA"}, "", "el campo [NADA] no fue encontrado en query [QryEmpleados]"},
         {"point in alias", {"A"}, {"COD_EMPL"}, "E.", "caracter [.] no valido en propiedad [AliasName]"},
@@ -117,7 +129,8 @@ TEST(ValueListLookup, RefusesSettingsThatCannotWork)
         QWidget window;
         TClientDataSet rows;
         rows.setObjectName(QStringLiteral("QryEmpleados"));
-        rows.CreateDataSet({{QStringLiteral("COD_EMPL"), FieldType::Float}, {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
+        rows.CreateDataSet(
+            {{QStringLiteral("COD_EMPL"), FieldType::Float}, {QStringLiteral("NOM_EMPL"), FieldType::String, 40}});
         auto *lookup = new TKPField(&window);
         lookup->setObjectName(QStringLiteral("KPFieldEmpleado"));
         lookup->Validate = true;

@@ -33,7 +33,8 @@ TEST(Navegador, WearsTheProductsPicturesAndShowsOnlyTheButtonsGiven)
     TKNavegador navigator;
     navigator.SetDataSource(&source);
     navigator.SetButtonHeight(28);
-    navigator.SetVisibleButtons(TKNavegador::Bit(Nav::First) | TKNavegador::Bit(Nav::Next) | TKNavegador::Bit(Nav::Edit));
+    navigator.SetVisibleButtons(TKNavegador::Bit(Nav::First) | TKNavegador::Bit(Nav::Next)
+                                | TKNavegador::Bit(Nav::Edit));
     navigator.show();
     for (int index = 0; index < TDBNavigator::ButtonCount; ++index)
         EXPECT_EQ(navigator.ButtonAt(Nav(index)).isVisible(), index == 0 || index == 2 || index == 6) << index;
@@ -48,7 +49,10 @@ TEST(Navegador, WearsTheProductsPicturesAndShowsOnlyTheButtonsGiven)
 TEST(HLLabel, OpensWhatItsKindNamesAndLightsUpUnderThePointer)
 {
     const ProgramRecorder opener(QStringLiteral("xdg-open"));
-    const struct { TLType type; QString opened; } cases[] = {
+    const struct {
+        TLType type;
+        QString opened;
+    } cases[] = {
         {TLType::URL, QStringLiteral("http://www.tavrin.co")},
         {TLType::Mail, QStringLiteral("mailto:www.tavrin.co")},
         {TLType::Normal, QString()},

@@ -100,7 +100,8 @@ TEST_P(NotesOnBothEngines, EachEditionReadsTheOtherEditionsNotesWithTheVisibilit
 
     Notes director(server, QStringLiteral("DIRECTOR"), NotesEdition::Library());
     EXPECT_TRUE(director.Exist()) << "another user's generic screen note counts";
-    EXPECT_FALSE(director.Exist(QStringLiteral("COD_EMPL"), QStringLiteral("42"))) << "another user's own note does not";
+    EXPECT_FALSE(director.Exist(QStringLiteral("COD_EMPL"), QStringLiteral("42")))
+        << "another user's own note does not";
     EXPECT_TRUE(analyst.Exist(QStringLiteral("COD_EMPL"), QStringLiteral("42")));
     director.Show();
     EXPECT_EQ(director.Subjects(), QStringList{"Genérica de pantalla"});
@@ -172,7 +173,7 @@ TEST_P(NotesOnBothEngines, TwoScreensSavingNotesAtOnceNeverTakeTheSameNumber)
         EXPECT_TRUE(numbers.insert(director.model.FRMT_NOTA).second) << director.model.FRMT_NOTA;
         // Each screen knows the number that its own note got, which its recipients and files go under.
         for (auto [notes, subject] : {std::pair{&analyst, QStringLiteral("Del analista %1").arg(round)},
-                 std::pair{&director, QStringLiteral("Del director %1").arg(round)}}) {
+                                      std::pair{&director, QStringLiteral("Del director %1").arg(round)}}) {
             const RowSet stored = server.Sql().Select(
                 QStringLiteral("SELECT TEM_NOTA FROM GN_NOTAS WHERE FOR_NOTA = :F AND RMT_NOTA = :N"),
                 TParams{{"F", Form}, {"N", notes->model.FRMT_NOTA}});
@@ -181,7 +182,9 @@ TEST_P(NotesOnBothEngines, TwoScreensSavingNotesAtOnceNeverTakeTheSameNumber)
             EXPECT_EQ(notes->model.QryGnNotas[QStringLiteral("RMT_NOTA")].AsInteger(), notes->model.FRMT_NOTA);
         }
     }
-    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmEmpleados'")), 8);
+    EXPECT_EQ(
+        server.Count(QStringLiteral("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmEmpleados'")),
+        8);
     EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS WHERE RMT_NOTA = 0")), 0);
 
     // A recipient added right after the save goes with the note just saved.
@@ -191,8 +194,9 @@ TEST_P(NotesOnBothEngines, TwoScreensSavingNotesAtOnceNeverTakeTheSameNumber)
     recipients.Append();
     recipients[QStringLiteral("COD_EMPL")].SetAsFloat(ToFloat(employee.Value(0, 0)));
     recipients.Post();
-    EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT c, GN_NOTAS n WHERE c.FOR_NOTA = n.FOR_NOTA AND "
-                                          "c.RMT_NOTA = n.RMT_NOTA AND n.TEM_NOTA = 'Del analista 4'")),
+    EXPECT_EQ(
+        server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT c, GN_NOTAS n WHERE c.FOR_NOTA = n.FOR_NOTA AND "
+                                    "c.RMT_NOTA = n.RMT_NOTA AND n.TEM_NOTA = 'Del analista 4'")),
         1);
 }
 
@@ -261,7 +265,10 @@ TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
     Notes analyst(server, QStringLiteral("ANALISTA"));
     analyst.Show();
     SClientDataSet &notes = analyst.model.QryGnNotas;
-    const struct { bool alert, date, priority, subject; const char *message; } cases[] = {
+    const struct {
+        bool alert, date, priority, subject;
+        const char *message;
+    } cases[] = {
         {true, false, false, true, "No Existe Fecha de Control Para Cumplimiento de Alerta!!"},
         {true, true, false, true, "No Existe Prioridad de Alerta!!"},
         {false, false, false, false, "No Existe Tema/Objeto de NOTA/ALERTA!!!"},
@@ -308,10 +315,11 @@ void WriteMailSettings(int port, bool exchange)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[CORREO]\r\nSERVIDOR=localhost\r\nPORT=%1\r\nUSEASSL=N\r\nUSETLS=S\r\nUSEAEXCHANGE=%2\r\n")
-                   .arg(port)
-                   .arg(QChar(exchange ? u'S' : u'N'))
-                   .toLatin1());
+    file.write(
+        QStringLiteral("[CORREO]\r\nSERVIDOR=localhost\r\nPORT=%1\r\nUSEASSL=N\r\nUSETLS=S\r\nUSEAEXCHANGE=%2\r\n")
+            .arg(port)
+            .arg(QChar(exchange ? u'S' : u'N'))
+            .toLatin1());
 }
 
 TEST_P(NotesOnBothEngines, ANoteWithItsMailFlagIsMailedWithItsFilesAndAFailureKeepsIt)
@@ -321,7 +329,8 @@ TEST_P(NotesOnBothEngines, ANoteWithItsMailFlagIsMailedWithItsFilesAndAFailureKe
     server.Sql().ExecSQL(QStringLiteral("UPDATE GN_USUAR SET NOM_USUA = 'Analista Núñez', USU_MBOX = :MBOX, PAS_MBOX = "
                                         ":CLAVE WHERE COD_USUA = 'ANALISTA'"),
                          TParams{{"MBOX", SmtpRecorder::User}, {"CLAVE", SmtpRecorder::Password}});
-    server.Sql().ExecSQL(QStringLiteral("UPDATE GN_USUAR SET USU_MBOX = 'director@tavrin.test' WHERE COD_USUA = 'DIRECTOR'"));
+    server.Sql().ExecSQL(
+        QStringLiteral("UPDATE GN_USUAR SET USU_MBOX = 'director@tavrin.test' WHERE COD_USUA = 'DIRECTOR'"));
     WriteMailSettings(smtp.Port(), false);
     QFile attachment(ScratchPath(QStringLiteral("acta ñ.pdf")));
     ASSERT_TRUE(attachment.open(QIODevice::WriteOnly));

@@ -18,12 +18,17 @@ protected:
     {
         ServerScreen::SetUp();
         Sql().Execute("INSERT INTO GN_PAISE VALUES (169, 'COLOMBIA'), (58, 'VENEZUELA')");
-        const struct { int department, municipality, locality; const char *name; } divisions[] = {
-            {11, 0, 0, "BOGOTÁ D.C."}, {11, 1, 0, "BOGOTÁ"}, {11, 1, 5, "USAQUÉN"}, {5, 0, 0, "ANTIOQUIA"},
-            {5, 1, 0, "MEDELLÍN"}, {5, 88, 0, "BELLO"}};
+        const struct {
+            int department, municipality, locality;
+            const char *name;
+        } divisions[] = {{11, 0, 0, "BOGOTÁ D.C."}, {11, 1, 0, "BOGOTÁ"},  {11, 1, 5, "USAQUÉN"},
+                         {5, 0, 0, "ANTIOQUIA"},    {5, 1, 0, "MEDELLÍN"}, {5, 88, 0, "BELLO"}};
         for (const auto &[department, municipality, locality, name] : divisions)
             Sql().Execute("INSERT INTO GN_DIVIP VALUES (169, :DPTO, :MPIO, :LOCA, :NOMBRE)",
-                {{"DPTO", department}, {"MPIO", municipality}, {"LOCA", locality}, {"NOMBRE", QString::fromUtf8(name)}});
+                          {{"DPTO", department},
+                           {"MPIO", municipality},
+                           {"LOCA", locality},
+                           {"NOMBRE", QString::fromUtf8(name)}});
         Sql().Execute("CREATE TABLE EM_DIVIP (COD INTEGER NOT NULL PRIMARY KEY, PAIS INTEGER, DPTO INTEGER, "
                       "MPIO INTEGER, LOCA INTEGER)");
         Sql().Execute("INSERT INTO EM_DIVIP VALUES (1, NULL, 5, 88, -3)");
@@ -89,7 +94,7 @@ TEST_P(DivPol, WritesTheChosenDivision)
     EXPECT_EQ(Stored(), QStringList({"169", "11", "1", "5"}));
 
     Answer({"169 - COLOMBIA", "11 - BOGOTÁ D.C.", "1 - BOGOTÁ", "5 - USAQUÉN"},
-        {"169 - COLOMBIA", "5 - ANTIOQUIA", "88 - BELLO", ""});
+           {"169 - COLOMBIA", "5 - ANTIOQUIA", "88 - BELLO", ""});
     data_->Post();
     EXPECT_EQ(Stored(), QStringList({"169", "5", "88", "0"})) << "the fourth is written whatever it is";
 }

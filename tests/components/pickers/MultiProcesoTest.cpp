@@ -101,7 +101,10 @@ TEST_P(MultiCompany, AUserWithoutCompaniesIsToldThroughTheMessageDialog)
 
 TEST_P(MultiCompany, RefusesAClickWithoutConnectionOrUser)
 {
-    const struct { bool server; const char *user, *message; } cases[] = {
+    const struct {
+        bool server;
+        const char *user, *message;
+    } cases[] = {
         {false, "CLERK", "Valor de la Propiedad \"Servidor Remoto\" No Válido"},
         {true, "", "Valor de la Propiedad \"Usuario\" No Válido"},
     };

@@ -82,16 +82,16 @@ TEST(QbeCriteria, JoinsConditionsAndSortTermsAsTheScreensExpectThem)
     input.sortEntries = {QStringLiteral("NOM_EMPL - ASC"), QStringLiteral("COD_CCOS - DESC")};
     input.clauswhere = 1;
     EXPECT_EQ(AsignarSQL(fields, input),
-        " where  (NOM_EMPL like 'JUAN%') and (COD_CCOS > 5) and (FEC_INGR = '2012-01-31') order by NOM_EMPL "
-        "ASC,COD_CCOS DESC");
+              " where  (NOM_EMPL like 'JUAN%') and (COD_CCOS > 5) and (FEC_INGR = '2012-01-31') order by NOM_EMPL "
+              "ASC,COD_CCOS DESC");
     EXPECT_EQ(fields[0].lStValoCampo.Text(), "JUAN%");
     EXPECT_EQ(fields[3].lStValoCampo.Text(), "");
 
     input.clauswhere = 0;
     input.tabla = QStringLiteral("A");
     EXPECT_EQ(AsignarSQL(fields, input),
-        " and (A.NOM_EMPL like 'JUAN%') and (A.COD_CCOS > 5) and (A.FEC_INGR = '2012-01-31') order by A.NOM_EMPL "
-        "ASC,A.COD_CCOS DESC");
+              " and (A.NOM_EMPL like 'JUAN%') and (A.COD_CCOS > 5) and (A.FEC_INGR = '2012-01-31') order by A.NOM_EMPL "
+              "ASC,A.COD_CCOS DESC");
 
     input.expressions = QStringList(4);
     EXPECT_EQ(AsignarSQL(fields, input), " order by A.NOM_EMPL ASC,A.COD_CCOS DESC");
@@ -115,8 +115,8 @@ TEST(QbeCriteria, QualifiersFollowTheTableText)
     };
     for (const auto &[tabla, all, sql] : cases) {
         TListaCampos fields = Fields();
-        QbeCriteriaInput input{{{}, QStringLiteral("IS NULL"), {}, QStringLiteral("IS NULL")}, {}, 1,
-            QString::fromUtf8(tabla), {}, all};
+        QbeCriteriaInput input{
+            {{}, QStringLiteral("IS NULL"), {}, QStringLiteral("IS NULL")}, {}, 1, QString::fromUtf8(tabla), {}, all};
         EXPECT_EQ(AsignarSQL(fields, input), QString::fromUtf8(sql)) << tabla;
     }
 }
@@ -152,7 +152,7 @@ TEST(QbeCriteria, RefusesHostileCriteriaNamingTheField)
             ADD_FAILURE() << "accepted: " << expression;
         } catch (const ConversionError &error) {
             EXPECT_THAT(error.Message().toStdString(),
-                testing::StartsWith(std::string("El criterio del campo \"") + label + "\""))
+                        testing::StartsWith(std::string("El criterio del campo \"") + label + "\""))
                 << expression;
         }
     }
@@ -188,7 +188,8 @@ QbeJoinFilters ContractFilters()
 TEST(QbeJoin, JoinsContractsAndChoosesTheEmployeesOfTheMainTable)
 {
     const QbeJoin join("SELECT * FROM BI_EMPLE", "BI_EMPLE", "1", 0, false, ContractFilters());
-    EXPECT_EQ(join.WithCriterion(join.Statement(), " and (BI_EMPLE.NOM_EMPL like 'ANA%')"),
+    EXPECT_EQ(
+        join.WithCriterion(join.Statement(), " and (BI_EMPLE.NOM_EMPL like 'ANA%')"),
         "SELECT BI_EMPLE.*  FROM BI_EMPLE BI_EMPLE  WHERE BI_EMPLE.COD_EMPR =1 AND BI_EMPLE.COD_EMPL IN ( SELECT "
         "DISTINCT BI_EMPLE.COD_EMPL FROM BI_EMPLE, NM_CONTR  WHERE BI_EMPLE.COD_EMPR =1  AND  BI_EMPLE.COD_EMPR = "
         "NM_CONTR.COD_EMPR AND BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL AND (NM_CONTR.COD_CCOS=5) AND "
@@ -214,24 +215,24 @@ TEST(QbeJoin, FormsEveryShapeOfBaseStatement)
         const char *sql;
     } cases[] = {
         {"SELECT * FROM NM_CONTR", "NM_CONTR", "2", 0, true, status, "",
-            "SELECT NM_CONTR.* FROM NM_CONTR  WHERE NM_CONTR.COD_EMPR =2  AND  NM_CONTR.COD_EMPR = NM_CONTR.COD_EMPR "
-            "AND NM_CONTR.COD_EMPL = NM_CONTR.COD_EMPL AND NM_CONTR.NRO_CONT = NM_CONTR.NRO_CONT AND "
-            "NM_CONTR.IND_ACTI in ('P') "},
+         "SELECT NM_CONTR.* FROM NM_CONTR  WHERE NM_CONTR.COD_EMPR =2  AND  NM_CONTR.COD_EMPR = NM_CONTR.COD_EMPR "
+         "AND NM_CONTR.COD_EMPL = NM_CONTR.COD_EMPL AND NM_CONTR.NRO_CONT = NM_CONTR.NRO_CONT AND "
+         "NM_CONTR.IND_ACTI in ('P') "},
         {"SELECT * FROM NM_CONTR", "NM_CONTR", "", 0, true, status, " where  (NM_CONTR.COD_CCOS > 1)",
-            "SELECT NM_CONTR.* FROM NM_CONTR   WHERE  NM_CONTR.COD_EMPR = NM_CONTR.COD_EMPR AND NM_CONTR.COD_EMPL = "
-            "NM_CONTR.COD_EMPL AND NM_CONTR.NRO_CONT = NM_CONTR.NRO_CONT AND NM_CONTR.IND_ACTI in ('P')  and  "
-            "(NM_CONTR.COD_CCOS > 1)"},
+         "SELECT NM_CONTR.* FROM NM_CONTR   WHERE  NM_CONTR.COD_EMPR = NM_CONTR.COD_EMPR AND NM_CONTR.COD_EMPL = "
+         "NM_CONTR.COD_EMPL AND NM_CONTR.NRO_CONT = NM_CONTR.NRO_CONT AND NM_CONTR.IND_ACTI in ('P')  and  "
+         "(NM_CONTR.COD_CCOS > 1)"},
         {"SELECT A.* FROM BI_EMPLE A WHERE A.TIP_EMPL = 1 OR A.TIP_EMPL = 2", "A", "3", 1, false, ContractFilters(),
-            " and (A.NOM_EMPL like 'X')",
-            "SELECT A.*  FROM BI_EMPLE A  WHERE A.COD_EMPR = 3 AND A.COD_EMPL IN ( SELECT DISTINCT A.COD_EMPL FROM "
-            "BI_EMPLE A, NM_CONTR WHERE (A.TIP_EMPL = 1 OR A.TIP_EMPL = 2)  AND A.COD_EMPR = 3  AND  A.COD_EMPR = "
-            "NM_CONTR.COD_EMPR AND A.COD_EMPL = NM_CONTR.COD_EMPL AND (NM_CONTR.COD_CCOS=5) AND NM_CONTR.IND_ACTI in "
-            "('A','I'))  and (A.NOM_EMPL like 'X')"},
+         " and (A.NOM_EMPL like 'X')",
+         "SELECT A.*  FROM BI_EMPLE A  WHERE A.COD_EMPR = 3 AND A.COD_EMPL IN ( SELECT DISTINCT A.COD_EMPL FROM "
+         "BI_EMPLE A, NM_CONTR WHERE (A.TIP_EMPL = 1 OR A.TIP_EMPL = 2)  AND A.COD_EMPR = 3  AND  A.COD_EMPR = "
+         "NM_CONTR.COD_EMPR AND A.COD_EMPL = NM_CONTR.COD_EMPL AND (NM_CONTR.COD_CCOS=5) AND NM_CONTR.IND_ACTI in "
+         "('A','I'))  and (A.NOM_EMPL like 'X')"},
         {"SELECT * FROM NM_VACAC", "NM_VACAC", "0", 0, false, employee, " where  (NM_VACAC.DIA_VACA > 1)",
-            "SELECT NM_VACAC.*  FROM NM_VACAC NM_VACAC  WHERE NM_VACAC.COD_EMPL IN ( SELECT DISTINCT "
-            "NM_VACAC.COD_EMPL FROM NM_VACAC, BI_EMPLE   WHERE  NM_VACAC.COD_EMPR = BI_EMPLE.COD_EMPR AND "
-            "NM_VACAC.COD_EMPL = BI_EMPLE.COD_EMPL AND (UPPER (BI_EMPLE.NOM_EMPL) LIKE UPPER ('ana%')) AND "
-            "(BI_EMPLE.FEC_NACI > '1990-01-01'))  and  (NM_VACAC.DIA_VACA > 1)"},
+         "SELECT NM_VACAC.*  FROM NM_VACAC NM_VACAC  WHERE NM_VACAC.COD_EMPL IN ( SELECT DISTINCT "
+         "NM_VACAC.COD_EMPL FROM NM_VACAC, BI_EMPLE   WHERE  NM_VACAC.COD_EMPR = BI_EMPLE.COD_EMPR AND "
+         "NM_VACAC.COD_EMPL = BI_EMPLE.COD_EMPL AND (UPPER (BI_EMPLE.NOM_EMPL) LIKE UPPER ('ana%')) AND "
+         "(BI_EMPLE.FEC_NACI > '1990-01-01'))  and  (NM_VACAC.DIA_VACA > 1)"},
     };
     for (const auto &[base, tabEmpr, company, tag, contract, filters, criterion, sql] : cases) {
         const QbeJoin join(base, tabEmpr, company, tag, contract, filters);
@@ -260,8 +261,7 @@ TEST(QbeJoin, ValueConditionsFollowTheColumnKind)
     }
     for (const char *value : {"> 3) OR (1=1", "3 OR 1=1", "IN (SELECT 1)", "= NM_CONTR.COD_EMPR"}) {
         QString conditions;
-        EXPECT_THROW(QbeJoin::CondicionAdicional("NM_CONTR", conditions, "COD_NIV1", value, "Nivel"),
-            ConversionError)
+        EXPECT_THROW(QbeJoin::CondicionAdicional("NM_CONTR", conditions, "COD_NIV1", value, "Nivel"), ConversionError)
             << value;
     }
 }

@@ -22,9 +22,9 @@ protected:
         database_ = std::make_unique<TestDatabase>(GetParam());
         database_->Exec(QStringLiteral("CREATE TABLE QBE_FECHAS (ID INTEGER, FEC_INGR TIMESTAMP)"));
         // Stored as the product stores dates: bound values, midnight and a time of day alike.
-        const std::optional<DateTime> moments[] = {DateTime(2024, 12, 31), DateTime(2025, 1, 1),
-            DateTime(DateTime(2025, 1, 1).Date(), QTime(8, 30)), DateTime(2025, 1, 2), DateTime(2025, 2, 15),
-            std::nullopt};
+        const std::optional<DateTime> moments[] = {
+            DateTime(2024, 12, 31), DateTime(2025, 1, 1),  DateTime(DateTime(2025, 1, 1).Date(), QTime(8, 30)),
+            DateTime(2025, 1, 2),   DateTime(2025, 2, 15), std::nullopt};
         int id = 0;
         for (const std::optional<DateTime> &moment : moments) {
             TParams params;
@@ -42,8 +42,8 @@ protected:
         input.expressions = {expression};
         input.clauswhere = 1;
         input.dateHint = QStringLiteral("dd/mm/yyyy");
-        const QString sql
-            = QStringLiteral("SELECT ID FROM QBE_FECHAS") + AsignarSQL(fields, input) + QStringLiteral(" ORDER BY ID");
+        const QString sql =
+            QStringLiteral("SELECT ID FROM QBE_FECHAS") + AsignarSQL(fields, input) + QStringLiteral(" ORDER BY ID");
         const RowSet rows = database_->Connection().Select(sql);
         std::vector<int> ids;
         for (int row = 0; row < rows.RowCount(); ++row)

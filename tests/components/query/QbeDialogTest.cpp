@@ -4,15 +4,15 @@
 
 #include "framework/controls/SClientDataSet.h"
 #include "platform/core/Errors.h"
+#include "tests/components/query/TfrmEmpleados.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/data/MemoryProvider.h"
 #include "tests/support/widgets/WindowTest.h"
-#include "tests/components/query/TfrmEmpleados.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -24,20 +24,21 @@
 namespace tavrin {
 namespace {
 
-
-
 RowSet Employees()
 {
-    RowSet rows({{"COD_EMPR", FieldType::Integer}, {"COD_EMPL", FieldType::Integer}, {"NOM_EMPL", FieldType::String, 40},
-                 {"COD_CCOS", FieldType::Integer}, {"FEC_INGR", FieldType::Date}, {"ACT_USUA", FieldType::String, 10}});
+    RowSet rows({{"COD_EMPR", FieldType::Integer},
+                 {"COD_EMPL", FieldType::Integer},
+                 {"NOM_EMPL", FieldType::String, 40},
+                 {"COD_CCOS", FieldType::Integer},
+                 {"FEC_INGR", FieldType::Date},
+                 {"ACT_USUA", FieldType::String, 10}});
     rows.AppendRow({1, 10, "ANA", 5, {}, "U"});
     return rows;
 }
 
 // A screen of employees: its dataset over a provider in memory, and the search button beside it.
 struct Screen {
-    Screen()
-        : provider(Employees(), "COD_EMPR;COD_EMPL")
+    Screen() : provider(Employees(), "COD_EMPR;COD_EMPL")
     {
         data.SetProvider(&provider);
         data.SetProviderName("DtsPEmpleados");
@@ -128,11 +129,11 @@ TEST(QbeDialog, EveryColumnOfTheCriteriaGridIsSeenWhole)
         const int seen = grid.viewport()->width();
         for (int column = 0; column < grid.columnCount(); ++column) {
             const QString title = grid.horizontalHeaderItem(column)->text();
-            const int right = grid.horizontalHeader()->sectionViewportPosition(column)
-                + grid.horizontalHeader()->sectionSize(column);
+            const int right =
+                grid.horizontalHeader()->sectionViewportPosition(column) + grid.horizontalHeader()->sectionSize(column);
             EXPECT_LE(right, seen) << title.toStdString();
             EXPECT_GE(grid.horizontalHeader()->sectionSize(column),
-                grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                      grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
                 << title.toStdString();
         }
         EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
@@ -217,7 +218,8 @@ TEST(QbeDialog, ContractFiltersJoinTheContracts)
         Press(dialog, "Aceptar");
     });
     screen.button.click();
-    EXPECT_EQ(screen.Sent(),
+    EXPECT_EQ(
+        screen.Sent(),
         "SELECT BI_EMPLE.*  FROM BI_EMPLE BI_EMPLE  WHERE BI_EMPLE.COD_EMPR =1 AND BI_EMPLE.COD_EMPL IN ( SELECT "
         "DISTINCT BI_EMPLE.COD_EMPL FROM BI_EMPLE, NM_CONTR  WHERE BI_EMPLE.COD_EMPR =1  AND  BI_EMPLE.COD_EMPR = "
         "NM_CONTR.COD_EMPR AND BI_EMPLE.COD_EMPL = NM_CONTR.COD_EMPL AND (NM_CONTR.COD_CCOS=5) AND "
@@ -252,11 +254,26 @@ TEST(QbeDialog, TabGoesThroughTheDialogInReadingOrderAndLeavesTheGrid)
     Screen screen;
     ExpectDialog search([](QWidget &window) {
         TKQBE &dialog = Dialog(window);
-        EXPECT_EQ(TabStops(dialog.SearchBox(), 19),
-            QStringList({"Edit1", "KsCmbCodigo1", "StringGrid1", "Aceptar", "Cancelar", "Ordenar", "Limpiar", "Ayuda",
-                "ListBoxO", "Asc", "Aumentar Prioridad", "Eliminar Elemento", "Disminuir Prioridad", "LstVwConsulta",
-                "Anterior Consulta", "Siguiente Consulta", "Borrar Consulta", "Nueva Consulta", "qt_tabwidget_tabbar",
-                "Edit1"}));
+        EXPECT_EQ(TabStops(dialog.SearchBox(), 19), QStringList({"Edit1",
+                                                                 "KsCmbCodigo1",
+                                                                 "StringGrid1",
+                                                                 "Aceptar",
+                                                                 "Cancelar",
+                                                                 "Ordenar",
+                                                                 "Limpiar",
+                                                                 "Ayuda",
+                                                                 "ListBoxO",
+                                                                 "Asc",
+                                                                 "Aumentar Prioridad",
+                                                                 "Eliminar Elemento",
+                                                                 "Disminuir Prioridad",
+                                                                 "LstVwConsulta",
+                                                                 "Anterior Consulta",
+                                                                 "Siguiente Consulta",
+                                                                 "Borrar Consulta",
+                                                                 "Nueva Consulta",
+                                                                 "qt_tabwidget_tabbar",
+                                                                 "Edit1"}));
         // Tab from an expression being typed keeps it and goes on to the buttons.
         Type(dialog, "nom", "ANA%");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -300,7 +317,7 @@ TEST(QbeButton, FieldsDeclaredWithoutTypesAreSearchedByTheTypesTheOpenBrings)
         button.click();
         ASSERT_TRUE(search.Seen()) << "declared " << declared;
         EXPECT_EQ(provider.Statements().back().trimmed(),
-            "SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 and (BI_EMPLE.NOM_EMPL like 'ANA')")
+                  "SELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 and (BI_EMPLE.NOM_EMPL like 'ANA')")
             << "declared " << declared;
     }
 }
@@ -313,7 +330,8 @@ TEST(QbeButton, ADatabaseErrorNamesTheStatement)
         screen.button.Kquery(" and (COD_CCOS = 1)");
         ADD_FAILURE() << "opened";
     } catch (const Error &error) {
-        EXPECT_THAT(error.Message().toStdString(),
+        EXPECT_THAT(
+            error.Message().toStdString(),
             testing::StartsWith("tabla inexistente\rCriterio de Busqueda :\rSELECT * FROM BI_EMPLE WHERE COD_EMPR = 1 "
                                 "and (COD_CCOS = 1)"));
     }

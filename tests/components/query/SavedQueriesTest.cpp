@@ -27,7 +27,7 @@ TEST(SavedQueries, SaveLoadRenameAndDelete)
 {
     SavedQueries queries("TfrmEmpleados");
     queries.Save("SQL001", {{"NOM_EMPL", "JUAN%"}, {"COD_CCOS", " > 5 "}, {"FEC_INGR", ""}, {"A.X", "'1'"}},
-        {"NOM_EMPL - ASC", "COD_CCOS - DESC"});
+                 {"NOM_EMPL - ASC", "COD_CCOS - DESC"});
     queries.Save("SQL002", {{"NOM_EMPL", "ANA%"}}, {});
     EXPECT_THAT(queries.List(), ElementsAre("SQL001", "SQL002"));
 
@@ -37,7 +37,8 @@ TEST(SavedQueries, SaveLoadRenameAndDelete)
     EXPECT_EQ(loaded.Expression("A.X"), "'1'");
     EXPECT_EQ(loaded.Expression("FEC_INGR"), "");
     EXPECT_THAT(loaded.sortEntries, ElementsAre("NOM_EMPL - ASC", "COD_CCOS - DESC"));
-    EXPECT_EQ(ReadFile(queries.FilePath("SQL001")),
+    EXPECT_EQ(
+        ReadFile(queries.FilePath("SQL001")),
         "[SQL]\r\nNOM_EMPL=JUAN%\r\nCOD_CCOS=\" > 5 \"\r\nA.X=\"'1'\"\r\n[ORDER]\r\n0=NOM_EMPL - ASC\r\n1=COD_CCOS - "
         "DESC\r\n");
 

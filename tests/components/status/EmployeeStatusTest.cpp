@@ -19,18 +19,23 @@ protected:
     {
         ServerScreen::SetUp();
         const QDate today = QDate::currentDate();
-        auto day = [&](int offset, int hour = 0) {
-            return ToValue(DateTime(today.addDays(offset), QTime(hour, 0)));
-        };
-        const struct { int employee; const char *contract, *state; } contracts[] = {
+        auto day = [&](int offset, int hour = 0) { return ToValue(DateTime(today.addDays(offset), QTime(hour, 0))); };
+        const struct {
+            int employee;
+            const char *contract, *state;
+        } contracts[] = {
             {1, "1", "A"}, {2, "1", "P"}, {3, "1", "J"}, {4, "1", "I"}, {6, "1", "B"}, {7, "1", "I"}, {7, "2", "A"},
         };
         for (const auto &[employee, contract, state] : contracts)
-            Sql().Execute("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, IND_ACTI) VALUES (1, :EMPL, :CONT, :ESTADO)",
+            Sql().Execute(
+                "INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, IND_ACTI) VALUES (1, :EMPL, :CONT, :ESTADO)",
                 {{"EMPL", employee}, {"CONT", contract}, {"ESTADO", state}});
         // A contract of another company does not count.
         Sql().Execute("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, IND_ACTI) VALUES (2, 5, '1', 'A')");
-        const struct { int number, employee; QVariant from, to; } absences[] = {
+        const struct {
+            int number, employee;
+            QVariant from, to;
+        } absences[] = {
             {1, 2, day(-1), day(1)},
             {2, 3, day(-5), day(-1)},
             {3, 6, day(-3), day(0)},
@@ -38,7 +43,7 @@ protected:
         for (const auto &[number, employee, from, to] : absences)
             Sql().Execute("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST) "
                           "VALUES (1, :NUM, :EMPL, '1', 100, :DESDE, :HASTA)",
-                {{"NUM", number}, {"EMPL", employee}, {"DESDE", from}, {"HASTA", to}});
+                          {{"NUM", number}, {"EMPL", employee}, {"DESDE", from}, {"HASTA", to}});
         picture_.CurrentCompany = [] { return 1; };
     }
 
@@ -59,10 +64,11 @@ TEST_P(EmployeeStatus, ClassifiesEachEmployee)
 {
     // 2 is away from yesterday to tomorrow; 3 came back yesterday; 6's absence ended today at midnight, which this
     // moment has passed.
-    auto data = Screen("SELECT CAST(1 AS DOUBLE PRECISION) AS COD_EMPL, CAST(1 AS INTEGER) AS ORDEN FROM GN_EMPRE WHERE "
-                       "COD_EMPR = 1 UNION SELECT 2, 2 FROM GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 3, 3 FROM GN_EMPRE "
-                       "WHERE COD_EMPR = 1 UNION SELECT 4, 4 FROM GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 5, 5 FROM "
-                       "GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 6, 6 FROM GN_EMPRE WHERE COD_EMPR = 1 ORDER BY 2");
+    auto data =
+        Screen("SELECT CAST(1 AS DOUBLE PRECISION) AS COD_EMPL, CAST(1 AS INTEGER) AS ORDEN FROM GN_EMPRE WHERE "
+               "COD_EMPR = 1 UNION SELECT 2, 2 FROM GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 3, 3 FROM GN_EMPRE "
+               "WHERE COD_EMPR = 1 UNION SELECT 4, 4 FROM GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 5, 5 FROM "
+               "GN_EMPRE WHERE COD_EMPR = 1 UNION SELECT 6, 6 FROM GN_EMPRE WHERE COD_EMPR = 1 ORDER BY 2");
     QStringList states;
     int earlierScrolls = 0;
     data->AfterScroll = [&] { ++earlierScrolls; };
@@ -122,7 +128,7 @@ TEST_P(EmployeeStatus, AClickShowsTheLegendInsideTheScreen)
         QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(100, 40));
     });
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(nearRight), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+                        Qt::NoModifier);
     QApplication::sendEvent(&picture_, &release);
     EXPECT_TRUE(legend.Seen());
     picture_.setParent(nullptr);

@@ -69,7 +69,9 @@ TEST(RichText, ReadsALetterThatAWordProcessorWrote)
 
 TEST(RichText, ReadsCodePagesEscapesAndSkipsWhatItDoesNotKnow)
 {
-    const struct { const char *rtf, *text; } cases[] = {
+    const struct {
+        const char *rtf, *text;
+    } cases[] = {
         {R"({\rtf1\ansi\ansicpg1252 Caf\'e9 \'80})", "Café €"},
         {R"({\rtf1\ansi\ansicpg1251 \'c0\'e1\'e2})", "Абв"},
         {R"({\rtf1{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f1 \'c0\f0 \'c0})", "АÀ"},
@@ -137,8 +139,9 @@ TEST(RichText, SurvivesGeneratedAndDamagedInput)
 {
     const QByteArray letter = Letter();
     std::mt19937 random(5150);
-    const QByteArray pieces[] = {"{", "}", "\\", "\\'", "\\u-", "\\bin99999 ", "\\*", "\\uc9 ", "\\par", "\\f",
-        "\\fonttbl", "\\colortbl", ";", "\\'zz", "\\u65535", "\xff", "\0"};
+    const QByteArray pieces[] = {"{",   "}",      "\\",       "\\'",  "\\u-",      "\\bin99999 ",
+                                 "\\*", "\\uc9 ", "\\par",    "\\f",  "\\fonttbl", "\\colortbl",
+                                 ";",   "\\'zz",  "\\u65535", "\xff", "\0"};
     for (int round = 0; round < 3000; ++round) {
         QByteArray damaged = letter.left(qsizetype(random() % unsigned(letter.size())));
         for (int change = 0; change < 8; ++change) {
@@ -159,13 +162,18 @@ class Template : public testing::Test {
 protected:
     Template()
     {
-        master_.CreateDataSet({{"NOM_EMPL", FieldType::String, 40}, {"APE_EMPL", FieldType::String, 40},
-            {"COD_EMPL", FieldType::Integer}, {"BOX_MAIL", FieldType::String, 80}, {"FEC_INGR", FieldType::DateTime},
-            {"SAL_BASI", FieldType::Float}});
-        master_.AppendRecord({"Juan Pérez", "Ruiz [jefe]", 123, "juan@empresa.com", ToValue(DateTime(2017, 3, 5, 8, 30)),
-            1500000.5});
-        detail_.CreateDataSet({{"COD", FieldType::SmallInt}, {"NOMBRE", FieldType::String, 40},
-            {"VALOR", FieldType::Float}, {"FECHA", FieldType::Date}});
+        master_.CreateDataSet({{"NOM_EMPL", FieldType::String, 40},
+                               {"APE_EMPL", FieldType::String, 40},
+                               {"COD_EMPL", FieldType::Integer},
+                               {"BOX_MAIL", FieldType::String, 80},
+                               {"FEC_INGR", FieldType::DateTime},
+                               {"SAL_BASI", FieldType::Float}});
+        master_.AppendRecord(
+            {"Juan Pérez", "Ruiz [jefe]", 123, "juan@empresa.com", ToValue(DateTime(2017, 3, 5, 8, 30)), 1500000.5});
+        detail_.CreateDataSet({{"COD", FieldType::SmallInt},
+                               {"NOMBRE", FieldType::String, 40},
+                               {"VALOR", FieldType::Float},
+                               {"FECHA", FieldType::Date}});
         detail_.AppendRecord({1, "SUELDO", 1500000.5, ToValue(DateTime(2024, 1, 31))});
         detail_.AppendRecord({20, "AUXILIO DE TRANSPORTE", NullValue(), NullValue()});
         detail_.AppendRecord({300, "BONO", 250.25, NullValue()});
@@ -202,7 +210,9 @@ protected:
 
 TEST_F(Template, PutsTheMasterValuesInTheMarks)
 {
-    const struct { const char *format, *text, *filled; } cases[] = {
+    const struct {
+        const char *format, *text, *filled;
+    } cases[] = {
         {"", "Señor [NOM_EMPL]", "Señor Juan Pérez"},
         {"", "[COD_EMPL   ]|", "123          |"},
         {"", "[NOM_EMPL ][BOX_MAIL  ]", "Juan Pérez juan@empresa"},
@@ -220,7 +230,8 @@ TEST_F(Template, PutsTheMasterValuesInTheMarks)
 
 TEST_F(Template, RepeatsTheDetailLineForEachRecord)
 {
-    const QString filled = Fill("Conceptos:\n@{COD  } {NOMBRE    } {VALOR}{FECHA}|\nFin de [NOM_EMPL] [BOX_MAIL]", true);
+    const QString filled =
+        Fill("Conceptos:\n@{COD  } {NOMBRE    } {VALOR}{FECHA}|\nFin de [NOM_EMPL] [BOX_MAIL]", true);
     // Text between marks gives only its width; a mark without blanks writes nothing for a null value, blanks for a
     // date, and is cut to its own width too.
     EXPECT_EQ(filled, "Conceptos:\n"
@@ -241,11 +252,14 @@ TEST_F(Template, FillsTheLetterKeepingItsLook)
     edit_.SetIncluirDetalle(true);
     edit_.SetFormatoFecha("d 'de' mmmm 'de' yyyy");
     master_.Close();
-    master_.CreateDataSet({{"NOM_EMPL", FieldType::String, 40}, {"APE_EMPL", FieldType::String, 40},
-        {"BOX_MAIL", FieldType::String, 80}, {"FEC_INGR", FieldType::DateTime}, {"SAL_BASI", FieldType::Float},
-        {"FEC_HOY", FieldType::DateTime}});
-    master_.AppendRecord({"Ana", "Gómez", "ana@empresa.com", ToValue(DateTime(2019, 2, 1)), 2000000,
-        ToValue(DateTime(2024, 3, 15))});
+    master_.CreateDataSet({{"NOM_EMPL", FieldType::String, 40},
+                           {"APE_EMPL", FieldType::String, 40},
+                           {"BOX_MAIL", FieldType::String, 80},
+                           {"FEC_INGR", FieldType::DateTime},
+                           {"SAL_BASI", FieldType::Float},
+                           {"FEC_HOY", FieldType::DateTime}});
+    master_.AppendRecord(
+        {"Ana", "Gómez", "ana@empresa.com", ToValue(DateTime(2019, 2, 1)), 2000000, ToValue(DateTime(2024, 3, 15))});
     edit_.CrearDocumento();
 
     QTextDocument &document = *edit_.document();

@@ -16,7 +16,10 @@ protected:
     /// Company 1, tree 1 "AD": Gerencia (1) > Finanzas (2) > Nómina (3), and Planta (4) at the top, inactive.
     void AddTree()
     {
-        const struct { int node, parent, level, code; const char *name, *moves, *state; } nodes[] = {
+        const struct {
+            int node, parent, level, code;
+            const char *name, *moves, *state;
+        } nodes[] = {
             {1, 0, 1, 10, "GERENCIA", "S", "N"},
             {2, 1, 2, 20, "FINANZAS", "N", "N"},
             {3, 2, 3, 30, "NÓMINA", "S", "N"},
@@ -24,10 +27,14 @@ protected:
         };
         for (const auto &[node, parent, level, code, name, moves, state] : nodes) {
             Sql().Execute("INSERT INTO GN_NIVEL VALUES (1, 1, 'AD', :NIVEL, :CODIGO, :NOMBRE)",
-                {{"NIVEL", level}, {"CODIGO", code}, {"NOMBRE", QString::fromUtf8(name)}});
+                          {{"NIVEL", level}, {"CODIGO", code}, {"NOMBRE", QString::fromUtf8(name)}});
             Sql().Execute("INSERT INTO GN_ANIVE VALUES (1, :NODO, 1, 'AD', :NIVEL, :CODIGO, :PADRE, :MOVI, :ESTADO)",
-                {{"NODO", node}, {"NIVEL", level}, {"CODIGO", code}, {"PADRE", parent}, {"MOVI", moves},
-                    {"ESTADO", state}});
+                          {{"NODO", node},
+                           {"NIVEL", level},
+                           {"CODIGO", code},
+                           {"PADRE", parent},
+                           {"MOVI", moves},
+                           {"ESTADO", state}});
         }
         // A tree of another company with the same identifier must not show.
         Sql().Execute("INSERT INTO GN_NIVEL VALUES (2, 1, 'AD', 1, 10, 'AJENO')");
@@ -76,7 +83,10 @@ TEST_P(LevelPicker, TheCaptureLevelDecidesWhatMayBeChosen)
     TKNivel button;
     button.SetDataBaseName(&Connection());
     button.SetProviderName("DtsPTemporal");
-    const struct { int capture, node; bool acceptable; } cases[] = {
+    const struct {
+        int capture, node;
+        bool acceptable;
+    } cases[] = {
         {0, 1, true}, {0, 2, false}, {0, 4, false}, {3, 2, true}, {3, 4, true}, {2, 2, false}, {2, 3, true},
     };
     for (const auto &[capture, node, acceptable] : cases) {
@@ -90,9 +100,9 @@ TEST_P(LevelPicker, ALevelBeyondSevenFillsOnlyTheEightEntries)
 {
     for (int node = 1; node <= 9; ++node) {
         Sql().Execute("INSERT INTO GN_NIVEL VALUES (1, 1, 'AD', :NIVEL, :CODIGO, :NOMBRE)",
-            {{"NIVEL", node}, {"CODIGO", node}, {"NOMBRE", QStringLiteral("NIVEL %1").arg(node)}});
+                      {{"NIVEL", node}, {"CODIGO", node}, {"NOMBRE", QStringLiteral("NIVEL %1").arg(node)}});
         Sql().Execute("INSERT INTO GN_ANIVE VALUES (1, :NODO, 1, 'AD', :NIVEL, :CODIGO, :PADRE, 'S', 'N')",
-            {{"NODO", node}, {"NIVEL", node}, {"CODIGO", node}, {"PADRE", node - 1}});
+                      {{"NODO", node}, {"NIVEL", node}, {"CODIGO", node}, {"PADRE", node - 1}});
     }
     TKNivel button;
     button.SetDataBaseName(&Connection());

@@ -16,9 +16,10 @@ QStringList Outline(const QTreeWidget &tree)
 {
     QStringList lines;
     std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *node, int depth) {
-        lines.append(QString(depth * 2, u' ') + node->text(0) + QStringLiteral(" [%1/%2]")
-                                                                    .arg(node->data(0, TKSDBTree::ImageRole).toInt())
-                                                                    .arg(node->data(0, TKSDBTree::SelectedImageRole).toInt()));
+        lines.append(QString(depth * 2, u' ') + node->text(0)
+                     + QStringLiteral(" [%1/%2]")
+                           .arg(node->data(0, TKSDBTree::ImageRole).toInt())
+                           .arg(node->data(0, TKSDBTree::SelectedImageRole).toInt()));
         for (int child = 0; child < node->childCount(); ++child)
             walk(node->child(child), depth + 1);
     };
@@ -31,9 +32,12 @@ class Tree : public testing::Test {
 protected:
     Tree()
     {
-        data_.CreateDataSet({{"RMT_ANIV", FieldType::Integer}, {"RMT_ANTE", FieldType::Integer},
-            {"NOMBRE", FieldType::String, 40}, {"NUM_NIVE", FieldType::SmallInt}, {"PER_MOVI", FieldType::String, 1},
-            {"EST_ACTI", FieldType::String, 1}});
+        data_.CreateDataSet({{"RMT_ANIV", FieldType::Integer},
+                             {"RMT_ANTE", FieldType::Integer},
+                             {"NOMBRE", FieldType::String, 40},
+                             {"NUM_NIVE", FieldType::SmallInt},
+                             {"PER_MOVI", FieldType::String, 1},
+                             {"EST_ACTI", FieldType::String, 1}});
         source_.SetDataSet(&data_);
         tree_.SetCampoLlave("rmt_aniv");
         tree_.SetCampoBusqueda("rmt_ante");
@@ -60,7 +64,7 @@ TEST_F(Tree, ShowsTheRecordsAsAHierarchy)
     Add(5, 0, "Planta");
     tree_.SetDataSource(&source_);
     EXPECT_EQ(Outline(tree_), QStringList({"1 Gerencia [2/2]", "  2 Finanzas [3/3]", "    3 Nómina [0/1]",
-                                  "  4 Ventas [0/1]", "5 Planta [0/1]"}));
+                                           "  4 Ventas [0/1]", "5 Planta [0/1]"}));
     EXPECT_EQ(tree_.Levels(), QStringList({"1", "5", "2", "4", "3"})) << "each level is made before the one below";
     EXPECT_EQ(tree_.currentItem(), tree_.NodeOf(5)) << "the current record is selected";
 }
@@ -77,7 +81,7 @@ TEST_F(Tree, ALoopInTheParentLinksEndsTheWalk)
     Add(9, 8, "Nueve");
     tree_.SetDataSource(&source_);
     EXPECT_EQ(Outline(tree_), QStringList({"1 Raíz [2/2]", "  2 Hijo [3/3]", "    3 Nieto [4/4]",
-                                  "      1 Vuelve al primero [0/0]", "0 Apunta a la raíz [0/0]"}));
+                                           "      1 Vuelve al primero [0/0]", "0 Apunta a la raíz [0/0]"}));
 }
 
 TEST_F(Tree, FollowsTheDatasetAndTheDatasetFollowsIt)

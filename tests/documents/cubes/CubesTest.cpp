@@ -95,7 +95,8 @@ TEST_P(Cubes, EveryCellAndTotalEqualsTheDatabasesGrouping)
     CubeDefinition definition;
     definition.rows = {QStringLiteral("DEP_NOMI")};
     definition.columns = {QStringLiteral("ANO_NOMI")};
-    for (const Aggregate function : {Aggregate::Sum, Aggregate::Count, Aggregate::Average, Aggregate::Min, Aggregate::Max})
+    for (const Aggregate function :
+         {Aggregate::Sum, Aggregate::Count, Aggregate::Average, Aggregate::Min, Aggregate::Max})
         definition.measures.push_back({QStringLiteral("VAL_NOMI"), function, {}});
     const PivotTable pivot(data_, definition);
     const auto compare = [&](const QString &groups, auto keyOf) {
@@ -107,8 +108,8 @@ TEST_P(Cubes, EveryCellAndTotalEqualsTheDatabasesGrouping)
                 const QVariant value = pivot.Value(row, column, m);
                 ASSERT_EQ(HasValue(value), HasValue(values[m])) << groups.toStdString() << " " << m;
                 if (HasValue(values[m])) {
-                    EXPECT_NEAR(ToFloat(value), ToFloat(values[m]), 1e-9) << key.first.toStdString() << "/"
-                                                                           << key.second.toStdString() << " " << m;
+                    EXPECT_NEAR(ToFloat(value), ToFloat(values[m]), 1e-9)
+                        << key.first.toStdString() << "/" << key.second.toStdString() << " " << m;
                 }
             }
         }
@@ -119,10 +120,15 @@ TEST_P(Cubes, EveryCellAndTotalEqualsTheDatabasesGrouping)
             return QVariant();
         return year ? QVariant(text.toInt()) : QVariant(text);
     };
-    compare(QStringLiteral("DEP_NOMI, ANO_NOMI"),
-            [&](const auto &k) { return std::pair{PivotKey{key(k.first, false)}, PivotKey{key(k.second, true)}}; });
-    compare(QStringLiteral("DEP_NOMI"), [&](const auto &k) { return std::pair{PivotKey{key(k.first, false)}, PivotKey{}}; });
-    compare(QStringLiteral("ANO_NOMI"), [&](const auto &k) { return std::pair{PivotKey{}, PivotKey{key(k.first, true)}}; });
+    compare(QStringLiteral("DEP_NOMI, ANO_NOMI"), [&](const auto &k) {
+        return std::pair{PivotKey{key(k.first, false)}, PivotKey{key(k.second, true)}};
+    });
+    compare(QStringLiteral("DEP_NOMI"), [&](const auto &k) {
+        return std::pair{PivotKey{key(k.first, false)}, PivotKey{}};
+    });
+    compare(QStringLiteral("ANO_NOMI"), [&](const auto &k) {
+        return std::pair{PivotKey{}, PivotKey{key(k.first, true)}};
+    });
     compare(QString(), [](const auto &) { return std::pair{PivotKey{}, PivotKey{}}; });
 }
 
@@ -141,7 +147,8 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
         // The screen's application shows what its handlers refuse.
         const ErrorHandler earlier = SetErrorHandler(&TApplication::ShowError);
         ExpectDialog refused([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Tipo de Dato No Permite Usar esta Función!!"));
+            EXPECT_THAT(WindowText(box).toStdString(),
+                        testing::HasSubstr("Tipo de Dato No Permite Usar esta Función!!"));
             Press(box, QStringLiteral("Aceptar"));
         });
         form.PopFunciones->actions().at(0)->trigger();
@@ -170,7 +177,8 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
         {
             const ErrorHandler shown = SetErrorHandler(&TApplication::ShowError);
             ExpectDialog blocked([&](QWidget &dialog) {
-                dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(ScratchPath(QStringLiteral("bloqueado.mdc")));
+                dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                    ->setText(ScratchPath(QStringLiteral("bloqueado.mdc")));
                 Press(dialog, QStringLiteral("Guardar"));
             });
             ExpectDialog told("Aceptar");
@@ -225,7 +233,8 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
         FAbrirGraficaDinamica(nullptr, connection_.get(), 1, program.Get(), &fewer);
         ADD_FAILURE() << "a cube opened without its field";
     } catch (const Error &error) {
-        EXPECT_THAT(error.Message().toStdString(), testing::StartsWith("Problemas Generando Gráfica Dinámica Nómina por año\r"));
+        EXPECT_THAT(error.Message().toStdString(),
+                    testing::StartsWith("Problemas Generando Gráfica Dinámica Nómina por año\r"));
         EXPECT_THAT(error.Message().toStdString(), testing::HasSubstr("DEP_NOMI"));
     }
 
@@ -238,7 +247,8 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
         FAbrirGraficaDinamica(nullptr, connection_.get(), 1, program.Get(), &data_);
         ADD_FAILURE() << "a damaged file opened";
     } catch (const Error &error) {
-        EXPECT_THAT(error.Message().toStdString(), testing::StartsWith("Problemas Generando Gráfica Dinámica Nómina por año\r"));
+        EXPECT_THAT(error.Message().toStdString(),
+                    testing::StartsWith("Problemas Generando Gráfica Dinámica Nómina por año\r"));
         EXPECT_THAT(error.Message().toStdString(), testing::HasSubstr("dañado"));
     }
 

@@ -1,8 +1,8 @@
+#include "components/lists/KsCodigos.h"
 #include "documents/office/Brenlak.h"
 #include "documents/office/ScExcelExport.h"
 #include "documents/office/UGnEspera.h"
 #include "documents/office/UgnExpor.h"
-#include "components/lists/KsCodigos.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -13,11 +13,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gmock/gmock.h>
 
@@ -27,7 +27,10 @@ namespace {
 /// The PATH holds only the recorders put on it: no spreadsheet program is found unless a test makes one.
 class OnlyRecorders {
 public:
-    OnlyRecorders() : old_(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(ScratchPath(QStringLiteral("sin-programas")))); }
+    OnlyRecorders() : old_(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(ScratchPath(QStringLiteral("sin-programas"))));
+    }
     ~OnlyRecorders() { qputenv("PATH", old_); }
 
 private:
@@ -86,8 +89,9 @@ TEST_F(Export, WithASpreadsheetProgramKeepsTypesAndFormatsAndShowsTheWorkbook)
     const WorkbookSheet &sheet = sheets.front();
     EXPECT_EQ(sheet.name, QStringLiteral("Tavrin - QEmpleados"));
     const QStringList titles = {QStringLiteral("Nombre Empleado"), QStringLiteral("COD_EMPL"),
-                                QStringLiteral("Salario Básico"), QStringLiteral("FEC_INGR"),
-                                QStringLiteral("IND_ACTI"), QStringLiteral("OBS_EMPL"), QStringLiteral("NUM_HIJO")};
+                                QStringLiteral("Salario Básico"),  QStringLiteral("FEC_INGR"),
+                                QStringLiteral("IND_ACTI"),        QStringLiteral("OBS_EMPL"),
+                                QStringLiteral("NUM_HIJO")};
     for (int c = 0; c < titles.size(); ++c)
         EXPECT_EQ(sheet.At(0, c).value.toString(), titles[c]);
     // 45 rows cross two borders of the blocks of twenty.
@@ -106,8 +110,8 @@ TEST_F(Export, WithASpreadsheetProgramKeepsTypesAndFormatsAndShowsTheWorkbook)
         EXPECT_DOUBLE_EQ(sheet.At(i, 2).value.toDouble(), 1500000.5 + i);
         EXPECT_EQ(sheet.At(i, 3).kind, QStringLiteral("date"));
         EXPECT_EQ(sheet.At(i, 3).value.toString(),
-                  QString::fromStdString(QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate).toStdString()) +
-                      QStringLiteral("T00:00:00"));
+                  QString::fromStdString(QDate(2020, 1, 1).addDays(i).toString(Qt::ISODate).toStdString())
+                      + QStringLiteral("T00:00:00"));
         EXPECT_EQ(sheet.At(i, 4).kind, QStringLiteral("bool"));
         EXPECT_EQ(sheet.At(i, 4).value.toBool(), i % 2 == 0);
         // A text that looks like a formula stays a text.
@@ -137,7 +141,8 @@ TEST_F(Export, WithoutOneWritesEveryValueAsTextIntoTheFileTheUserNames)
         Press(dialog, QStringLiteral("Guardar"));
     });
     ExpectDialog done([](QWidget &dialog) {
-        EXPECT_THAT(WindowText(dialog).toStdString(), testing::HasSubstr("Se ha generado el archivo Excel correctamente."));
+        EXPECT_THAT(WindowText(dialog).toStdString(),
+                    testing::HasSubstr("Se ha generado el archivo Excel correctamente."));
         Press(dialog, QStringLiteral("Aceptar"));
     });
     exporter.ExportDataSet();
@@ -180,7 +185,8 @@ TEST_F(Export, RefusesBeforeShowingAnything)
         {nullptr, {QStringLiteral("A")}, "Propiedad Dataset no ha sido asignada."},
         {&data, {}, "Los campos a Exportar no han sido asignados."},
         {&closed, {QStringLiteral("A")}, "La consulta no contiene registros para exportar."},
-        {&binary, {QStringLiteral("FOT_EMPL")},
+        {&binary,
+         {QStringLiteral("FOT_EMPL")},
          "La consulta tiene campos Binarios los cuales no pueden ser exportados a MS Excel.\rValide por favor."},
     };
     for (const auto &[dataSet, fields, message] : cases) {
@@ -260,7 +266,8 @@ TEST_F(Export, ACalculatedFieldIsWorkedOutForEveryRowOnBothRoads)
         ASSERT_EQ(sheet.rows.size(), 46U);
         for (int i = 1; i <= 45; ++i) {
             EXPECT_EQ(sheet.At(i, 1).value.toString().toDouble(), (1000 + i) * 2) << file << " row " << i;
-            EXPECT_EQ(sheet.At(i, 2).value.toString(), QStringLiteral("Código %1").arg(1000 + i)) << file << " row " << i;
+            EXPECT_EQ(sheet.At(i, 2).value.toString(), QStringLiteral("Código %1").arg(1000 + i))
+                << file << " row " << i;
         }
     }
     EXPECT_EQ(priced.RecNo(), 8);
@@ -291,7 +298,8 @@ TEST(ExportRules, NamesColumnsAndLimitsThemByVersion)
 TEST_F(Export, ALongExportKeepsTheClockOfItsWaitWindowRunning)
 {
     const ProgramRecorder calc(QStringLiteral("localc"));
-    RowSet rows({{QStringLiteral("NUM"), FieldType::Integer}, {QStringLiteral("NOM"), FieldType::String, 30},
+    RowSet rows({{QStringLiteral("NUM"), FieldType::Integer},
+                 {QStringLiteral("NOM"), FieldType::String, 30},
                  {QStringLiteral("VAL"), FieldType::Float}});
     for (int i = 0; i < 400'000; ++i) {
         rows.ColumnAt(0).AppendInteger(i);
@@ -338,8 +346,8 @@ TEST(ExportDialog, OffersWhatTheUserTypeMaySeeAndExportsTheChosenFieldsInOrder)
                           {QStringLiteral("CAS_CONT"), FieldType::Integer}}));
     data.AppendRecord({7, QStringLiteral("ANA"), QStringLiteral("Ana"), {}, {}, QStringLiteral("Ruiz"), 1});
     data.FieldByName(QStringLiteral("APE_EMPL")).SetVisible(false);
-    for (const auto &[type, offered] :
-         {std::pair{"C", QStringList{"COD_EMPL", "NOM_EMPL"}}, std::pair{"A", QStringList{"COD_EMPL", "act_usua", "NOM_EMPL", "CAS_CONT"}}}) {
+    for (const auto &[type, offered] : {std::pair{"C", QStringList{"COD_EMPL", "NOM_EMPL"}},
+                                        std::pair{"A", QStringList{"COD_EMPL", "act_usua", "NOM_EMPL", "CAS_CONT"}}}) {
         TFrmExporta dialog;
         dialog.FUsuario = QString::fromLatin1(type);
         dialog.LlenarCamposHabiles(data);

@@ -95,7 +95,10 @@ TEST_P(Merge, CreatesADefinitionWithItsDataFileOpensItAndDeletesIt)
 
     QFile file(folder_ + QStringLiteral("/CW_Data01_FrmEmpleados.doc"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("C\xf3" "digo\tNombre\t\r\n10\tJos\xe9 N\xfa\xf1" "ez\t\r\n11\tAna Pe\xf1" "a\t\r\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("C\xf3"
+                                         "digo\tNombre\t\r\n10\tJos\xe9 N\xfa\xf1"
+                                         "ez\t\r\n11\tAna Pe\xf1"
+                                         "a\t\r\n"));
     file.close();
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_CWORD WHERE FOR_CWOR = 'KBiEmple' AND "
                                               "RMT_CWOR = 1 AND CAM_GENE = 'COD_EMPL,NOM_EMPL' AND ACT_ESTA = 'A'")),
@@ -175,7 +178,8 @@ TEST_P(Merge, EditingRenamesADefinitionAndRefusesABlankFileName)
         {
             ExpectDialog confirm("Sí");
             ExpectDialog refused([](QWidget &box) {
-                EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Nombre Archivo de Plantilla de Word Inválido."));
+                EXPECT_THAT(WindowText(box).toStdString(),
+                            testing::HasSubstr("Nombre Archivo de Plantilla de Word Inválido."));
                 Press(box, QStringLiteral("Aceptar"));
             });
             QTest::mouseClick(editar.BitBtnAceptar, Qt::LeftButton);

@@ -20,9 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -96,8 +96,8 @@ TEST(WaitWindow, TheUserCannotCloseItAndItsClockRuns)
 
 TEST(Scramblers, GiveBackWhatTheyWereGiven)
 {
-    for (const QString &text : {QString(), QStringLiteral("a"), QStringLiteral("Clave2024"), QStringLiteral("Ñandú"),
-                                QString(40, u'z')}) {
+    for (const QString &text :
+         {QString(), QStringLiteral("a"), QStringLiteral("Clave2024"), QStringLiteral("Ñandú"), QString(40, u'z')}) {
         EXPECT_EQ(Empaquetar::DesencriptaClave(Empaquetar::Encripta(text)), text) << text.toStdString();
         EXPECT_EQ(Empaquetar::Desempaqueta(Empaquetar::Empaqueta(text)), text) << text.toStdString();
         EXPECT_EQ(Empaquetar::Empaqueta(text).size(), text.size());
@@ -136,7 +136,8 @@ TEST(CompanyList, EndsAtTheFirstMissingPair)
     const auto pair = [&](int i, const QString &name, const QString &code) {
         drivers.WriteString(QStringLiteral("Drivers"), QStringLiteral("DrvNom%1").arg(i), Empaquetar::Empaqueta(name));
         if (!code.isEmpty())
-            drivers.WriteString(QStringLiteral("Drivers"), QStringLiteral("Driver%1").arg(i), Empaquetar::Empaqueta(code));
+            drivers.WriteString(QStringLiteral("Drivers"), QStringLiteral("Driver%1").arg(i),
+                                Empaquetar::Empaqueta(code));
     };
     pair(0, QStringLiteral("Uno"), QStringLiteral("1"));
     pair(1, QStringLiteral("Empresa Dos"), QStringLiteral("2"));
@@ -192,7 +193,8 @@ TEST(MergeFile, AStoppedRunLeavesAClosedFileWithTheRowsWrittenSoFar)
 TEST(MergeFile, AStoredColumnListKeepsTheCodesThatNameFields)
 {
     TClientDataSet data;
-    data.OpenRows(RowSet({{QStringLiteral("COD_EMPL"), FieldType::Integer}, {QStringLiteral("NOM_EMPL"), FieldType::String, 20}}));
+    data.OpenRows(RowSet(
+        {{QStringLiteral("COD_EMPL"), FieldType::Integer}, {QStringLiteral("NOM_EMPL"), FieldType::String, 20}}));
     TFrmCrear crear;
     crear.gQrPrinc = &data;
     crear.CargarCamposCalculados();
@@ -272,12 +274,12 @@ TEST(QueryExport, TheLibrarysDialogAppendsTheCriterionAndKeepsTheTypedValue)
     const std::u16string tabla = u"";
     const std::u16string indicador = u"A";
     const std::u16string formato = u"yyyy/mm/dd";
-    const bool accepted = FboGn_LlamarQBE(
-        nullptr, &window, false, tabla.c_str(), &contratos, &empleados, &texts[0], &texts[1], &texts[2], &texts[3],
-        &texts[4], &texts[5], &texts[6], &texts[7], &texts[8], &texts[9], &texts[10], &texts[11], &texts[12],
-        &texts[13], &texts[14], &texts[15], &texts[16], &texts[17], &texts[18], &texts[19], &texts[20], &texts[21],
-        &texts[22], &texts[23], &texts[24], &texts[25], &texts[26], &texts[27], indicador.c_str(), 255, &fields, 1, 1,
-        &sql, false, false, formato.c_str());
+    const bool accepted =
+        FboGn_LlamarQBE(nullptr, &window, false, tabla.c_str(), &contratos, &empleados, &texts[0], &texts[1], &texts[2],
+                        &texts[3], &texts[4], &texts[5], &texts[6], &texts[7], &texts[8], &texts[9], &texts[10],
+                        &texts[11], &texts[12], &texts[13], &texts[14], &texts[15], &texts[16], &texts[17], &texts[18],
+                        &texts[19], &texts[20], &texts[21], &texts[22], &texts[23], &texts[24], &texts[25], &texts[26],
+                        &texts[27], indicador.c_str(), 255, &fields, 1, 1, &sql, false, false, formato.c_str());
     EXPECT_TRUE(accepted);
     EXPECT_EQ(FromWide(sql), QStringLiteral("SELECT * FROM BI_EMPLE where  (NOM_EMPL like 'ANA%')"));
     EXPECT_FALSE(contratos);

@@ -224,8 +224,8 @@ TEST_P(Castrove, StoredReportsThatCannotBeOpenedAreReported)
     AbrirReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(), 99,
                          &screen_, noSql_.Get());
     try {
-        AbrirReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
-                             5, &screen_, noSql_.Get());
+        AbrirReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(), 5,
+                             &screen_, noSql_.Get());
         ADD_FAILURE() << "a missing file was opened";
     } catch (const Error &error) {
         EXPECT_EQ(error.Message(), "Archivo de Reporte " + ScratchPath("no-esta.QR2") + " no Encontrato.");
@@ -242,7 +242,8 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
         database_->Sql().Execute(QStringLiteral("INSERT INTO GN_DREPO (ACT_USUA, ACT_HORA, ACT_ESTA, FOR_DREP, "
                                                 "RMT_DREP, NOM_DREP, RUT_DREP) VALUES ('CLERK', :H, 'A', 'KBiEmple', "
                                                 ":R, :N, '/tmp/x.QR2')"),
-                                 {{"H", ToValue(DateTime(2024, 3, 15))}, {"R", number},
+                                 {{"H", ToValue(DateTime(2024, 3, 15))},
+                                  {"R", number},
                                   {"N", QStringLiteral("Reporte Dinámico %1").arg(number)}});
     ExpectDialog picker([&](QWidget &dialog) {
         auto &form = dynamic_cast<TFrmCampos &>(dialog);

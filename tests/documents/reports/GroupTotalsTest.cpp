@@ -15,8 +15,8 @@ namespace {
 class GroupTotals : public ReportsServer {};
 INSTANTIATE_TEST_SUITE_P(Engines, GroupTotals, BothEngines(), EngineName);
 
-QString Totals(const QString &area, const QString &sum, const QString &count, const QString &least,
-               const QString &most, const QString &average)
+QString Totals(const QString &area, const QString &sum, const QString &count, const QString &least, const QString &most,
+               const QString &average)
 {
     return QStringLiteral("Area %1: suma %2 filas %3 menor %4 mayor %5 promedio %6")
         .arg(area, sum, count, least, most, average);
@@ -33,17 +33,18 @@ TEST_P(GroupTotals, FootersAndSummaryPrintWhatTheDatabaseComputes)
 
     TRepFormDB window;
     window.SetServer(client_.get());
-    window.AddDataSet(QStringLiteral("Query1"), QStringLiteral("DtsPTemporal"),
-                      QStringLiteral("SELECT C.COD_AREA, C.COD_EMPL, E.NOM_EMPL, C.SAL_BASI FROM NM_CONTR C JOIN "
-                                     "BI_EMPLE E ON E.COD_EMPR = C.COD_EMPR AND E.COD_EMPL = C.COD_EMPL "
-                                     "ORDER BY C.COD_AREA, C.COD_EMPL"))
+    window
+        .AddDataSet(QStringLiteral("Query1"), QStringLiteral("DtsPTemporal"),
+                    QStringLiteral("SELECT C.COD_AREA, C.COD_EMPL, E.NOM_EMPL, C.SAL_BASI FROM NM_CONTR C JOIN "
+                                   "BI_EMPLE E ON E.COD_EMPR = C.COD_EMPR AND E.COD_EMPL = C.COD_EMPL "
+                                   "ORDER BY C.COD_AREA, C.COD_EMPL"))
         .Open();
     ReportDefinition &report = window.QuickReport();
     report = ListReport();
     report.bands.push_back(Band(BandType::Detail, 40, {DataText("NOM_EMPL", {0, 2, 200, 16})}));
     report.bands.erase(report.bands.begin() + 2);
-    ReportBand header = Band(BandType::GroupHeader, 20, {Expression("'Grupo ' + STR(COD_AREA)", {0, 0, 300, 16})},
-                             "Grupo");
+    ReportBand header =
+        Band(BandType::GroupHeader, 20, {Expression("'Grupo ' + STR(COD_AREA)", {0, 0, 300, 16})}, "Grupo");
     header.expression = QStringLiteral("COD_AREA");
     ReportBand footer = Band(BandType::GroupFooter, 20,
                              {Expression("'Area ' + STR(COD_AREA) + ': suma ' + STR(SUM(SAL_BASI)) + ' filas ' + "
@@ -54,10 +55,9 @@ TEST_P(GroupTotals, FootersAndSummaryPrintWhatTheDatabaseComputes)
     footer.parent = QStringLiteral("Grupo");
     report.bands.push_back(header);
     report.bands.push_back(footer);
-    report.bands.push_back(Band(BandType::Summary, 20,
-                                {Expression("'Total general: ' + STR(SUM(SAL_BASI)) + ' en ' + STR(COUNT())",
-                                            {0, 0, 700, 16})},
-                                "Sumario"));
+    report.bands.push_back(Band(
+        BandType::Summary, 20,
+        {Expression("'Total general: ' + STR(SUM(SAL_BASI)) + ' en ' + STR(COUNT())", {0, 0, 700, 16})}, "Sumario"));
     ASSERT_TRUE(window.PrepareReportPrint());
     const PreparedReport &pages = window.Prepared();
     ASSERT_GE(pages.pages.size(), 2u);
@@ -74,8 +74,7 @@ TEST_P(GroupTotals, FootersAndSummaryPrintWhatTheDatabaseComputes)
     for (const auto &row : groups)
         expected += Totals(QString::number(ToInteger(row[0])), FloatToText(ToFloat(row[1])),
                            QString::number(ToInteger(row[2])), FloatToText(ToFloat(row[3])),
-                           FloatToText(ToFloat(row[4])),
-                           FloatToText(std::round(ToFloat(row[5]) * 100) / 100));
+                           FloatToText(ToFloat(row[4])), FloatToText(std::round(ToFloat(row[5]) * 100) / 100));
     EXPECT_EQ(footers, expected);
     EXPECT_EQ(printed.filter(QRegularExpression(QStringLiteral("^Grupo "))).size(), 4);
 

@@ -25,9 +25,10 @@ protected:
         AddServerUsers(sql);
         sql.Execute(QStringLiteral("UPDATE GN_EMPRE SET NIT_EMPR = 900123456, EMP_DEFA = 'S' WHERE COD_EMPR = 1"));
         for (int i = 1; i <= 60; ++i)
-            sql.Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES (1, :C, "
-                                       ":N, :A)"),
-                        {{"C", i}, {"N", QStringLiteral("Nombre %1").arg(i)}, {"A", QStringLiteral("Apellido %1").arg(i)}});
+            sql.Execute(
+                QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES (1, :C, "
+                               ":N, :A)"),
+                {{"C", i}, {"N", QStringLiteral("Nombre %1").arg(i)}, {"A", QStringLiteral("Apellido %1").arg(i)}});
         server_ = std::make_unique<ServerProcess>(database_->Target());
         server_->Start();
         client_ = server_->SignedOn(QStringLiteral("CLERK"), 1);
@@ -97,9 +98,9 @@ inline QString PdfPicture(const QString &path, const QString &name)
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../screenshots"));
     QDir().mkpath(folder);
     const QString out = QDir(folder).filePath(name);
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), path, out});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path, out});
     EXPECT_TRUE(render.waitForFinished(60000));
     return out;
 }

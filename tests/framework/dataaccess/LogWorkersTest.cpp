@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, LogWorkers, BothEngines(), EngineName);
 TEST(AuditEntry, ListsKeysAndChangesByKind)
 {
     const FieldDefList fields = {
-        {"COD_EMPR", FieldType::SmallInt, 0, true, ProviderFlag::InUpdate | ProviderFlag::InWhere | ProviderFlag::InKey},
+        {"COD_EMPR", FieldType::SmallInt, 0, true,
+         ProviderFlag::InUpdate | ProviderFlag::InWhere | ProviderFlag::InKey},
         {"NOM_EMPR", FieldType::String, 30},
     };
     const struct {
@@ -97,7 +98,10 @@ TEST(AuditEntry, ListsKeysAndChangesByKind)
     } cases[] = {
         {{UpdateKind::Modify, {1, QString("A")}, {QVariant(), QString("B")}}, "M", "COD_EMPR=1|", "NOM_EMPR=A|B|"},
         {{UpdateKind::Modify, {1, NullValue()}, {QVariant(), NullValue()}}, "M", "COD_EMPR=1|", "NOM_EMPR=||\t"},
-        {{UpdateKind::Insert, {NullValue(), NullValue()}, {2, NullValue()}}, "I", "COD_EMPR=|\t", "COD_EMPR=2|NOM_EMPR=|"},
+        {{UpdateKind::Insert, {NullValue(), NullValue()}, {2, NullValue()}},
+         "I",
+         "COD_EMPR=|\t",
+         "COD_EMPR=2|NOM_EMPR=|"},
         // A delete shows what was removed.
         {{UpdateKind::Delete, {1, QString("A")}, {}}, "B", "COD_EMPR=1|", "COD_EMPR=1|NOM_EMPR=A|"},
     };
@@ -165,9 +169,8 @@ TEST_P(LogWorkers, StatementLogFollowsItsTimesAndFilters)
         const char *times, *onlyUser, *user, *onlyProgram;
         bool logged;
     } cases[] = {
-        {"N", "", "", "", true},           {"S", "", "", "", true},
-        {"X", "", "", "", false},          {"S", "abc", "ABC", "", true},
-        {"S", "abc", "XYZ", "", false},    {"S", "", "", "kgnempre", false},
+        {"N", "", "", "", true},       {"S", "", "", "", true},        {"X", "", "", "", false},
+        {"S", "abc", "ABC", "", true}, {"S", "abc", "XYZ", "", false}, {"S", "", "", "kgnempre", false},
         {"N", "", "", "nwq", true},
     };
     int logged = 0;
@@ -262,7 +265,8 @@ TEST(LogWorkersAtTheEnd, EntriesQueuedAsTheApplicationEndsAreWritten)
     if (const QString log = qEnvironmentVariable("TAVRIN_TEST_ENDING_LOG"); !log.isEmpty()) {
         // The program that ends: it queues the entries and leaves at once, which ends its application.
         for (int entry = 0; entry < entries; ++entry)
-            LogAuditoria("SQLITE", log, "", "", "I", "ADMIN", "", "", "KGnEmpre", "GN_EMPRE", QString::number(entry), "");
+            LogAuditoria("SQLITE", log, "", "", "I", "ADMIN", "", "", "KGnEmpre", "GN_EMPRE", QString::number(entry),
+                         "");
         return;
     }
     const QString log = ScratchPath("bitacora.db");
@@ -292,7 +296,8 @@ TEST(LogChangeUser, OneFileAnHourOneLineAnEntry)
     EXPECT_EQ(files[0].size(), QString("CambioUsuario2024031508.txt").size());
     QFile file(QDir(TavrinHome()).filePath(files[0]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("ADMIN -> NOMINA\r\nNOMINA -> ADMIN, se\xf1" "al\r\n"));
+    EXPECT_EQ(file.readAll(), QByteArray("ADMIN -> NOMINA\r\nNOMINA -> ADMIN, se\xf1"
+                                         "al\r\n"));
 }
 
 TEST(LogChangeUser, DropsTheLineWhenTheFolderCannotBeWritten)

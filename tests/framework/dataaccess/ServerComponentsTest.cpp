@@ -81,8 +81,8 @@ TEST_P(ServerComponents, CriteriaAreUpperCasedOutsideQuotes)
     } cases[] = {
         {"nom_nota = 'Ana' or nom_nota = \"beto\"", "NOM_NOTA = 'Ana' OR NOM_NOTA = \"beto\""},
         {"nom_nota = 'it''s' and x = \"a'b\"", "NOM_NOTA = 'it''s' AND X = \"a'B\""}, // one flag for both quotes
-        {"nom_nota like 'a% and b", "NOM_NOTA LIKE 'a% and b"},         // a stray quote leaves the rest as typed
-        {"ñandú = 1", "ñANDú = 1"},                                       // a to z only
+        {"nom_nota like 'a% and b", "NOM_NOTA LIKE 'a% and b"}, // a stray quote leaves the rest as typed
+        {"ñandú = 1", "ñANDú = 1"},                             // a to z only
     };
     for (const auto &[typed, stored] : cases) {
         query_.SetCriteria(QString::fromUtf8(typed));
@@ -177,9 +177,8 @@ TEST_P(ServerComponents, OtherRequestsGoToTheStandardHandling)
 
 TEST_P(ServerComponents, RefusesFiltersThatWouldLeaveTheirClause)
 {
-    for (const char *criteria :
-         {"1 = 1; DELETE FROM GN_NOTAS", "1 = 1 -- ", "1 = 1) OR (1 = 1", "1 = 1 UNION SELECT * FROM GN_USUAR",
-          "NOM_NOTA = 'abierta"}) {
+    for (const char *criteria : {"1 = 1; DELETE FROM GN_NOTAS", "1 = 1 -- ", "1 = 1) OR (1 = 1",
+                                 "1 = 1 UNION SELECT * FROM GN_USUAR", "NOM_NOTA = 'abierta"}) {
         EXPECT_THAT(ErrorOf<DatabaseError>([&] { Request(Filters(true, "3", criteria)); }).toStdString(),
                     testing::HasSubstr("no es válido"))
             << criteria;
@@ -187,7 +186,8 @@ TEST_P(ServerComponents, RefusesFiltersThatWouldLeaveTheirClause)
     EXPECT_THAT(ErrorOf<DatabaseError>([&] { Request(Filters(true, "3", {}, {}, "GN_NOTAS X; DROP")); }).toStdString(),
                 testing::HasSubstr("no es un nombre de tabla"));
     // What a query by example writes passes.
-    Request(Filters(true, "3", "NUM_NOTA IN (SELECT NUM_NOTA FROM GN_NOTAS WHERE NOM_NOTA LIKE 'A%')", "NOM_NOTA DESC"));
+    Request(
+        Filters(true, "3", "NUM_NOTA IN (SELECT NUM_NOTA FROM GN_NOTAS WHERE NOM_NOTA LIKE 'A%')", "NOM_NOTA DESC"));
     EXPECT_EQ(Names(), QStringList{"Ana"});
 }
 

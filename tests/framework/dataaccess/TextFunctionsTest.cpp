@@ -69,8 +69,7 @@ TEST(ParamsToString, ListsEachParameterAndGoesOnPastOneThatCannotBeRead)
     params.ParamByName(u"C").SetDataType(FieldType::Date);
     params.Add("D", QString("  x "));
     EXPECT_EQ(ParamsToString(params), "A: 1;B: \"\";C: No se puede mostrar!D:   x ;");
-    EXPECT_EQ(ParamsToStrings(params),
-              (QStringList{"A: 1", "B: \"\"", "C: No se puede mostrar!", "D:   x "}));
+    EXPECT_EQ(ParamsToStrings(params), (QStringList{"A: 1", "B: \"\"", "C: No se puede mostrar!", "D:   x "}));
     EXPECT_EQ(ParamsToString({}), "");
 }
 

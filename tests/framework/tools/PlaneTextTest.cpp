@@ -48,11 +48,18 @@ protected:
 
 TEST_F(PlaneText, WritesRecordsByteForByte)
 {
-    const struct { bool separated; int maxLength; QVariant code, name; QByteArray line; } cases[] = {
+    const struct {
+        bool separated;
+        int maxLength;
+        QVariant code, name;
+        QByteArray line;
+    } cases[] = {
         {false, -1, 42, "ANA", "00042ANA       "},
         {false, -1, 123456, "ANA", "12345ANA       "},
         {false, -1, 7, "ABCDEFGHIJKL", "00007ABCDEFGHIJ"},
-        {false, -1, 7, "ÑANDÚ", "00007\xD1" "AND\xDA     "},
+        {false, -1, 7, "ÑANDÚ",
+         "00007\xD1"
+         "AND\xDA     "},
         {true, -1, 42, "ANA", "42,ANA"},
         {true, 2, 42, "ANA", "42,AN"},
         {true, -1, 42, "", "42,"},

@@ -1,10 +1,10 @@
 #include "hosts/browser/PageView.h"
 #include "hosts/browser/portal/Portal.h"
 #include "hosts/screens/Empleados.h"
-#include "plugin/SenvoraPluginAcx.h"
 #include "platform/core/Registry.h"
 #include "platform/core/VersionInfo.h"
 #include "platform/remoting/InProcess.h"
+#include "plugin/SenvoraPluginAcx.h"
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/server/DemoServer.h"
@@ -142,10 +142,12 @@ protected:
 
     QRect Placeholder()
     {
-        const QJsonObject place = QJsonDocument::fromJson(
-            Evaluate(QStringLiteral("JSON.stringify(document.getElementById('Fenwarl').getBoundingClientRect())"))
-                .toString()
-                .toUtf8()).object();
+        const QJsonObject place =
+            QJsonDocument::fromJson(
+                Evaluate(QStringLiteral("JSON.stringify(document.getElementById('Fenwarl').getBoundingClientRect())"))
+                    .toString()
+                    .toUtf8())
+                .object();
         return QRect(place[u"left"].toInt(), place[u"top"].toInt(), place[u"width"].toInt(), place[u"height"].toInt());
     }
 
@@ -269,7 +271,8 @@ TEST_F(BrowserPage, AUserTheScreenTurnsAwayEndsTheScreenNotTheBrowser)
         database.setDatabaseName(ScratchPath(QStringLiteral("tavrin.db")));
         ASSERT_TRUE(database.open());
         QSqlQuery remove(database);
-        ASSERT_TRUE(remove.exec(QStringLiteral("DELETE FROM GN_UPROG WHERE COD_USUA = 'ANALISTA' AND COD_PROG = 'KBiEmple'")));
+        ASSERT_TRUE(
+            remove.exec(QStringLiteral("DELETE FROM GN_UPROG WHERE COD_USUA = 'ANALISTA' AND COD_PROG = 'KBiEmple'")));
         ASSERT_GT(remove.numRowsAffected(), 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
@@ -279,7 +282,8 @@ TEST_F(BrowserPage, AUserTheScreenTurnsAwayEndsTheScreenNotTheBrowser)
             said = WindowText(window);
             Press(window, QStringLiteral("Aceptar"));
         });
-        EXPECT_EQ(SignOn(QStringLiteral("DCOM"), QStringLiteral("analista")), QStringLiteral("El programa no inició sesión."));
+        EXPECT_EQ(SignOn(QStringLiteral("DCOM"), QStringLiteral("analista")),
+                  QStringLiteral("El programa no inició sesión."));
     }
     EXPECT_THAT(said.toStdString(), HasSubstr("no tiene permisos en el programa KBiEmple"));
     ASSERT_NE(Screen(), nullptr);
@@ -311,11 +315,11 @@ TEST_F(BrowserPage, APageOfAnotherOriginDoesNotReachTheControl)
                     .toUtf8());
     frame.close();
     ASSERT_TRUE(Load(Address(QStringLiteral("/marco.html"))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(QStringLiteral("typeof window.sonda")).toString() == u"string"; }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Evaluate(QStringLiteral("typeof window.sonda")).toString() == u"string"; },
+                                10'000));
     EXPECT_EQ(Evaluate(QStringLiteral("window.sonda")).toString(), QStringLiteral("undefined undefined"));
     EXPECT_EQ(Evaluate(QStringLiteral("typeof window.fenwarlListo")).toString(), QStringLiteral("object"));
     EXPECT_EQ(view_.Control(), nullptr) << "a page that asks nothing of the control gets none";
-
 }
 
 } // namespace

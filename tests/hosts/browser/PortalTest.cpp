@@ -33,8 +33,8 @@ QByteArray Ask(const Portal &portal, const QByteArray &request)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(portal.Port());
     QByteArray reply;
-    if (::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        ::send(client, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+    if (::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::send(client, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
         char buffer[4096];
         for (ssize_t got; (got = ::recv(client, buffer, sizeof buffer, 0)) > 0;)
             reply.append(buffer, got);
@@ -110,8 +110,8 @@ TEST_F(PortalSite, ServesTheFilesOfItsFolderWithTheirLengthAndNothingElse)
 TEST_F(PortalSite, SigningOnWritesTheLoginHandOverIntoTheEmployeePage)
 {
     const QByteArray form = "usuario=director&clave=una+clave+%22con%22+%26+%3C%2Fscript%3E&protocolo=HTTP";
-    const QByteArray reply = Ask(portal_, "POST /Tavrin/entrar HTTP/1.1\r\nContent-Length: " +
-                                              QByteArray::number(form.size()) + "\r\n\r\n" + form);
+    const QByteArray reply = Ask(portal_, "POST /Tavrin/entrar HTTP/1.1\r\nContent-Length: "
+                                              + QByteArray::number(form.size()) + "\r\n\r\n" + form);
     ASSERT_EQ(Status(reply), 200);
     const QByteArray body = Body(reply);
     // Whatever the user typed, it cannot end the script element that carries it.
@@ -129,8 +129,8 @@ TEST_F(PortalSite, SigningOnWritesTheLoginHandOverIntoTheEmployeePage)
 
     // Any protocol but the two of the proxy is the product's own.
     const QByteArray other = "usuario=x&clave=y&protocolo=FTP";
-    const QByteArray direct = Body(Ask(portal_, "POST /Tavrin/entrar HTTP/1.1\r\nContent-Length: " +
-                                                    QByteArray::number(other.size()) + "\r\n\r\n" + other));
+    const QByteArray direct = Body(Ask(portal_, "POST /Tavrin/entrar HTTP/1.1\r\nContent-Length: "
+                                                    + QByteArray::number(other.size()) + "\r\n\r\n" + other));
     EXPECT_THAT(direct.toStdString(), HasSubstr("\"protocolo\":\"DCOM\""));
 }
 

@@ -5,8 +5,8 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "platform/widgets/MessageBox.h"
 
-#include "tests/support/server/DemoServer.h"
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/server/DemoServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -51,13 +51,15 @@ protected:
         ASSERT_NE(server_.Port(), 0);
         // The screens' folder holds the test screen under the name of the demonstration's program.
         QDir().mkpath(ScratchPath(QStringLiteral("pantallas")));
-        ASSERT_TRUE(QFile::link(BuiltPath(QStringLiteral("menu-test-screen")), ScratchPath(QStringLiteral("pantallas/KBiEmple"))));
+        ASSERT_TRUE(QFile::link(BuiltPath(QStringLiteral("menu-test-screen")),
+                                ScratchPath(QStringLiteral("pantallas/KBiEmple"))));
         qputenv("TAVRIN_PANTALLA_INFORME", ScratchPath(QStringLiteral("informe.txt")).toUtf8());
     }
 
     [[nodiscard]] MenuOptions Options(quint16 port) const
     {
-        return {QStringLiteral("127.0.0.1:%1").arg(port), server_.Certificate(), ScratchPath(QStringLiteral("pantallas"))};
+        return {QStringLiteral("127.0.0.1:%1").arg(port), server_.Certificate(),
+                ScratchPath(QStringLiteral("pantallas"))};
     }
 
     DemoServer server_;
@@ -134,9 +136,9 @@ TEST_F(Menu, ComesForwardWhenAScreenAsksForTheTaskManager)
     // Another process of the user asks, as the screens' "Administrador de Tareas" does.
     QProcess peer;
     peer.start(BuiltPath(QStringLiteral("desktop-peer")),
-        {QStringLiteral("send"), QString::number(window.TaskWindowHandle()),
-            QString::number(MenuHandOver::SystemCommand), QString::number(MenuHandOver::RestoreCommand),
-            QStringLiteral("0")});
+               {QStringLiteral("send"), QString::number(window.TaskWindowHandle()),
+                QString::number(MenuHandOver::SystemCommand), QString::number(MenuHandOver::RestoreCommand),
+                QStringLiteral("0")});
     ASSERT_TRUE(WaitFor([&] { return !window.isMinimized(); }));
     EXPECT_TRUE(window.isVisible());
     peer.waitForFinished(10'000);
@@ -170,7 +172,8 @@ TEST_F(Menu, AWrongPasswordAndAnUnreachableServerEachGiveTheirMessage)
         });
         TypeSignOn(signOn, QStringLiteral("ANALISTA"), QStringLiteral("no es la clave"));
         ASSERT_TRUE(WaitFor([&] { return refusal.Seen(); }));
-        EXPECT_THAT(refusal.Text().toStdString(), testing::HasSubstr("Error al iniciar sesión: Usuario o clave no válidos."));
+        EXPECT_THAT(refusal.Text().toStdString(),
+                    testing::HasSubstr("Error al iniciar sesión: Usuario o clave no válidos."));
         EXPECT_FALSE(session.SignedOn());
         EXPECT_TRUE(signOn.isVisible()) << "the user may try again";
     }

@@ -48,7 +48,9 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QStringList report;
-    const auto note = [&](const char *name, const QString &value) { report.append(QString::fromUtf8(name) + QStringLiteral(": ") + value); };
+    const auto note = [&](const char *name, const QString &value) {
+        report.append(QString::fromUtf8(name) + QStringLiteral(": ") + value);
+    };
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     const auto arguments = MenuHandOver::ScreenArguments::FromList(QApplication::arguments().mid(1));
     note("argumentos", QApplication::arguments().mid(1).join(u'|'));
@@ -76,8 +78,9 @@ int main(int argc, char **argv)
     session.gStAliasCnx = QStringLiteral("TAVRIN");
     session.gStProtocolo = QStringLiteral("DCOM");
     session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
-    note("clave", session.gStParPas.isEmpty() ? QStringLiteral("ninguna")
-            : stored.contains(session.gStParPas) ? QStringLiteral("a la vista") : QStringLiteral("revuelta"));
+    note("clave", session.gStParPas.isEmpty()          ? QStringLiteral("ninguna")
+                  : stored.contains(session.gStParPas) ? QStringLiteral("a la vista")
+                                                       : QStringLiteral("revuelta"));
 
     SDCOMConnection connection;
     ScreenForm form;

@@ -1,10 +1,10 @@
+#include "hosts/screens/Empleados.h"
 #include "ancestors/session/MenuHandOver.h"
 #include "components/notes/NoteEditor.h"
 #include "components/notes/UNotas.h"
 #include "framework/controls/SDBDateTimePicker.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBNavigator.h"
-#include "hosts/screens/Empleados.h"
 #include "notes/mail/UCorreo.h"
 #include "platform/core/Value.h"
 #include "platform/data/Field.h"
@@ -143,7 +143,8 @@ TEST_P(EmployeeScreen, TheNotesButtonOpensTheNotesOfTheEmployeeInView)
     screen->NotasTavrin->click();
     ASSERT_TRUE(notes.Seen());
     EXPECT_TRUE(screen->NotasTavrin->ShowsNotes()) << "the picture follows what the employee has now";
-    const RowSet rows = server_.Sql().Select(QStringLiteral("SELECT FOR_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA FROM GN_NOTAS"));
+    const RowSet rows =
+        server_.Sql().Select(QStringLiteral("SELECT FOR_NOTA, CAM_NOTA, CON_CAMP, TEM_NOTA FROM GN_NOTAS"));
     ASSERT_EQ(rows.RowCount(), 1);
     EXPECT_EQ(ToText(rows.Value(0, 0)).trimmed(), "FrmEmpleados");
     EXPECT_EQ(ToText(rows.Value(0, 1)).trimmed(), "COD_EMPL");
@@ -172,13 +173,17 @@ TEST_P(EmployeeScreen, TheNationalityMustBeOneOfTheCountries)
     SDBEdit *nationality = EditOf(*screen, QStringLiteral("NAC_IONA"));
     ASSERT_NE(nationality, nullptr);
 
-    const struct { const char *typed; bool accepted; } cases[] = {{"ATLANTIDA", false}, {"COLOMBIA", true}};
+    const struct {
+        const char *typed;
+        bool accepted;
+    } cases[] = {{"ATLANTIDA", false}, {"COLOMBIA", true}};
     for (const auto &[typed, accepted] : cases) {
         SCOPED_TRACE(typed);
         std::optional<ExpectDialog> refusal;
         if (!accepted)
             refusal.emplace([](QWidget &box) {
-                EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr(" Valor para campo [Nacionalidad] no valido "));
+                EXPECT_THAT(WindowText(box).toStdString(),
+                            testing::HasSubstr(" Valor para campo [Nacionalidad] no valido "));
                 Press(box, "Aceptar");
             });
         // The message box took the window's activation with it; the clerk comes back to the field.
@@ -212,8 +217,10 @@ TEST_P(EmployeeScreen, FieldsThatMayStayEmptyShowTheirColourInEdit)
     const QColor paleBlue(221, 221, 255);
     const auto background = [](const QWidget &widget) { return widget.palette().color(QPalette::Base); };
 
-    const struct { const char *field; bool required; } cases[] = {
-        {"NOM_EMPL", true}, {"APE_EMPL", true}, {"TIP_DOCU", false}, {"COD_INTE", false}, {"NAC_IONA", false}};
+    const struct {
+        const char *field;
+        bool required;
+    } cases[] = {{"NOM_EMPL", true}, {"APE_EMPL", true}, {"TIP_DOCU", false}, {"COD_INTE", false}, {"NAC_IONA", false}};
     for (const auto &[field, required] : cases) {
         SCOPED_TRACE(field);
         SDBEdit *edit = EditOf(*screen, QString::fromLatin1(field));
@@ -244,7 +251,7 @@ TEST_P(EmployeeScreen, FieldsThatMayStayEmptyShowTheirColourInEdit)
         if (!label)
             return 0;
         return label->mapTo(screen.get(), label->rect().center()).y()
-            - field->mapTo(screen.get(), field->rect().center()).y();
+               - field->mapTo(screen.get(), field->rect().center()).y();
     };
     const int residence = offset(EditOf(*screen, QStringLiteral("PAI_RESI")));
     const int name = offset(EditOf(*screen, QStringLiteral("NOM_EMPL")));
@@ -302,7 +309,8 @@ QString FolderWithoutTheNotesLibrary()
         if (file.fileName() == u"libDelmire.so")
             continue;
         const QString target = QDir(folder).filePath(file.fileName());
-        if (::link(QFile::encodeName(file.absoluteFilePath()).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (::link(QFile::encodeName(file.absoluteFilePath()).constData(), QFile::encodeName(target).constData())
+            != 0) {
             EXPECT_TRUE(QFile::copy(file.absoluteFilePath(), target)) << file.fileName().toStdString();
         }
     }

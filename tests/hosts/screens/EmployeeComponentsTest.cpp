@@ -65,8 +65,10 @@ TEST_P(EmployeeComponents, TheStatusPictureFollowsTheEmployeeInView)
     server_.Sql().ExecSQL("INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT, IND_ACTI) VALUES (1, " + employee
                           + ", '99', 'A')");
     const QDate today = QDate::currentDate();
-    server_.Sql().ExecSQL("INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST) "
-                          "VALUES (1, 999999, " + employee + ", '99', 1, :DESDE, :HASTA)",
+    server_.Sql().ExecSQL(
+        "INSERT INTO NM_DIASN (COD_EMPR, RMT_DIAS, COD_EMPL, NRO_CONT, COD_CONC, FEC_DESD, FEC_HAST) "
+        "VALUES (1, 999999, "
+            + employee + ", '99', 1, :DESDE, :HASTA)",
         {{"DESDE", ToValue(DateTime(today.addDays(-2)))}, {"HASTA", ToValue(DateTime(today.addDays(2)))}});
     screen->CdsEmpleados->Next();
     screen->CdsEmpleados->Prior();
@@ -94,7 +96,8 @@ TEST_P(EmployeeComponents, TheDateOfBirthMayBeEmptied)
     screen->findChild<QWidget *>("BOX_MAIL")->setFocus();
     screen->CdsEmpleados->Post();
     auto stored = [&] {
-        return server_.Sql().Select("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = " + employee)
+        return server_.Sql()
+            .Select("SELECT FEC_NACI FROM BI_EMPLE WHERE COD_EMPR = 1 AND COD_EMPL = " + employee)
             .Value(0, 0);
     };
     EXPECT_EQ(ToDateTime(stored()), DateTime(1990, 5, 17));

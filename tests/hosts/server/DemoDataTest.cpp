@@ -18,12 +18,14 @@ TEST_P(DemoDataTest, GivesTwoCompaniesTheirPeopleAndOneUserOfEachType)
     FreshDatabase database(GetParam());
     const QString password = QStringLiteral("demostración-2024");
     GenerateDemoData(database.Sql(), {password, 60});
-    auto count = [&](const char *sql) { return ToInteger(database.Sql().Select(QString::fromUtf8(sql)).front().at(0)); };
+    auto count = [&](const char *sql) {
+        return ToInteger(database.Sql().Select(QString::fromUtf8(sql)).front().at(0));
+    };
     EXPECT_EQ(count("SELECT COUNT(*) FROM GN_EMPRE"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BI_EMPLE WHERE COD_EMPR = 1"), 30);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BI_EMPLE E WHERE NOT EXISTS (SELECT 1 FROM NM_CONTR C WHERE "
                     "C.COD_EMPR = E.COD_EMPR AND C.COD_EMPL = E.COD_EMPL)"),
-        0);
+              0);
     EXPECT_GT(count("SELECT COUNT(*) FROM NM_CONTR WHERE IND_ACTI = 'A'"), 40);
     EXPECT_GT(count("SELECT COUNT(*) FROM NM_CONTR"), 60);
     EXPECT_EQ(count("SELECT COUNT(*) FROM GN_USUAR WHERE CLA_USUA LIKE '%demostración%'"), 0);
@@ -33,7 +35,7 @@ TEST_P(DemoDataTest, GivesTwoCompaniesTheirPeopleAndOneUserOfEachType)
     for (const auto &[user, type] : {std::pair{"ANALISTA", "C"}, {"DIRECTOR", "D"}, {"AUDITOR", "A"}}) {
         ServerModule module(settings, ExecuteAnswer::OneIsRan);
         QVariantList arguments{QVariantList{"TAVRIN", user, password, "C", 1, QString::fromUtf16(DemoProgram)},
-            QVariantList(), QString()};
+                               QVariantList(), QString()};
         ASSERT_EQ(ToInteger(module.Invoke(QStringLiteral("ProgramLogin"), arguments)), 0) << ToText(arguments[2]);
         const QVariantList reply = arguments[1].toList();
         EXPECT_EQ(ToText(reply[11]).mid(1, 1), type);
@@ -42,10 +44,10 @@ TEST_P(DemoDataTest, GivesTwoCompaniesTheirPeopleAndOneUserOfEachType)
     }
 
     EXPECT_EQ(ErrorOf<DatabaseError>([&] {
-        GenerateDemoData(database.Sql(), {password, 1});
-        return 0;
-    }),
-        "La base de datos ya tiene empresas o usuarios; la demostración se genera en una base vacía.");
+                  GenerateDemoData(database.Sql(), {password, 1});
+                  return 0;
+              }),
+              "La base de datos ya tiene empresas o usuarios; la demostración se genera en una base vacía.");
 }
 
 TEST(DemoDataProgram, TakesThePasswordFromTheEnvironmentAndNeverPrintsIt)
@@ -65,7 +67,8 @@ TEST(DemoDataProgram, TakesThePasswordFromTheEnvironmentAndNeverPrintsIt)
     EXPECT_EQ(ToInteger(database.Select(QStringLiteral("SELECT COUNT(*) FROM BI_EMPLE")).front().at(0)), 10);
 
     program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    program.start(BuiltPath(QStringLiteral("tavrin-demo-data")), {"--database", ScratchPath(QStringLiteral("otra.db"))});
+    program.start(BuiltPath(QStringLiteral("tavrin-demo-data")),
+                  {"--database", ScratchPath(QStringLiteral("otra.db"))});
     program.write("corta\n");
     program.closeWriteChannel();
     ASSERT_TRUE(program.waitForFinished(60'000));

@@ -32,12 +32,17 @@ TAVRIN_ON_BOTH_DATABASES(MethodsTest);
 TEST_P(MethodsTest, EjecutarSQLAnswersEachClassInItsOwnWayForBothShapes)
 {
     const QString update = QStringLiteral("UPDATE GN_EMPRE SET NOM_EMPR = :NOMBRE WHERE COD_EMPR = :EMPRESA");
-    const struct { ExecuteAnswer answer; int ran, failed; } classes[] = {
-        {ExecuteAnswer::OneIsRan, 1, 0}, {ExecuteAnswer::OneIsFailed, 0, 1}};
+    const struct {
+        ExecuteAnswer answer;
+        int ran, failed;
+    } classes[] = {{ExecuteAnswer::OneIsRan, 1, 0}, {ExecuteAnswer::OneIsFailed, 0, 1}};
     for (const auto &[answer, ran, failed] : classes) {
         const auto module = Module(answer);
         SignOnAs(*module, "CHIEF");
-        const struct { QVariantList params; const char *name; } shapes[] = {
+        const struct {
+            QVariantList params;
+            const char *name;
+        } shapes[] = {
             {{update, "Uno y Medio", 1}, "Uno y Medio"},
             {{update, QVariantList{QStringLiteral("Año Nuevo ñ"), 1}}, "Año Nuevo ñ"},
         };
@@ -47,7 +52,7 @@ TEST_P(MethodsTest, EjecutarSQLAnswersEachClassInItsOwnWayForBothShapes)
             EXPECT_EQ(outcome.resultArgument, ran);
             EXPECT_EQ(outcome.message, "");
             EXPECT_EQ(Sql().Select("SELECT NOM_EMPR FROM GN_EMPRE WHERE COD_EMPR = 1").front().at(0),
-                QString::fromUtf8(name));
+                      QString::fromUtf8(name));
         }
         const Outcome broken = Execute(*module, {"UPDATE GN_NADA SET A = 1"});
         EXPECT_EQ(broken.result, failed);
@@ -63,9 +68,10 @@ TEST_P(MethodsTest, EjecutarSQLRunsAListOfStatementsAllOrNothing)
 {
     const auto module = Module(ExecuteAnswer::OneIsRan);
     SignOnAs(*module, "CHIEF");
-    EXPECT_EQ(Execute(*module, {"DELETE FROM GN_UEMPR WHERE COD_EMPR = 2\r\nDELETE FROM GN_EMPRE WHERE COD_EMPR = 9\r\n",
-                                    QVariantList()})
-                  .result,
+    EXPECT_EQ(
+        Execute(*module, {"DELETE FROM GN_UEMPR WHERE COD_EMPR = 2\r\nDELETE FROM GN_EMPRE WHERE COD_EMPR = 9\r\n",
+                          QVariantList()})
+            .result,
         1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_UEMPR WHERE COD_EMPR = 2"), 0);
 
@@ -78,8 +84,8 @@ TEST_P(MethodsTest, EjecutarSQLBindsADateAsTheDatabaseReadsIt)
 {
     const auto module = Module(ExecuteAnswer::OneIsFailed);
     SignOnAs(*module, "CHIEF");
-    const Outcome outcome = Execute(*module,
-        {"UPDATE GN_EMPRE SET ACT_HORA = :P_HORA WHERE COD_EMPR = 1", QVariantList{ToValue(DateTime(2024, 3, 15, 8, 30))}});
+    const Outcome outcome = Execute(*module, {"UPDATE GN_EMPRE SET ACT_HORA = :P_HORA WHERE COD_EMPR = 1",
+                                              QVariantList{ToValue(DateTime(2024, 3, 15, 8, 30))}});
     ASSERT_EQ(outcome.result, 0) << outcome.message;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_EMPRE WHERE ACT_HORA = '2024-03-15 08:30:00'"), 1);
 }
@@ -91,8 +97,9 @@ TEST_P(MethodsTest, AsignaEmpresaTakesOnlyTheUsersCompanies)
     EXPECT_EQ(ErrorOf([&] { return module->Call(QStringLiteral("AsignaEmpresa"), {QVariantList{2}}); }), "(no error)");
     EXPECT_EQ(module->User()->company, 2);
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return module->Call(QStringLiteral("AsignaEmpresa"), {QVariantList{0}}); }),
-        "El usuario CLERK no tiene permiso para la empresa 0.");
-    EXPECT_EQ(ErrorOf<DatabaseError>([&] { return module->Call(QStringLiteral("AsignaEmpresa"), {QVariantList{"x"}}); }),
+              "El usuario CLERK no tiene permiso para la empresa 0.");
+    EXPECT_EQ(
+        ErrorOf<DatabaseError>([&] { return module->Call(QStringLiteral("AsignaEmpresa"), {QVariantList{"x"}}); }),
         "El código de la empresa no es un número.");
     EXPECT_EQ(module->User()->company, 2);
 }
@@ -104,7 +111,11 @@ TEST_P(MethodsTest, DiviPolNamesEachLevel)
                   "(1, 5, 0, 0, 'ANTIOQUIA'), (1, 5, 1, 0, 'MEDELLÍN'), (1, 5, 1, 3, 'POBLADO')");
     const auto module = Module();
     SignOnAs(*module, "CLERK");
-    const struct { QVariantList codes; int result; QVariantList names; } cases[] = {
+    const struct {
+        QVariantList codes;
+        int result;
+        QVariantList names;
+    } cases[] = {
         {{1, 5, 1, 3}, 0, {"COLOMBIA", "ANTIOQUIA", "MEDELLÍN", "POBLADO"}},
         {{1, 5, 1, NullValue()}, 0, {"COLOMBIA", "ANTIOQUIA", "MEDELLÍN", ""}},
         {{1, 8, 1}, 0, {"COLOMBIA", "NO EXISTE", "NO EXISTE"}},
@@ -144,11 +155,11 @@ TEST_P(MethodsTest, APostponementThatCannotBeReadIsRefusedWithItsReason)
     } cases[] = {
         {{"AplazarVacaciones", 1001, "C1"}, "Faltan datos para aplazar las vacaciones: llegaron 2 de 10."},
         {{"AplazarVacaciones", 1001, "C1", "I", "ayer", "hoy", 5, 9, "R-1", QVariant(), 0},
-            "Los datos del aplazamiento no son válidos"},
+         "Los datos del aplazamiento no son válidos"},
         // An absence that meets no scheduled vacation is refused before the library is asked.
         {{"AplazarVacaciones", 1001, "C1", "I", ToValue(DateTime(2025, 7, 11)), ToValue(DateTime(2025, 7, 15)), 5, 9,
-             "R-1", QVariant(), 0},
-            "no caen dentro de la ausencia del 11/07/2025 al 15/07/2025"},
+          "R-1", QVariant(), 0},
+         "no caen dentro de la ausencia del 11/07/2025 al 15/07/2025"},
     };
     for (const auto &[request, message] : cases) {
         QVariantList arguments{request, QVariant()};
@@ -166,7 +177,7 @@ TEST_P(MethodsTest, StampsTheServerTimeAndTheExitOfTheSession)
     const DateTime before = DateTime::Now();
     const DateTime now = ToDateTime(module->Call(QStringLiteral("BuscarFechaServidor")));
     EXPECT_GE(now, before);
-    EXPECT_LT(now, before.AddDays(1) );
+    EXPECT_LT(now, before.AddDays(1));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_SESIO WHERE FEC_SALI IS NULL"), 1);
     module->Call(QStringLiteral("ActualizarSalidas"), {"KBiEmple"});
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_SESIO WHERE FEC_SALI IS NOT NULL"), 1);

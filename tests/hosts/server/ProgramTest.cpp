@@ -22,8 +22,9 @@ public:
     {
         EndWithTheTest(program_);
         program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
-        program_.setArguments({"--database", target.kind == DatabaseTarget::Kind::SQLite ? target.database : target.Describe(),
-            "--listen", "127.0.0.1:0", "--data", ScratchPath(QStringLiteral("servidor"))});
+        program_.setArguments({"--database",
+                               target.kind == DatabaseTarget::Kind::SQLite ? target.database : target.Describe(),
+                               "--listen", "127.0.0.1:0", "--data", ScratchPath(QStringLiteral("servidor"))});
         program_.start();
         const QRegularExpression ready(QStringLiteral("escuchando en 127\\.0\\.0\\.1:(\\d+)"));
         while (program_.waitForReadyRead(30'000) || program_.canReadLine()) {
@@ -79,7 +80,8 @@ TEST_P(ProgramTest, ListensOnLoopbackAndStopsCleanlyOnSigterm)
         client->SetClassName(classes[index]);
         client->SetTrustedCertificate(ScratchPath(QStringLiteral("servidor/servidor.crt")));
         client->SetTimeout(20'000);
-        QVariantList login{QVariantList{"TAVRIN", "CLERK", FixturePassword, "C", 1, "KBiEmple"}, QVariantList(), QString()};
+        QVariantList login{QVariantList{"TAVRIN", "CLERK", FixturePassword, "C", 1, "KBiEmple"}, QVariantList(),
+                           QString()};
         ASSERT_EQ(ToInteger(client->AppServer().Invoke(QStringLiteral("ProgramLogin"), login)), 0) << ToText(login[2]);
         EXPECT_EQ(login[1].toList().value(11), "1CSNSSNNNNN0");
         QVariantList broken{QVariantList{"DELETE FROM GN_NADA"}, QVariant(), QString()};
@@ -118,8 +120,8 @@ TEST_P(ProgramTest, ListensOnLoopbackAndStopsCleanlyOnSigterm)
 TEST(ServerProgram, RefusesToListenOnAnAddressThatIsNotOne)
 {
     QProcess program;
-    program.start(BuiltPath(QStringLiteral("tavrin-server")),
-        {"--database", ScratchPath(QStringLiteral("x.db")), "--listen", "todas:80", "--data", ScratchPath("datos")});
+    program.start(BuiltPath(QStringLiteral("tavrin-server")), {"--database", ScratchPath(QStringLiteral("x.db")),
+                                                               "--listen", "todas:80", "--data", ScratchPath("datos")});
     ASSERT_TRUE(program.waitForFinished(20'000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("dirección:puerto"));

@@ -48,14 +48,15 @@ TEST_P(ProvidersTest, ReadsWithTheServersStatementOrTheClientsAndLogsBoth)
     ASSERT_EQ(company.RowCount(), 1);
     EXPECT_EQ(company.Value(0, IndexOfField(company.Fields(), u"NOM_EMPR")), "Empresa Dos");
 
-    const RowSet users = Read(module->Provider(QStringLiteral("DtsPTemporal")),
-        QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE TIP_USUA = :TIPO ORDER BY COD_USUA"), {{"TIPO", "D"}});
+    const RowSet users =
+        Read(module->Provider(QStringLiteral("DtsPTemporal")),
+             QStringLiteral("SELECT COD_USUA FROM GN_USUAR WHERE TIP_USUA = :TIPO ORDER BY COD_USUA"), {{"TIPO", "D"}});
     ASSERT_EQ(users.RowCount(), 2);
     EXPECT_EQ(users.Value(0, 0), "CHIEF");
 
     EXPECT_EQ(LogRows("SELECT COUNT(*) FROM LG_SENTE WHERE USU_APLI = 'CLERK' AND COD_PROG = 'KBiEmple' AND "
                       "TXT_SENT LIKE '%GN_USUAR%' AND FEC_INIC IS NOT NULL"),
-        1);
+              1);
 }
 
 TEST_P(ProvidersTest, AppliesChangesAndAuditsThem)
@@ -66,7 +67,7 @@ TEST_P(ProvidersTest, AppliesChangesAndAuditsThem)
     Delta delta;
     delta.commandText = QStringLiteral("SELECT * FROM GN_NOTAS");
     delta.fields = {Field("FOR_NOTA", FieldType::String), Field("RMT_NOTA", FieldType::Integer),
-        Field("TEM_NOTA", FieldType::String)};
+                    Field("TEM_NOTA", FieldType::String)};
     delta.changes = {Insert({"FrmEmpleados", 1, QStringLiteral("Revisión de contrato")})};
     const auto results = notes.ApplyUpdates(delta, 0);
     ASSERT_EQ(results.size(), 1u);
@@ -74,7 +75,7 @@ TEST_P(ProvidersTest, AppliesChangesAndAuditsThem)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_NOTAS WHERE TEM_NOTA = 'Revisión de contrato'"), 1);
     EXPECT_EQ(LogRows("SELECT COUNT(*) FROM LG_AUDIT WHERE TIP_OPER = 'I' AND USU_APLI = 'CHIEF' AND NOM_TABL = "
                       "'GN_NOTAS' AND CAM_AFEC LIKE '%TEM_NOTA=Revisión de contrato|%'"),
-        1);
+              1);
 }
 
 TEST_P(ProvidersTest, NumbersNewAttachmentHeadersAndAttachmentsAndSaysWhichNumbers)
@@ -85,7 +86,7 @@ TEST_P(ProvidersTest, NumbersNewAttachmentHeadersAndAttachmentsAndSaysWhichNumbe
 
     Delta headers;
     headers.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
-        Field("RAD_LLAV", FieldType::String)};
+                      Field("RAD_LLAV", FieldType::String)};
     headers.changes = {Insert({1, 0, "a"}), Insert({1, 0, "b"}), Insert({2, 0, "c"}), Insert({1, 40, "d"})};
     const auto numbered = module->Provider(QStringLiteral("DtsPGnRadju")).ApplyUpdates(headers, 0);
     ASSERT_EQ(numbered.size(), 4u);
@@ -99,7 +100,7 @@ TEST_P(ProvidersTest, NumbersNewAttachmentHeadersAndAttachmentsAndSaysWhichNumbe
 
     Delta attachments;
     attachments.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
-        Field("ADJ_CONT", FieldType::Integer), Field("ADJ_NOMB", FieldType::String)};
+                          Field("ADJ_CONT", FieldType::Integer), Field("ADJ_NOMB", FieldType::String)};
     attachments.changes = {Insert({1, 2, 0, "uno.pdf"}), Insert({1, 2, 0, "dos.pdf"}), Insert({1, 1, 0, "otro.pdf"})};
     const auto files = module->Provider(QStringLiteral("DtsPGnAdjun")).ApplyUpdates(attachments, 0);
     ASSERT_EQ(files.size(), 3u);
@@ -127,21 +128,24 @@ TEST_P(ProvidersTest, ClientsWritingTogetherNeverDrawTheSameNumber)
                 for (int round = 0; round < rounds; ++round) {
                     Delta header;
                     header.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
-                        Field("RAD_LLAV", FieldType::String)};
+                                     Field("RAD_LLAV", FieldType::String)};
                     header.changes = {Insert({1, 0, QStringLiteral("%1_%2").arg(client).arg(round)})};
                     Delta attachment;
                     attachment.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
-                        Field("ADJ_CONT", FieldType::Integer), Field("ADJ_NOMB", FieldType::String)};
+                                         Field("ADJ_CONT", FieldType::Integer), Field("ADJ_NOMB", FieldType::String)};
                     attachment.changes = {Insert({1, 1, 0, "hoja.pdf"})};
                     Delta alerts;
-                    alerts.commandText = QStringLiteral("SELECT FOR_NOTA, RMT_NOTA, TEM_NOTA, USU_NOTA FROM GN_NOTAS WHERE 1 = 0");
+                    alerts.commandText =
+                        QStringLiteral("SELECT FOR_NOTA, RMT_NOTA, TEM_NOTA, USU_NOTA FROM GN_NOTAS WHERE 1 = 0");
                     alerts.fields = {Field("FOR_NOTA", FieldType::String), Field("RMT_NOTA", FieldType::Integer),
-                        Field("TEM_NOTA", FieldType::String), Field("USU_NOTA", FieldType::String)};
+                                     Field("TEM_NOTA", FieldType::String), Field("USU_NOTA", FieldType::String)};
                     alerts.changes = {Insert({"FrmBiEmple", 0, "Borrado de Registro", "CHIEF"}),
-                        Insert({"FrmBiEmple", 0, "Borrado de Registro", "OTHER"})};
-                    for (auto [provider, delta] : {std::pair{"DtsPGnRadju", &header}, std::pair{"DtsPGnAdjun", &attachment},
-                             std::pair{"DtsPTemporal", &alerts}}) {
-                        for (const ChangeResult &result : module.Provider(QString::fromLatin1(provider)).ApplyUpdates(*delta, -1)) {
+                                      Insert({"FrmBiEmple", 0, "Borrado de Registro", "OTHER"})};
+                    for (auto [provider, delta] :
+                         {std::pair{"DtsPGnRadju", &header}, std::pair{"DtsPGnAdjun", &attachment},
+                          std::pair{"DtsPTemporal", &alerts}}) {
+                        for (const ChangeResult &result :
+                             module.Provider(QString::fromLatin1(provider)).ApplyUpdates(*delta, -1)) {
                             if (result.outcome != ChangeResult::Outcome::Applied)
                                 failures[client] += provider + (": " + result.message.toStdString()) + "\n";
                         }
@@ -158,8 +162,10 @@ TEST_P(ProvidersTest, ClientsWritingTogetherNeverDrawTheSameNumber)
         EXPECT_EQ(failures[client], "") << client;
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = 1"), 1 + clients * rounds);
     EXPECT_EQ(Count("SELECT MAX(RAD_CONT) FROM GN_RADJU WHERE COD_EMPR = 1"), 1 + clients * rounds);
-    EXPECT_EQ(Count("SELECT COUNT(DISTINCT ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = 1 AND RAD_CONT = 1"), clients * rounds);
-    EXPECT_EQ(Count("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'"), 2 * clients * rounds);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT ADJ_CONT) FROM GN_ADJUN WHERE COD_EMPR = 1 AND RAD_CONT = 1"),
+              clients * rounds);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT RMT_NOTA) FROM GN_NOTAS WHERE FOR_NOTA = 'FrmBiEmple'"),
+              2 * clients * rounds);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_NOTAS WHERE RMT_NOTA = 0"), 0);
 }
 
@@ -168,12 +174,13 @@ TEST_P(ProvidersTest, TheContentOfAnAttachmentGoesWithIt)
     const auto module = Module();
     SignOnAs(*module, "CLERK");
     for (int number : {1, 2}) {
-        Sql().Execute("INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB) VALUES (1, 3, :N, 'a.txt')", {{"N", number}});
+        Sql().Execute("INSERT INTO GN_ADJUN (COD_EMPR, RAD_CONT, ADJ_CONT, ADJ_NOMB) VALUES (1, 3, :N, 'a.txt')",
+                      {{"N", number}});
         Sql().Execute("INSERT INTO GN_ADJFI (COD_EMPR, RAD_CONT, ADJ_CONT) VALUES (1, 3, :N)", {{"N", number}});
     }
     Delta gone;
     gone.fields = {Field("COD_EMPR", FieldType::SmallInt), Field("RAD_CONT", FieldType::Integer),
-        Field("ADJ_CONT", FieldType::Integer)};
+                   Field("ADJ_CONT", FieldType::Integer)};
     RowChange change;
     change.kind = UpdateKind::Delete;
     change.oldValues = {1, 3, 2};
@@ -190,7 +197,7 @@ TEST_P(ProvidersTest, NamesAProviderItDoesNotHave)
     const auto module = Module();
     SignOnAs(*module, "CLERK");
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return &module->Provider(QStringLiteral("DtsPInventado")); }),
-        "El servidor no tiene el proveedor DtsPInventado.");
+              "El servidor no tiene el proveedor DtsPInventado.");
 }
 
 } // namespace

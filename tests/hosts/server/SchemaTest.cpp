@@ -17,7 +17,8 @@ TEST_P(SchemaTest, AnOlderDatabaseGainsTheColumnsAddedSinceAndKeepsItsRows)
 
     // The process variables as an older build made them, without their description.
     sql.Execute(QStringLiteral("ALTER TABLE GN_SARNF DROP COLUMN DES_VARI"));
-    sql.Execute(QStringLiteral("INSERT INTO GN_SARNF (COD_VARI, PAI_VARI, EMP_VARI, VAL_VARI) VALUES ('K0000332', 0, 0, 'S')"));
+    sql.Execute(
+        QStringLiteral("INSERT INTO GN_SARNF (COD_VARI, PAI_VARI, EMP_VARI, VAL_VARI) VALUES ('K0000332', 0, 0, 'S')"));
     EXPECT_EQ(MissingColumnStatements(sql), QStringList{"ALTER TABLE GN_SARNF ADD COLUMN DES_VARI VARCHAR(200)"});
 
     CreateSchema(sql);
@@ -35,7 +36,8 @@ TEST_P(SchemaTest, ADatabaseFromBeforeGetsTheLaterColumnsAndKeepsItsRows)
     ServerDatabase &sql = database.Sql();
     for (const char *column : {"PAI_RESI", "DPT_RESI", "MPI_RESI"})
         sql.Execute(QStringLiteral("ALTER TABLE BI_EMPLE DROP COLUMN %1").arg(QLatin1String(column)));
-    sql.Execute(QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES (1, 7, 'ANA', 'RUIZ')"));
+    sql.Execute(
+        QStringLiteral("INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL) VALUES (1, 7, 'ANA', 'RUIZ')"));
     CreateSchema(sql);
     CreateSchema(sql);
     const auto rows = sql.Select(QStringLiteral("SELECT NOM_EMPL, PAI_RESI, DPT_RESI, MPI_RESI FROM BI_EMPLE"));

@@ -23,8 +23,9 @@ FreshDatabase::FreshDatabase(Backend backend)
     } else {
         const QString url = qEnvironmentVariable("TAVRIN_TEST_POSTGRES");
         if (url.isEmpty())
-            throw DatabaseError(QStringLiteral("TAVRIN_TEST_POSTGRES is not set: run the tests through scripts/test, which "
-                                               "starts a private PostgreSQL"));
+            throw DatabaseError(
+                QStringLiteral("TAVRIN_TEST_POSTGRES is not set: run the tests through scripts/test, which "
+                               "starts a private PostgreSQL"));
         admin_ = std::make_unique<ServerDatabase>(DatabaseTarget::Parse(url));
         target_ = admin_->Target();
         target_.database = QStringLiteral("servidor_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
@@ -50,16 +51,21 @@ void FillUsers(ServerDatabase &sql)
 {
     const QString hash = PasswordHash::Make(FixturePassword);
     sql.Execute(QStringLiteral("INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR) VALUES (1, 'Uno'), (2, 'Empresa Dos')"));
-    const struct { const char *user, *type, *state; bool companies; } users[] = {
-        {"CLERK", "C", "A", true}, {"CHIEF", "D", "A", true}, {"AUDIT", "A", "A", true}, {"GONE", "C", "I", true},
-        {"LONELY", "D", "A", false}};
+    const struct {
+        const char *user, *type, *state;
+        bool companies;
+    } users[] = {{"CLERK", "C", "A", true},
+                 {"CHIEF", "D", "A", true},
+                 {"AUDIT", "A", "A", true},
+                 {"GONE", "C", "I", true},
+                 {"LONELY", "D", "A", false}};
     for (const auto &[user, type, state, companies] : users) {
         sql.Execute(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, EST_USUA, CLA_USUA) "
                                    "VALUES (:USUA, :USUA, :TIPO, :ESTADO, :CLAVE)"),
-            {{"USUA", user}, {"TIPO", type}, {"ESTADO", state}, {"CLAVE", hash}});
+                    {{"USUA", user}, {"TIPO", type}, {"ESTADO", state}, {"CLAVE", hash}});
         if (companies)
             sql.Execute(QStringLiteral("INSERT INTO GN_UEMPR (COD_USUA, COD_EMPR) VALUES (:USUA, 1), (:USUA, 2)"),
-                {{"USUA", user}});
+                        {{"USUA", user}});
     }
     sql.Execute(QStringLiteral("INSERT INTO GN_UPROG (COD_USUA, COD_PROG, PER_PROG) VALUES ('CLERK', 'KBiEmple', "
                                "'SNSSNNNNN'), ('CHIEF', 'KBiEmple', 'NNNNNSNSN')"));
@@ -89,7 +95,8 @@ std::unique_ptr<ServerModule> OnBothDatabases::Module(ExecuteAnswer answer) cons
 
 void OnBothDatabases::SignOnAs(ServerModule &module, const QString &user, int company)
 {
-    QVariantList arguments{QVariantList{"ALIAS", user, FixturePassword, "C", company, "KBiEmple"}, QVariantList(), QString()};
+    QVariantList arguments{QVariantList{"ALIAS", user, FixturePassword, "C", company, "KBiEmple"}, QVariantList(),
+                           QString()};
     const QVariant result = module.Invoke(QStringLiteral("ProgramLogin"), arguments);
     ASSERT_EQ(ToInteger(result), 0) << "sign-on of " << user << " refused: " << ToText(arguments[2]);
 }

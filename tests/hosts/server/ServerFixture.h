@@ -57,6 +57,6 @@ protected:
 /// Runs the cases of a suite derived from OnBothDatabases on both databases.
 #define TAVRIN_ON_BOTH_DATABASES(suite)                                                                                \
     INSTANTIATE_TEST_SUITE_P(, suite, testing::Values(tavrin::Backend::SQLite, tavrin::Backend::PostgreSQL),           \
-        [](const testing::TestParamInfo<tavrin::Backend> &info) {                                                      \
-            return info.param == tavrin::Backend::SQLite ? "SQLite" : "PostgreSQL";                                    \
-        })
+                             [](const testing::TestParamInfo<tavrin::Backend> &info) {                                 \
+                                 return info.param == tavrin::Backend::SQLite ? "SQLite" : "PostgreSQL";               \
+                             })

@@ -26,7 +26,7 @@ protected:
         return answer;
     }
     static QVariantList Params(const QString &user, const QString &password, int company = 1,
-        const QString &program = QStringLiteral("KBiEmple"))
+                               const QString &program = QStringLiteral("KBiEmple"))
     {
         // The type letter sent is always "D": the server must not believe it.
         return {"TAVRIN", user, password, "D", company, program};
@@ -37,7 +37,12 @@ TAVRIN_ON_BOTH_DATABASES(SignOnTest);
 TEST_P(SignOnTest, RefusesWithoutTellingWhetherTheUserExists)
 {
     const auto module = Module();
-    const struct { const char *user; QString password; int company; QString message; } cases[] = {
+    const struct {
+        const char *user;
+        QString password;
+        int company;
+        QString message;
+    } cases[] = {
         {"CLERK", QStringLiteral("otra clave"), 1, QStringLiteral("Usuario o clave no válidos.")},
         {"NOBODY", FixturePassword, 1, QStringLiteral("Usuario o clave no válidos.")},
         {"clerk", FixturePassword, 1, QStringLiteral("Usuario o clave no válidos.")},
@@ -72,14 +77,18 @@ TEST_P(SignOnTest, RefusesARequestThatCannotBeRead)
 {
     const auto module = Module();
     EXPECT_EQ(Login(*module, {"TAVRIN", "CLERK", FixturePassword}).message,
-        "Los parámetros de inicio de sesión están incompletos.");
+              "Los parámetros de inicio de sesión están incompletos.");
     EXPECT_EQ(Login(*module, {"TAVRIN", "CLERK", FixturePassword, "C", "uno", "KBiEmple"}).message,
-        "El código de la empresa no es un número.");
+              "El código de la empresa no es un número.");
 }
 
 TEST_P(SignOnTest, RepliesWithWhatTheTablesSay)
 {
-    const struct { const char *user; QString permissions; bool refused; } cases[] = {
+    const struct {
+        const char *user;
+        QString permissions;
+        bool refused;
+    } cases[] = {
         // The clerk's letters as stored, the chief's group letters under five granted ones, the auditor's fixed set.
         {"CLERK", QStringLiteral("2CSNSSNNNNN0"), false},
         {"CHIEF", QStringLiteral("2DSSSSSSNSN0"), false},
@@ -134,24 +143,26 @@ TEST_P(SignOnTest, AFailedSignOnEndsTheEarlierOne)
     SignOnAs(*module, "CHIEF");
     EXPECT_EQ(Login(*module, Params("CHIEF", "mala")).result, 1);
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return module->Call(QStringLiteral("BuscarFechaServidor")); }).left(32),
-        "No se ha iniciado sesión en el s");
+              "No se ha iniciado sesión en el s");
 }
 
 TEST_P(SignOnTest, ServesNothingButSetAppserverBeforeSignOn)
 {
     const auto module = Module();
-    EXPECT_EQ(ErrorOf([&] { return module->Call(QStringLiteral("Set_Appserver"), {"SOCKET", "servidor1"}); }),
-        "(no error)");
+    EXPECT_EQ(ErrorOf([&] {
+                  return module->Call(QStringLiteral("Set_Appserver"), {"SOCKET", "servidor1"});
+              }),
+              "(no error)");
     const QString refusal = QStringLiteral("No se ha iniciado sesión en el servidor: %1 no está disponible antes de "
                                            "ProgramLogin.");
     for (const char *method : {"BuscarFechaServidor", "AsignaEmpresa", "EjecutarSQL", "Generic", "ActualizarSalidas",
-             "DiviPol", "Inventado"}) {
+                               "DiviPol", "Inventado"}) {
         QVariantList arguments{QVariantList{"DELETE FROM GN_EMPRE"}, QVariant(), QVariant()};
         EXPECT_EQ(ErrorOf<DatabaseError>([&] { return module->Invoke(QString::fromUtf8(method), arguments); }),
-            refusal.arg(QString::fromUtf8(method)));
+                  refusal.arg(QString::fromUtf8(method)));
     }
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return &module->Provider(QStringLiteral("DtsPTemporal")); }),
-        refusal.arg("el proveedor DtsPTemporal"));
+              refusal.arg("el proveedor DtsPTemporal"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GN_EMPRE"), 2);
 }
 
@@ -175,8 +186,8 @@ TEST_P(ConcurrentSignOnTest, ClientsSigningOnTogetherGetNumbersOfTheirOwn)
         threads.emplace_back([&, index] {
             try {
                 ServerModule module(settings, ExecuteAnswer::OneIsRan);
-                QVariantList arguments{QVariantList{"TAVRIN", index % 2 ? "CHIEF" : "CLERK", FixturePassword, "C", 1,
-                                           "KBiEmple"},
+                QVariantList arguments{
+                    QVariantList{"TAVRIN", index % 2 ? "CHIEF" : "CLERK", FixturePassword, "C", 1, "KBiEmple"},
                     QVariantList(), QString()};
                 if (ToInteger(module.Invoke(QStringLiteral("ProgramLogin"), arguments)) != 0)
                     failures[index] = ToText(arguments[2]).toStdString();

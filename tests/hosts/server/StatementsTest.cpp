@@ -9,15 +9,23 @@ namespace {
 
 TEST(StatementList, SplitsAtSemicolonsAndAtLinesThatBeginAStatement)
 {
-    const struct { const char *text; QStringList statements; QStringList names; } cases[] = {
+    const struct {
+        const char *text;
+        QStringList statements;
+        QStringList names;
+    } cases[] = {
         {"DELETE FROM T WHERE A = :A", {"DELETE FROM T WHERE A = :A"}, {"A"}},
         {"DELETE FROM T WHERE A = 1\r\nDELETE FROM T WHERE A = 2\r\n",
-            {"DELETE FROM T WHERE A = 1", "DELETE FROM T WHERE A = 2"}, {}},
-        {"UPDATE T SET B = :B;\nUPDATE U SET B = :B WHERE C = :C;", {"UPDATE T SET B = :B", "UPDATE U SET B = :B WHERE C = :C"},
-            {"B", "C"}},
+         {"DELETE FROM T WHERE A = 1", "DELETE FROM T WHERE A = 2"},
+         {}},
+        {"UPDATE T SET B = :B;\nUPDATE U SET B = :B WHERE C = :C;",
+         {"UPDATE T SET B = :B", "UPDATE U SET B = :B WHERE C = :C"},
+         {"B", "C"}},
         // A statement may span lines, and a quoted semicolon or line break is part of its text.
         {"UPDATE T\nSET B = 'x;\nDELETE'\nWHERE C = :c", {"UPDATE T\nSET B = 'x;\nDELETE'\nWHERE C = :c"}, {"c"}},
-        {"INSERT INTO T (A)\nSELECT A FROM U WHERE A IN (\nSELECT A FROM V)", {"INSERT INTO T (A)\nSELECT A FROM U WHERE A IN (\nSELECT A FROM V)"}, {}},
+        {"INSERT INTO T (A)\nSELECT A FROM U WHERE A IN (\nSELECT A FROM V)",
+         {"INSERT INTO T (A)\nSELECT A FROM U WHERE A IN (\nSELECT A FROM V)"},
+         {}},
         {" ; ;\n", {}, {}},
     };
     for (const auto &[text, statements, names] : cases) {
@@ -30,7 +38,10 @@ TEST(StatementList, SplitsAtSemicolonsAndAtLinesThatBeginAStatement)
 TEST(StatementCall, TakesTheValuesAsFurtherElementsOrAsOneArray)
 {
     const QVariant date = ToValue(DateTime(2024, 3, 15, 8, 30));
-    const struct { QVariant params; QVariantList values; } cases[] = {
+    const struct {
+        QVariant params;
+        QVariantList values;
+    } cases[] = {
         {QVariantList{"S", 1, "x"}, {1, "x"}},
         {QVariantList{"S", QVariantList{1, "x"}}, {1, "x"}},
         {QVariantList{"S", QVariantList{}}, {}},
@@ -54,7 +65,7 @@ TEST(BindInOrder, GivesEachNameItsValueAndRefusesMissingValues)
     EXPECT_EQ(params[0].Value(), 1);
     EXPECT_EQ(params[1].Value(), "dos");
     EXPECT_EQ(ErrorOf<DatabaseError>([&] { return BindInOrder(list, {1}); }),
-        "La sentencia tiene 2 parámetros y solo se recibieron 1 valores.");
+              "La sentencia tiene 2 parámetros y solo se recibieron 1 valores.");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "notes/library/Captura.h"
 #include "components/grid/TavrinDBgrid.h"
 #include "components/lists/KsCodigos.h"
 #include "components/lookups/KPField.h"
-#include "notes/library/Captura.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,9 +23,9 @@
 namespace tavrin {
 namespace {
 
-const QString EmployeePick = QStringLiteral(
-    " SELECT B.COD_EMPR, B.COD_EMPL, B.APE_EMPL, B.NOM_EMPL, C.NRO_CONT  FROM BI_EMPLE B, NM_CONTR C  WHERE (B.COD_EMPR "
-    "= C.COD_EMPR) AND  (B.COD_EMPL = C.COD_EMPL) AND  (C.IND_ACTI <> 'I') ");
+const QString EmployeePick = QStringLiteral(" SELECT B.COD_EMPR, B.COD_EMPL, B.APE_EMPL, B.NOM_EMPL, C.NRO_CONT  FROM "
+                                            "BI_EMPLE B, NM_CONTR C  WHERE (B.COD_EMPR "
+                                            "= C.COD_EMPR) AND  (B.COD_EMPL = C.COD_EMPL) AND  (C.IND_ACTI <> 'I') ");
 
 TCaptura &Capture(QWidget &window)
 {
@@ -44,7 +44,8 @@ void WhenShown(TCaptura &dialog, std::function<void(TCaptura &)> act, int attemp
         act(dialog);
         return;
     }
-    QTimer::singleShot(10, &dialog, [&dialog, act = std::move(act), attempts] { WhenShown(dialog, act, attempts - 1); });
+    QTimer::singleShot(10, &dialog,
+                       [&dialog, act = std::move(act), attempts] { WhenShown(dialog, act, attempts - 1); });
 }
 
 QString Heading(const TCaptura &capture, int column)
@@ -58,7 +59,8 @@ struct Recipient {
 
     Recipient()
     {
-        data.CreateDataSet({{QStringLiteral("COD_EMPR"), FieldType::SmallInt}, {QStringLiteral("COD_EMPL"), FieldType::Float}});
+        data.CreateDataSet(
+            {{QStringLiteral("COD_EMPR"), FieldType::SmallInt}, {QStringLiteral("COD_EMPL"), FieldType::Float}});
     }
 };
 
@@ -74,7 +76,9 @@ TEST_P(CapturaOnBothEngines, APersonFindsAnEmployeeByTypingAndTheRowFillsTheReci
     Recipient recipient;
     recipient.data.Append();
     int tagWhileWritten = -1;
-    recipient.data.FieldByName(QStringLiteral("COD_EMPL")).OnChange = [&](TField &field) { tagWhileWritten = field.Tag(); };
+    recipient.data.FieldByName(QStringLiteral("COD_EMPL")).OnChange = [&](TField &field) {
+        tagWhileWritten = field.Tag();
+    };
 
     TKPField button;
     button.setObjectName(QStringLiteral("KPFieldEmpleado"));
@@ -90,33 +94,35 @@ TEST_P(CapturaOnBothEngines, APersonFindsAnEmployeeByTypingAndTheRowFillsTheReci
     button.Tag = 0;
 
     TCaptura capture;
-    ExpectDialog pick([](QWidget &window) { WhenShown(Capture(window), [](TCaptura &dialog) {
-        ASSERT_GT(dialog.CdsTmp.RecordCount(), 0) << "a button of tag 0 shows every row at once";
-        ASSERT_EQ(dialog.campo->count(), 5);
-        EXPECT_EQ(dialog.windowTitle(), " Lista de Empleados");
-        EXPECT_EQ(dialog.campo->itemText(1), "Identificación");
-        EXPECT_EQ(Heading(dialog, 1), "Identificación");
-        EXPECT_EQ(dialog.version->text(), QStringLiteral("Versión 17.0 %1").arg(DateTime::Now().Year()));
-        EXPECT_TRUE(dialog.aceptar->isEnabled());
+    ExpectDialog pick([](QWidget &window) {
+        WhenShown(Capture(window), [](TCaptura &dialog) {
+            ASSERT_GT(dialog.CdsTmp.RecordCount(), 0) << "a button of tag 0 shows every row at once";
+            ASSERT_EQ(dialog.campo->count(), 5);
+            EXPECT_EQ(dialog.windowTitle(), " Lista de Empleados");
+            EXPECT_EQ(dialog.campo->itemText(1), "Identificación");
+            EXPECT_EQ(Heading(dialog, 1), "Identificación");
+            EXPECT_EQ(dialog.version->text(), QStringLiteral("Versión 17.0 %1").arg(DateTime::Now().Year()));
+            EXPECT_TRUE(dialog.aceptar->isEnabled());
 
-        // The employee code is a number: its digits find the employee, a letter is refused.
-        dialog.campo->setCurrentIndex(1);
-        Q_EMIT dialog.campo->activated(1);
-        QTest::keyClicks(dialog.busquedaIncremental, QStringLiteral("10007"));
-        EXPECT_EQ(dialog.CdsTmp.FieldByName(QStringLiteral("COD_EMPL")).AsFloat(), 10007919.0);
-        dialog.busquedaValor->setText(QStringLiteral("x"));
-        QTest::keyClicks(dialog.busquedaIncremental, QStringLiteral("a"));
-        EXPECT_EQ(dialog.busquedaIncremental->text(), "10007");
-        EXPECT_EQ(dialog.busquedaValor->text(), "") << "a refused key clears the value box";
+            // The employee code is a number: its digits find the employee, a letter is refused.
+            dialog.campo->setCurrentIndex(1);
+            Q_EMIT dialog.campo->activated(1);
+            QTest::keyClicks(dialog.busquedaIncremental, QStringLiteral("10007"));
+            EXPECT_EQ(dialog.CdsTmp.FieldByName(QStringLiteral("COD_EMPL")).AsFloat(), 10007919.0);
+            dialog.busquedaValor->setText(QStringLiteral("x"));
+            QTest::keyClicks(dialog.busquedaIncremental, QStringLiteral("a"));
+            EXPECT_EQ(dialog.busquedaIncremental->text(), "10007");
+            EXPECT_EQ(dialog.busquedaValor->text(), "") << "a refused key clears the value box";
 
-        // Search by value: the value goes into the incremental search.
-        QTest::keyClicks(dialog.busquedaValor, QStringLiteral("10015"));
-        dialog.buscarValor->click();
-        EXPECT_EQ(dialog.busquedaIncremental->text(), "10015");
-        EXPECT_EQ(dialog.CdsTmp.FieldByName(QStringLiteral("COD_EMPL")).AsFloat(), 10015838.0);
-        Screenshot(dialog, QStringLiteral("captura-empleados"));
-        Press(dialog, "Aceptar");
-    }); });
+            // Search by value: the value goes into the incremental search.
+            QTest::keyClicks(dialog.busquedaValor, QStringLiteral("10015"));
+            dialog.buscarValor->click();
+            EXPECT_EQ(dialog.busquedaIncremental->text(), "10015");
+            EXPECT_EQ(dialog.CdsTmp.FieldByName(QStringLiteral("COD_EMPL")).AsFloat(), 10015838.0);
+            Screenshot(dialog, QStringLiteral("captura-empleados"));
+            Press(dialog, "Aceptar");
+        });
+    });
     EXPECT_TRUE(capture.CapturarValores(button));
     ASSERT_TRUE(pick.Seen());
 
@@ -125,7 +131,8 @@ TEST_P(CapturaOnBothEngines, APersonFindsAnEmployeeByTypingAndTheRowFillsTheReci
     EXPECT_EQ(recipient.data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat(), 10015838.0);
     EXPECT_GE(tagWhileWritten, 1000) << "the field's validation knows that the value comes from the list";
     EXPECT_EQ(recipient.data.FieldByName(QStringLiteral("COD_EMPL")).Tag(), 0);
-    const RowSet surname = server_.Sql().Select(QStringLiteral("SELECT APE_EMPL FROM BI_EMPLE WHERE COD_EMPL = 10015838"));
+    const RowSet surname =
+        server_.Sql().Select(QStringLiteral("SELECT APE_EMPL FROM BI_EMPLE WHERE COD_EMPL = 10015838"));
     ASSERT_EQ(surname.RowCount(), 1);
     EXPECT_EQ(button.LookUpValue.trimmed(), ToText(surname.Value(0, 0)).trimmed());
     EXPECT_FALSE(capture.CdsTmp.Active());
@@ -133,7 +140,10 @@ TEST_P(CapturaOnBothEngines, APersonFindsAnEmployeeByTypingAndTheRowFillsTheReci
 
 TEST_P(CapturaOnBothEngines, AButtonOfAnotherTagAsksFirstAndCancellingKeepsTheCallersValues)
 {
-    const struct { const char *statement; const char *opensEmptyWith; } cases[] = {
+    const struct {
+        const char *statement;
+        const char *opensEmptyWith;
+    } cases[] = {
         {"SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE", " WHERE 1=0"},
         {"SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE\nwhere COD_PAIS > 0", " AND 1=0"},
     };
@@ -163,7 +173,8 @@ TEST_P(CapturaOnBothEngines, TitlesThatDoNotMatchTheColumnsAreRefusedAndTheHeadi
     capture.FBoAbrir = false;
     QStringList values;
     ExpectDialog titles([](QWidget &box) {
-        EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("[Error en TITULOS][Falta definicion de titulos]"));
+        EXPECT_THAT(WindowText(box).toStdString(),
+                    testing::HasSubstr("[Error en TITULOS][Falta definicion de titulos]"));
         Press(box, "Aceptar");
     });
     ExpectDialog search("Cancelar");
@@ -173,10 +184,9 @@ TEST_P(CapturaOnBothEngines, TitlesThatDoNotMatchTheColumnsAreRefusedAndTheHeadi
         EXPECT_THAT(dialog.campo->itemText(1).toStdString(), testing::StrCaseEq("NOM_PAIS"));
         Press(dialog, "Cancelar");
     });
-    EXPECT_FALSE(capture.CapturarValores(connection_.get(), nullptr,
-                                         {QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")},
-                                         {QStringLiteral("COD_PAIS")}, {}, values, {QStringLiteral("País")},
-                                         QStringLiteral("Países")));
+    EXPECT_FALSE(capture.CapturarValores(
+        connection_.get(), nullptr, {QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")},
+        {QStringLiteral("COD_PAIS")}, {}, values, {QStringLiteral("País")}, QStringLiteral("Países")));
 }
 
 TEST_P(CapturaOnBothEngines, AnUnknownColumnStopsTheAcceptanceAndWhatWasCapturedBeforeComesBack)
@@ -185,24 +195,26 @@ TEST_P(CapturaOnBothEngines, AnUnknownColumnStopsTheAcceptanceAndWhatWasCaptured
     TCaptura capture;
     capture.FBoAbrir = true;
     QStringList values;
-    ExpectDialog pick([](QWidget &window) { WhenShown(Capture(window), [](TCaptura &dialog) {
-        EXPECT_EQ(dialog.CdsTmp.RecordCount(), 1);
-        ExpectDialog unknown([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(),
-                        testing::HasSubstr("[Error en VARIABLES][no existe variable <NOPE> en Query ]"));
-            Press(box, "Aceptar");
+    ExpectDialog pick([](QWidget &window) {
+        WhenShown(Capture(window), [](TCaptura &dialog) {
+            EXPECT_EQ(dialog.CdsTmp.RecordCount(), 1);
+            ExpectDialog unknown([](QWidget &box) {
+                EXPECT_THAT(WindowText(box).toStdString(),
+                            testing::HasSubstr("[Error en VARIABLES][no existe variable <NOPE> en Query ]"));
+                Press(box, "Aceptar");
+            });
+            Press(dialog, "Aceptar");
+            EXPECT_TRUE(unknown.Seen());
         });
-        Press(dialog, "Aceptar");
-        EXPECT_TRUE(unknown.Seen());
-    }); });
-    EXPECT_TRUE(capture.CapturarValores(connection_.get(), &browsing.data,
-                                        {QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")},
-                                        {QStringLiteral("cod_pais"), QStringLiteral("nope")},
-                                        {QStringLiteral("COD_EMPR"), QStringLiteral("COD_EMPL")}, values, {},
-                                        QStringLiteral("Países")))
+    });
+    EXPECT_TRUE(capture.CapturarValores(
+        connection_.get(), &browsing.data, {QStringLiteral("SELECT COD_PAIS, NOM_PAIS FROM GN_PAISE")},
+        {QStringLiteral("cod_pais"), QStringLiteral("nope")}, {QStringLiteral("COD_EMPR"), QStringLiteral("COD_EMPL")},
+        values, {}, QStringLiteral("Países")))
         << "the acceptance closed the list, however far it got";
     EXPECT_EQ(values, QStringList{"1"});
-    EXPECT_TRUE(browsing.data.FieldByName(QStringLiteral("COD_EMPR")).IsNull()) << "a browsing destination gets nothing";
+    EXPECT_TRUE(browsing.data.FieldByName(QStringLiteral("COD_EMPR")).IsNull())
+        << "a browsing destination gets nothing";
     EXPECT_FALSE(browsing.data.Editing());
 }
 

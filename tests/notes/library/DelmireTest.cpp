@@ -1,6 +1,6 @@
+#include "notes/library/Delmire.h"
 #include "components/notes/NoteEditor.h"
 #include "framework/controls/SDBEdit.h"
-#include "notes/library/Delmire.h"
 #include "notes/library/UDesNota.h"
 #include "platform/core/Value.h"
 #include "platform/report/ReportPreview.h"
@@ -21,14 +21,20 @@ INSTANTIATE_TEST_SUITE_P(Engines, DelmireOnBothEngines, BothEngines(), EngineNam
 TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
 {
     NotesServer server(GetParam());
-    server.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, "
-                                        "USU_ALTE, ALE_NOTA, ACT_USUA, ACT_ESTA) VALUES ('FrmEmpleados', 7, 'Original', "
-                                        "'U', 'ANALISTA', 'ANALISTA', 'N', 'ANALISTA', 'A')"));
+    server.Sql().ExecSQL(
+        QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, "
+                       "USU_ALTE, ALE_NOTA, ACT_USUA, ACT_ESTA) VALUES ('FrmEmpleados', 7, 'Original', "
+                       "'U', 'ANALISTA', 'ANALISTA', 'N', 'ANALISTA', 'A')"));
     const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("DIRECTOR"));
     const WideText user(QStringLiteral("DIRECTOR"));
     const WideText form(QStringLiteral("frmempleados"));
 
-    const struct { const char *button; const char *answer; const char *subject; const char *state; } cases[] = {
+    const struct {
+        const char *button;
+        const char *answer;
+        const char *subject;
+        const char *state;
+    } cases[] = {
         {"Cerrar", "N", "Original", "A"},
         {"Aplicar", "M", "CAMBIADO", "M"},
     };

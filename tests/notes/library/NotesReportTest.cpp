@@ -19,8 +19,8 @@ QRectF LineWith(const PreparedReport &report, const QString &text)
 
 TEST(NotesReport, AGrownSubjectMovesTheLabelAndTheFreeTextBelowIt)
 {
-    RowSet rows({{.name = "TEM_NOTA", .type = FieldType::String, .size = 2000},
-                 {.name = "LIT_NOTA", .type = FieldType::Memo}});
+    RowSet rows(
+        {{.name = "TEM_NOTA", .type = FieldType::String, .size = 2000}, {.name = "LIT_NOTA", .type = FieldType::Memo}});
     const QString subject = QString(QStringLiteral("asunto extenso ")).repeated(60) + QStringLiteral("ULTIMA");
     rows.AppendRow({subject, QStringLiteral("Primera linea del texto libre")});
     rows.AppendRow({QStringLiteral("Segundo asunto"), QStringLiteral("Segundo texto")});
@@ -42,8 +42,8 @@ TEST(NotesReport, AGrownSubjectMovesTheLabelAndTheFreeTextBelowIt)
 
 TEST(NotesReport, TheSubjectIsJustifiedButForItsLastLine)
 {
-    RowSet rows({{.name = "TEM_NOTA", .type = FieldType::String, .size = 2000},
-                 {.name = "LIT_NOTA", .type = FieldType::Memo}});
+    RowSet rows(
+        {{.name = "TEM_NOTA", .type = FieldType::String, .size = 2000}, {.name = "LIT_NOTA", .type = FieldType::Memo}});
     rows.AppendRow({QString(QStringLiteral("palabra ")).repeated(80) + QStringLiteral("FINAL"), QStringLiteral("x")});
     TClientDataSet notes;
     notes.OpenRows(std::move(rows));

@@ -13,15 +13,9 @@ TEST(DateTime, CountsDaysFromTheEndOf1899)
         DateTime moment;
         double serial;
     } cases[] = {
-        {DateTime(1899, 12, 30), 0},
-        {DateTime(1899, 12, 31), 1},
-        {DateTime(1899, 12, 29), -1},
-        {DateTime(1899, 12, 29, 18), -0.25},
-        {DateTime(1900, 1, 1), 2},
-        {DateTime(2024, 3, 15), 45366},
-        {DateTime(2024, 3, 15, 12), 45366.5},
-        {DateTime(1, 1, 1), -693593},
-        {DateTime(9999, 12, 31), 2958465},
+        {DateTime(1899, 12, 30), 0},          {DateTime(1899, 12, 31), 1},  {DateTime(1899, 12, 29), -1},
+        {DateTime(1899, 12, 29, 18), -0.25},  {DateTime(1900, 1, 1), 2},    {DateTime(2024, 3, 15), 45366},
+        {DateTime(2024, 3, 15, 12), 45366.5}, {DateTime(1, 1, 1), -693593}, {DateTime(9999, 12, 31), 2958465},
     };
     for (const auto &[moment, serial] : cases) {
         EXPECT_EQ(moment.Serial(), serial) << moment;

@@ -53,7 +53,8 @@ TEST(EventLog, WritesOneSyslogLinePerEvent)
         const char *priority;
         const char *shown;
     } cases[] = {
-        {EventKind::Information, "Error en LogSentencias: sin conexión", "<14>", "Error en LogSentencias: sin conexión"},
+        {EventKind::Information, "Error en LogSentencias: sin conexión", "<14>",
+         "Error en LogSentencias: sin conexión"},
         {EventKind::Error, "dos\nlíneas", "<11>", "dos líneas"},
         {EventKind::Warning, "aviso", "<12>", "aviso"},
     };

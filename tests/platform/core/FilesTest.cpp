@@ -36,8 +36,7 @@ TEST(Files, RefusesMissingAndTooLargeFiles)
                 testing::HasSubstr("demasiado grande"));
     EXPECT_THAT(ErrorOf<FileError>([] { return ReadFile(ScratchPath("falta.txt")); }).toStdString(),
                 testing::HasSubstr("falta.txt"));
-    EXPECT_NE(ErrorOf<FileError>([] { ReplaceFile(ScratchPath("no/existe/x.txt"), QByteArray("x")); }),
-              "(no error)");
+    EXPECT_NE(ErrorOf<FileError>([] { ReplaceFile(ScratchPath("no/existe/x.txt"), QByteArray("x")); }), "(no error)");
 }
 
 } // namespace

@@ -215,8 +215,7 @@ TEST(ParseDateTime, ReadsTheOrderOfTheShortDateFormat)
     FormatSettings american;
     american.shortDateFormat = "mm/dd/yyyy";
     EXPECT_EQ(ParseDateTime(u"03/15/2024", american), DateTime(2024, 3, 15));
-    EXPECT_EQ(ErrorOf<ConversionError>([] { return TextToDateTime(u"ayer"); }),
-              "'ayer' no es una fecha y hora válida");
+    EXPECT_EQ(ErrorOf<ConversionError>([] { return TextToDateTime(u"ayer"); }), "'ayer' no es una fecha y hora válida");
 }
 
 TEST(ParseDateTime, ReadsBackWhatTheFormattersWrite)

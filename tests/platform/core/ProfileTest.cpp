@@ -23,7 +23,8 @@ const QByteArray textos = "; Configuraci\xF3n local\r\n"
                           "Lejos=99999999999\r\n"
                           "[RUTA]\r\n"
                           "WINWORD=\"C:\\Archivos de programa\\Word\\winword.exe\"\r\n"
-                          "Due\xF1o=Pe\xF1" "a\r\n"
+                          "Due\xF1o=Pe\xF1"
+                          "a\r\n"
                           "vac\xEDo=\r\n";
 
 QString Prepared()

@@ -31,8 +31,8 @@ TEST(Text, TellsIdentifiers)
         const char16_t *text;
         bool identifier;
     } cases[] = {
-        {u"EMP_CODI", true}, {u"_x1", true},    {u"1x", false},          {u"", false},
-        {u"AÑO", false},     {u"a b", false},   {u"x;DROP", false},     {u"a-b", false},
+        {u"EMP_CODI", true}, {u"_x1", true},  {u"1x", false},     {u"", false},
+        {u"AÑO", false},     {u"a b", false}, {u"x;DROP", false}, {u"a-b", false},
     };
     for (const auto &[text, identifier] : cases)
         EXPECT_EQ(IsIdentifier(text), identifier) << QString::fromUtf16(text);
@@ -53,14 +53,10 @@ TEST(Text, SplitsCommaText)
         const char *text;
         QStringList items;
     } cases[] = {
-        {"a,b,c", {"a", "b", "c"}},
-        {"a b", {"a", "b"}},
-        {"\"a b\",c", {"a b", "c"}},
-        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a", ""}},
-        {"  a , b  ", {"a", "b"}},
-        {"", {}},
+        {"a,b,c", {"a", "b", "c"}},  {"a b", {"a", "b"}},
+        {"\"a b\",c", {"a b", "c"}}, {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"a,,b", {"a", "", "b"}},    {"a,", {"a", ""}},
+        {"  a , b  ", {"a", "b"}},   {"", {}},
         {"\"open", {"open"}},
     };
     for (const auto &[text, items] : cases)

@@ -78,7 +78,12 @@ TEST(Value, RefusesWhatCannotBeConverted)
         [] { (void)ToText(QVariantList{1}); },
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_NE(ErrorOf<ConversionError>([&] { cases[i](); return 0; }), "(no error)") << "case " << i;
+        EXPECT_NE(ErrorOf<ConversionError>([&] {
+                      cases[i]();
+                      return 0;
+                  }),
+                  "(no error)")
+            << "case " << i;
 }
 
 TEST(Value, ComparesNullFirstAndTextsByCharacterCode)

@@ -1,6 +1,6 @@
+#include "platform/cube/Pivot.h"
 #include "platform/core/Errors.h"
 #include "platform/cube/CubeChart.h"
-#include "platform/cube/Pivot.h"
 #include "platform/cube/SliceGrid.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -24,9 +24,14 @@ protected:
                               {QStringLiteral("ANIO"), FieldType::Integer},
                               {QStringLiteral("VAL"), FieldType::Float}}));
         const QVariant null;
-        for (const QVariantList &row : std::vector<QVariantList>{
-                 {"A", 2023, 10.0}, {"A", 2023, 30.0}, {"A", 2024, 5.0}, {"B", 2023, null}, {"B", 2024, 7.0},
-                 {null, 2024, 1.0}, {"B", null, 2.0}, {"A", 2024, null}})
+        for (const QVariantList &row : std::vector<QVariantList>{{"A", 2023, 10.0},
+                                                                 {"A", 2023, 30.0},
+                                                                 {"A", 2024, 5.0},
+                                                                 {"B", 2023, null},
+                                                                 {"B", 2024, 7.0},
+                                                                 {null, 2024, 1.0},
+                                                                 {"B", null, 2.0},
+                                                                 {"A", 2024, null}})
             data.AppendRecord(row);
         definition.rows = {QStringLiteral("DEP")};
         definition.columns = {QStringLiteral("ANIO")};
@@ -47,14 +52,10 @@ TEST_F(Pivot, EveryCellAndTotalIsWhatGroupingGivesWithNullsAsAGroup)
         PivotKey row, column;
         QVariant sum, count, average, minimum, maximum;
     } cases[] = {
-        {{"A"}, {2023}, 40.0, 2, 20.0, 10.0, 30.0},
-        {{"A"}, {2024}, 5.0, 1, 5.0, 5.0, 5.0},
-        {{"B"}, {2023}, null, 0, null, null, null},
-        {{"B"}, {null}, 2.0, 1, 2.0, 2.0, 2.0},
-        {{null}, {2024}, 1.0, 1, 1.0, 1.0, 1.0},
-        {{"A"}, {}, 45.0, 3, 15.0, 5.0, 30.0},
-        {{}, {2024}, 13.0, 3, 13.0 / 3, 1.0, 7.0},
-        {{}, {}, 55.0, 6, 55.0 / 6, 1.0, 30.0},
+        {{"A"}, {2023}, 40.0, 2, 20.0, 10.0, 30.0}, {{"A"}, {2024}, 5.0, 1, 5.0, 5.0, 5.0},
+        {{"B"}, {2023}, null, 0, null, null, null}, {{"B"}, {null}, 2.0, 1, 2.0, 2.0, 2.0},
+        {{null}, {2024}, 1.0, 1, 1.0, 1.0, 1.0},    {{"A"}, {}, 45.0, 3, 15.0, 5.0, 30.0},
+        {{}, {2024}, 13.0, 3, 13.0 / 3, 1.0, 7.0},  {{}, {}, 55.0, 6, 55.0 / 6, 1.0, 30.0},
     };
     for (const auto &c : cases) {
         const QVariantList expected = {c.sum, c.count, c.average, c.minimum, c.maximum};
@@ -96,9 +97,8 @@ TEST_F(Pivot, AStoredCubeReopensWithItsLayoutAndADamagedFileIsRefused)
     EXPECT_EQ(LoadCubeFile(path), definition);
     SaveSliceFile(ScratchPath(QStringLiteral("ventas.mds")), {SliceLayout::Chart::Pie, definition});
     EXPECT_EQ(LoadSliceFile(ScratchPath(QStringLiteral("ventas.mds"))).chart, SliceLayout::Chart::Pie);
-    for (const QByteArray &damage :
-         {QByteArray("no es json"), QByteArray("{\"tipo\":\"cubo\",\"version\":7}"),
-          QByteArray("{\"tipo\":\"cubo\",\"version\":1,\"cubo\":{\"filas\":3}}")}) {
+    for (const QByteArray &damage : {QByteArray("no es json"), QByteArray("{\"tipo\":\"cubo\",\"version\":7}"),
+                                     QByteArray("{\"tipo\":\"cubo\",\"version\":1,\"cubo\":{\"filas\":3}}")}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damage);

@@ -19,8 +19,8 @@ QString Describe(const Delta &delta, const RowChange &change)
         if (delta.fields[column].name == "ID" && change.kind != UpdateKind::Insert)
             parts.append("ID=" + ToText(old));
         if (change.kind == UpdateKind::Insert ? HasValue(now) : !IsEmpty(now))
-            parts.append(delta.fields[column].name + ":" + (HasValue(old) ? ToText(old) : "null") + ">" +
-                         (HasValue(now) ? ToText(now) : "null"));
+            parts.append(delta.fields[column].name + ":" + (HasValue(old) ? ToText(old) : "null") + ">"
+                         + (HasValue(now) ? ToText(now) : "null"));
     }
     return parts.join(' ');
 }
@@ -58,24 +58,50 @@ TEST(ChangeLog, TheDeltaHoldsOneChangePerRowInTheOrderOfFirstChange)
         std::function<void(TDataSet &)> steps;
         QStringList delta;
     } cases[] = {
-        {"a modify sends only what changed", [](TDataSet &d) { Modify(d, 1, "NOMBRE", "Ana"); },
+        {"a modify sends only what changed",
+         [](TDataSet &d) { Modify(d, 1, "NOMBRE", "Ana"); },
          {"M ID=1 NOMBRE:ana>Ana"}},
         {"two modifies of one row stay one",
-         [](TDataSet &d) { Modify(d, 1, "NOMBRE", "Ana"); Modify(d, 2, "DEPTO", 10); Modify(d, 1, "SALARIO", 2); },
+         [](TDataSet &d) {
+             Modify(d, 1, "NOMBRE", "Ana");
+             Modify(d, 2, "DEPTO", 10);
+             Modify(d, 1, "SALARIO", 2);
+         },
          {"M ID=1 NOMBRE:ana>Ana SALARIO:1800,5>2", "M ID=2 DEPTO:30>10"}},
-        {"a value set to null is sent as null", [](TDataSet &d) { Modify(d, 3, "SALARIO", NullValue()); },
+        {"a value set to null is sent as null",
+         [](TDataSet &d) { Modify(d, 3, "SALARIO", NullValue()); },
          {"M ID=3 SALARIO:2500>null"}},
         {"a modify back to what was read is no change",
-         [](TDataSet &d) { Modify(d, 1, "NOMBRE", "X"); Modify(d, 1, "NOMBRE", "ana"); }, {}},
+         [](TDataSet &d) {
+             Modify(d, 1, "NOMBRE", "X");
+             Modify(d, 1, "NOMBRE", "ana");
+         },
+         {}},
         {"an insert then a modify stays one insert",
-         [](TDataSet &d) { d.AppendRecord({6, "Seis"}); Modify(d, 6, "DEPTO", 40); },
+         [](TDataSet &d) {
+             d.AppendRecord({6, "Seis"});
+             Modify(d, 6, "DEPTO", 40);
+         },
          {"I ID:null>6 NOMBRE:null>Seis DEPTO:null>40"}},
-        {"a delete of an inserted row leaves nothing", [](TDataSet &d) { d.AppendRecord({6, "Seis"}); Remove(d, 6); },
+        {"a delete of an inserted row leaves nothing",
+         [](TDataSet &d) {
+             d.AppendRecord({6, "Seis"});
+             Remove(d, 6);
+         },
          {}},
         {"a delete carries the row as it was read",
-         [](TDataSet &d) { Modify(d, 4, "NOMBRE", "Beto"); Modify(d, 5, "DEPTO", 1); Remove(d, 4); },
+         [](TDataSet &d) {
+             Modify(d, 4, "NOMBRE", "Beto");
+             Modify(d, 5, "DEPTO", 1);
+             Remove(d, 4);
+         },
          {"D ID=4", "M ID=5 DEPTO:10>1"}},
-        {"a post with nothing assigned logs nothing", [](TDataSet &d) { d.Edit(); d.Post(); }, {}},
+        {"a post with nothing assigned logs nothing",
+         [](TDataSet &d) {
+             d.Edit();
+             d.Post();
+         },
+         {}},
     };
     for (const auto &c : cases) {
         EmployeesFixture f;
@@ -172,27 +198,39 @@ TEST(ChangeLog, AfterAnApplyTheOrderTheFilterAndTheSearchesFollowTheNewValues)
         std::function<void(EmployeesFixture &)> steps;
         QStringList shown;
     } cases[] = {
-        {"assigned numbers sort and filter", "ID", "ID < 101 OR ID IS NULL", ReconcileAction::Skip,
+        {"assigned numbers sort and filter",
+         "ID",
+         "ID < 101 OR ID IS NULL",
+         ReconcileAction::Skip,
          [](EmployeesFixture &f) {
              f.dataSet.AppendRecord({NullValue(), "Nueva"});
              f.dataSet.AppendRecord({NullValue(), "Otra"});
          },
          {"1", "2", "3", "4", "5", "100"}},
-        {"a refreshed row moves to the server's value", "SALARIO", "", ReconcileAction::Refresh,
+        {"a refreshed row moves to the server's value",
+         "SALARIO",
+         "",
+         ReconcileAction::Refresh,
          [](EmployeesFixture &f) {
              Modify(f.dataSet, 1, "NOMBRE", "Ana María");
              f.provider.Table().ColumnAt(2).Set(f.provider.FindRow(1), 9999.0);
              f.provider.RefuseKey(1);
          },
          {"5", "4", "3", "2", "1"}},
-        {"a merged row moves to the server's value", "SALARIO", "", ReconcileAction::Merge,
+        {"a merged row moves to the server's value",
+         "SALARIO",
+         "",
+         ReconcileAction::Merge,
          [](EmployeesFixture &f) {
              Modify(f.dataSet, 1, "NOMBRE", "Ana María");
              f.provider.Table().ColumnAt(2).Set(f.provider.FindRow(1), 9999.0);
              f.provider.RefuseKey(1);
          },
          {"5", "4", "3", "2", "1"}},
-        {"a corrected insert moves to its corrected value", "NOMBRE", "", ReconcileAction::Correct,
+        {"a corrected insert moves to its corrected value",
+         "NOMBRE",
+         "",
+         ReconcileAction::Correct,
          [](EmployeesFixture &f) {
              f.dataSet.AppendRecord({1, "Aaron"});
              f.dataSet.OnReconcileError = [](TDataSet &, Refusal &refusal, ReconcileAction &action) {

@@ -1,6 +1,5 @@
 #include "tests/platform/data/Samples.h"
 
-
 #include <gmock/gmock.h>
 
 namespace tavrin {
@@ -91,17 +90,41 @@ TEST(ClientDataSet, DescendantsHookTheSteps)
 {
     struct Stamped : TClientDataSet {
         QStringList steps;
-        void DoBeforeOpen() override { steps.append("before open"); TClientDataSet::DoBeforeOpen(); }
-        void DoAfterOpen() override { steps.append("after open"); TClientDataSet::DoAfterOpen(); }
-        void DoAfterClose() override { steps.append("after close"); TClientDataSet::DoAfterClose(); }
-        void DoAfterEdit() override { FieldByName("NOMBRE").SetAsString("M"); TClientDataSet::DoAfterEdit(); }
-        void DoOnNewRecord() override { FieldByName("DEPTO").SetAsInteger(99); TClientDataSet::DoOnNewRecord(); }
+        void DoBeforeOpen() override
+        {
+            steps.append("before open");
+            TClientDataSet::DoBeforeOpen();
+        }
+        void DoAfterOpen() override
+        {
+            steps.append("after open");
+            TClientDataSet::DoAfterOpen();
+        }
+        void DoAfterClose() override
+        {
+            steps.append("after close");
+            TClientDataSet::DoAfterClose();
+        }
+        void DoAfterEdit() override
+        {
+            FieldByName("NOMBRE").SetAsString("M");
+            TClientDataSet::DoAfterEdit();
+        }
+        void DoOnNewRecord() override
+        {
+            FieldByName("DEPTO").SetAsInteger(99);
+            TClientDataSet::DoOnNewRecord();
+        }
         void Post() override
         {
             TClientDataSet::Post();
             steps.append("applied " + QString::number(ApplyUpdates()));
         }
-        void InternalDelete() override { steps.append("delete"); TClientDataSet::InternalDelete(); }
+        void InternalDelete() override
+        {
+            steps.append("delete");
+            TClientDataSet::InternalDelete();
+        }
     };
     MemoryProvider provider(EmployeeRows(), "ID");
     Stamped d;

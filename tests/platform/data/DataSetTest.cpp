@@ -24,9 +24,24 @@ TEST(DataSetCursor, MovesAndReportsItsEnds)
         {"next at the end", [](TDataSet &s) { return s.MoveBy(1); }, 0, 5, false, true},
         {"prior", [](TDataSet &s) { return s.MoveBy(-1); }, -1, 4, false, false},
         {"before the start", [](TDataSet &s) { return s.MoveBy(-9); }, -3, 1, true, false},
-        {"last", [](TDataSet &s) { s.Last(); return 0; }, 0, 5, false, true},
-        {"first", [](TDataSet &s) { s.First(); return 0; }, 0, 1, true, false},
-        {"record number", [](TDataSet &s) { s.SetRecNo(3); return 0; }, 0, 3, false, false},
+        {"last",
+         [](TDataSet &s) {
+             s.Last();
+             return 0;
+         },
+         0, 5, false, true},
+        {"first",
+         [](TDataSet &s) {
+             s.First();
+             return 0;
+         },
+         0, 1, true, false},
+        {"record number",
+         [](TDataSet &s) {
+             s.SetRecNo(3);
+             return 0;
+         },
+         0, 3, false, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.move(d), c.moved) << c.what;
@@ -85,17 +100,33 @@ TEST(DataSetEvents, FireInTheUsualOrder)
     } cases[] = {
         {"open", [&] { d.Open(); }, "BeforeOpen AfterOpen AfterScroll"},
         {"edit", [&] { d.Edit(); }, "BeforeEdit AfterEdit"},
-        {"post", [&] { d["NOMBRE"].SetAsString("Carla"); d.Post(); }, "BeforePost AfterPost"},
+        {"post",
+         [&] {
+             d["NOMBRE"].SetAsString("Carla");
+             d.Post();
+         },
+         "BeforePost AfterPost"},
         {"insert", [&] { d.Insert(); }, "BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll"},
         {"cancel", [&] { d.Cancel(); }, "BeforeCancel AfterCancel"},
         {"move with an assigned field posts",
-         [&] { d.Edit(); d["SALARIO"].SetAsFloat(1); d.Next(); },
+         [&] {
+             d.Edit();
+             d["SALARIO"].SetAsFloat(1);
+             d.Next();
+         },
          "BeforeEdit AfterEdit BeforePost AfterPost BeforeScroll AfterScroll"},
         {"move with nothing assigned cancels",
-         [&] { d.Edit(); d.Next(); },
+         [&] {
+             d.Edit();
+             d.Next();
+         },
          "BeforeEdit AfterEdit BeforeCancel AfterCancel BeforeScroll AfterScroll"},
         {"delete", [&] { d.Delete(); }, "BeforeDelete BeforeScroll AfterDelete AfterScroll"},
-        {"delete while inserting cancels", [&] { d.Append(); d.Delete(); },
+        {"delete while inserting cancels",
+         [&] {
+             d.Append();
+             d.Delete();
+         },
          "BeforeInsert BeforeScroll OnNewRecord AfterInsert AfterScroll BeforeCancel AfterCancel"},
         {"close", [&] { d.Close(); }, "BeforeClose AfterClose"},
     };
@@ -121,8 +152,19 @@ TEST(DataSetEvents, ABeforeEventThatRaisesVetoes)
     } cases[] = {
         {"edit", &d.BeforeEdit, [&] { d.Edit(); }, DataSetState::Browse, 5, "Carlos"},
         {"insert", &d.BeforeInsert, [&] { d.Insert(); }, DataSetState::Browse, 5, "Carlos"},
-        {"post", &d.BeforePost, [&] { d.Edit(); d["NOMBRE"].SetAsString("X"); d.Post(); }, DataSetState::Edit, 5, "X"},
-        {"delete", &d.BeforeDelete, [&] { d.Cancel(); d.Delete(); }, DataSetState::Browse, 5, "Carlos"},
+        {"post", &d.BeforePost,
+         [&] {
+             d.Edit();
+             d["NOMBRE"].SetAsString("X");
+             d.Post();
+         },
+         DataSetState::Edit, 5, "X"},
+        {"delete", &d.BeforeDelete,
+         [&] {
+             d.Cancel();
+             d.Delete();
+         },
+         DataSetState::Browse, 5, "Carlos"},
         {"close", &d.BeforeClose, [&] { d.Close(); }, DataSetState::Browse, 5, "Carlos"},
     };
     for (const auto &c : cases) {
@@ -231,7 +273,8 @@ TEST(DataSetFields, ValuesAreCheckedAndConvertedBeforeTheyAreStored)
     d.Open();
     d.Edit();
     TField &name = d["NOMBRE"];
-    EXPECT_THAT(ErrorOf([&] { name.SetAsString(QString(21, u'x')); }), HasText("tiene 21 caracteres y el campo admite 20"));
+    EXPECT_THAT(ErrorOf([&] { name.SetAsString(QString(21, u'x')); }),
+                HasText("tiene 21 caracteres y el campo admite 20"));
     EXPECT_EQ(name.AsString(), "Carlos") << "a text too long is refused, not cut";
     name.SetAsStringCut(QString(25, u'y'));
     EXPECT_EQ(name.AsString(), QString(20, u'y'));

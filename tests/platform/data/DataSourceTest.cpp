@@ -48,7 +48,12 @@ TEST(DataLinks, HearStateRowsAndScrolls)
         {"another field", [&] { f.dataSet["SALARIO"].SetAsFloat(1); }, ""},
         {"its field", [&] { f.dataSet["NOMBRE"].SetAsString("x"); }, "show"},
         {"post", [&] { f.dataSet.Post(); }, "browsing show rows show"},
-        {"disabled source", [&] { source.SetEnabled(false); f.dataSet.Next(); }, "inactive show"},
+        {"disabled source",
+         [&] {
+             source.SetEnabled(false);
+             f.dataSet.Next();
+         },
+         "inactive show"},
         {"enabled again", [&] { source.SetEnabled(true); }, "active show rows show"},
         {"close", [&] { f.dataSet.Close(); }, "inactive show"},
     };

@@ -23,13 +23,13 @@ RowSet EveryType()
                  {.name = "HORA", .type = FieldType::Time},
                  {.name = "MOMENTO", .type = FieldType::DateTime},
                  {.name = "FOTO", .type = FieldType::Blob, .table = "BI_EMPLE"}});
-    rows.AppendRow({"Año de la señora Núñez <&> \"ü\"", "línea 1\r\nlínea 2\ttab\x01", 7, qint64(1) << 50, 0.1,
-                    true, ToValue(DateTime(2024, 2, 29)), ToValue(DateTime::FromTime(QTime(8, 30, 15, 250))),
+    rows.AppendRow({"Año de la señora Núñez <&> \"ü\"", "línea 1\r\nlínea 2\ttab\x01", 7, qint64(1) << 50, 0.1, true,
+                    ToValue(DateTime(2024, 2, 29)), ToValue(DateTime::FromTime(QTime(8, 30, 15, 250))),
                     ToValue(DateTime(1899, 12, 30, 23, 59, 59, 999)), QByteArray("\0\x01\xFF<", 4)});
     rows.AppendRow({"  espacios  ", "", -7, qint64(-1), -1e300, false, ToValue(DateTime(1, 1, 1)), NullValue(),
                     NullValue(), QByteArray()});
-    rows.AppendRow({"nulos", NullValue(), NullValue(), NullValue(), NullValue(), NullValue(), NullValue(),
-                    NullValue(), NullValue(), NullValue()});
+    rows.AppendRow({"nulos", NullValue(), NullValue(), NullValue(), NullValue(), NullValue(), NullValue(), NullValue(),
+                    NullValue(), NullValue()});
     return rows;
 }
 

@@ -75,13 +75,15 @@ TEST(DataSetIndex, PostsKeepTheOrderAndTheCursorFollowsTheRow)
 
 /// Departments and their employees, each read through its own provider.
 struct MasterDetail {
-    MemoryProvider masterProvider{[] {
-        RowSet rows({{.name = "DEPTO", .type = FieldType::Integer}, {.name = "NOMBRE", .type = FieldType::String}});
-        rows.AppendRow({10, "Nómina"});
-        rows.AppendRow({20, "Ventas"});
-        rows.AppendRow({40, "Vacío"});
-        return rows;
-    }(), "DEPTO"};
+    MemoryProvider masterProvider{
+        [] {
+            RowSet rows({{.name = "DEPTO", .type = FieldType::Integer}, {.name = "NOMBRE", .type = FieldType::String}});
+            rows.AppendRow({10, "Nómina"});
+            rows.AppendRow({20, "Ventas"});
+            rows.AppendRow({40, "Vacío"});
+            return rows;
+        }(),
+        "DEPTO"};
     TClientDataSet master;
     TDataSource source;
     EmployeesFixture detail;

@@ -56,9 +56,9 @@ const QStringList sampleFields = {"COD_EMPR", "NUM_PRUE", "NOM_PRUE", "TXT_PRUE"
 std::vector<Sample> Samples()
 {
     return {
-        {{1, 1, QString("Ñandú Pérez — ü"), QString("Línea uno\nlínea «dos»"), 1234.56,
-          ToValue(DateTime(2024, 3, 15)), ToValue(DateTime::FromTime(QTime(8, 30, 15))),
-          ToValue(DateTime(2024, 3, 15, 8, 30, 0, 250)), QByteArray("\x00\x01\xff\x7f", 4)}},
+        {{1, 1, QString("Ñandú Pérez — ü"), QString("Línea uno\nlínea «dos»"), 1234.56, ToValue(DateTime(2024, 3, 15)),
+          ToValue(DateTime::FromTime(QTime(8, 30, 15))), ToValue(DateTime(2024, 3, 15, 8, 30, 0, 250)),
+          QByteArray("\x00\x01\xff\x7f", 4)}},
         {{1, 2, NullValue(), NullValue(), NullValue(), NullValue(), NullValue(), NullValue(), NullValue()}},
         // Midnight and the last millisecond of a day: where a time zone's shift would show first.
         {{1, 3, QString("'comillas' \"dobles\""), QString(), -0.01, ToValue(DateTime(1899, 12, 30)),
@@ -84,7 +84,8 @@ TEST_P(Database, WritesAndReadsBackValuesAsTheyWere)
     for (const Sample &sample : Samples()) {
         for (int index = 0; index < sampleFields.size(); ++index) {
             const QVariant read = reread->FieldByName(sampleFields[index]).Value();
-            const QVariant expected = ConvertValue(sample.values[index], reread->FieldByName(sampleFields[index]).DataType());
+            const QVariant expected =
+                ConvertValue(sample.values[index], reread->FieldByName(sampleFields[index]).DataType());
             EXPECT_TRUE(IsNull(expected) ? IsNull(read) : CompareValues(read, expected) == 0)
                 << sampleFields[index] << " of row " << sample.values[1].toInt() << ": " << ToText(read).toStdString();
         }
@@ -103,11 +104,11 @@ TEST_P(Database, FieldsKnowTheirTypesAndWhatTheCatalogueSays)
         int size;
         bool required, key;
     } cases[] = {
-        {"COD_EMPR", FieldType::SmallInt, 0, true, true},   {"NUM_PRUE", FieldType::Integer, 0, true, true},
-        {"NOM_PRUE", FieldType::String, 40, false, false},  {"TXT_PRUE", FieldType::Memo, 0, false, false},
-        {"VAL_PRUE", FieldType::Decimal, 0, false, false},  {"FEC_PRUE", FieldType::Date, 0, false, false},
-        {"HOR_PRUE", FieldType::Time, 0, false, false},     {"MOM_PRUE", FieldType::DateTime, 0, false, false},
-        {"BIN_PRUE", FieldType::Blob, 0, false, false},     {"ACT_ESTA", FieldType::String, 1, false, false},
+        {"COD_EMPR", FieldType::SmallInt, 0, true, true},  {"NUM_PRUE", FieldType::Integer, 0, true, true},
+        {"NOM_PRUE", FieldType::String, 40, false, false}, {"TXT_PRUE", FieldType::Memo, 0, false, false},
+        {"VAL_PRUE", FieldType::Decimal, 0, false, false}, {"FEC_PRUE", FieldType::Date, 0, false, false},
+        {"HOR_PRUE", FieldType::Time, 0, false, false},    {"MOM_PRUE", FieldType::DateTime, 0, false, false},
+        {"BIN_PRUE", FieldType::Blob, 0, false, false},    {"ACT_ESTA", FieldType::String, 1, false, false},
     };
     const FieldDefList &defs = query->FieldDefs();
     for (const auto &expected : cases) {
@@ -160,7 +161,8 @@ TEST_P(Database, ProviderRoundTripThroughAClientDataSet)
     client.Post();
     EXPECT_EQ(client.ApplyUpdates(0), 0);
 
-    const RowSet rows = db_.Connection().Select("SELECT NUM_PRUE, NOM_PRUE, FEC_PRUE, MOM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
+    const RowSet rows =
+        db_.Connection().Select("SELECT NUM_PRUE, NOM_PRUE, FEC_PRUE, MOM_PRUE FROM GN_PRUEB ORDER BY NUM_PRUE");
     ASSERT_EQ(rows.RowCount(), 3);
     EXPECT_EQ(rows.Value(0, 1).toString(), "Uno cambiado, con tilde: é");
     EXPECT_EQ(ToDateTime(rows.Value(0, 2)), DateTime(2024, 2, 29));
@@ -296,7 +298,7 @@ TEST_P(Database, TransactionsNestAndUndoOnlyWhatFailedInside)
              connection.Rollback();
          },
          ""},
-        {"transactions in which nothing ran", 
+        {"transactions in which nothing ran",
          [&] {
              connection.StartTransaction();
              EXPECT_TRUE(connection.InTransaction()) << "from the start, before any statement";
@@ -308,7 +310,7 @@ TEST_P(Database, TransactionsNestAndUndoOnlyWhatFailedInside)
              InsertRow(5, "cinco");
          },
          "5"},
-        {"a savepoint whose work is undone, then more work", 
+        {"a savepoint whose work is undone, then more work",
          [&] {
              connection.StartTransaction();
              connection.StartTransaction();
@@ -467,10 +469,11 @@ TEST_P(Database, AStreamCutShortLeavesTheSessionReady)
     connection.Commit();
     // The database fails at the third row, after the first batches went out.
     int received = 0;
-    EXPECT_THROW(connection.Session().Stream(u"SELECT NUM_PRUE, CASE WHEN NUM_PRUE = 3 THEN ABS(CAST(-9223372036854775807 - 1 "
-                                             u"AS BIGINT)) ELSE 1 END AS V FROM GN_PRUEB ORDER BY NUM_PRUE",
-                                             {}, connection.Formats(), 1, [&](RowSet batch) { received += batch.RowCount(); }),
-                 DatabaseError);
+    EXPECT_THROW(
+        connection.Session().Stream(u"SELECT NUM_PRUE, CASE WHEN NUM_PRUE = 3 THEN ABS(CAST(-9223372036854775807 - 1 "
+                                    u"AS BIGINT)) ELSE 1 END AS V FROM GN_PRUEB ORDER BY NUM_PRUE",
+                                    {}, connection.Formats(), 1, [&](RowSet batch) { received += batch.RowCount(); }),
+        DatabaseError);
     EXPECT_LE(received, 2);
     EXPECT_EQ(connection.Select("SELECT COUNT(*) FROM GN_PRUEB").Value(0, 0).toInt(), 2000);
 
@@ -479,7 +482,8 @@ TEST_P(Database, AStreamCutShortLeavesTheSessionReady)
         if (inTransaction)
             connection.StartTransaction();
         int batches = 0;
-        EXPECT_THROW(connection.Session().Stream(u"SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE", {}, connection.Formats(), 1,
+        EXPECT_THROW(connection.Session().Stream(u"SELECT * FROM GN_PRUEB ORDER BY NUM_PRUE", {}, connection.Formats(),
+                                                 1,
                                                  [&](RowSet) {
                                                      if (++batches == 2)
                                                          throw ResourceError("El cliente se fue");
@@ -583,7 +587,9 @@ TEST_P(Database, SpeaksTheSameSqlOnBothDatabases)
         auto query = Query(QString::fromLatin1(sql));
         if (TParam *param = query->Params().FindParam(u"N"))
             param->SetValue(1);
-        EXPECT_EQ(query->Params().Count(), QString::fromLatin1(sql).contains(":N\n") || QString::fromLatin1(sql).endsWith(":N") ? 1 : 0) << sql;
+        EXPECT_EQ(query->Params().Count(),
+                  QString::fromLatin1(sql).contains(":N\n") || QString::fromLatin1(sql).endsWith(":N") ? 1 : 0)
+            << sql;
         query->Open();
         EXPECT_EQ(query->RecordCount(), rows) << sql;
     }
@@ -598,13 +604,19 @@ TEST_P(Database, MapRulesDecideTheFieldTypes)
         bool own;
         std::vector<FieldType> types;
     } cases[] = {
-        {"ORA", true, {FieldType::SmallInt, FieldType::SmallInt, FieldType::Integer, FieldType::Float, FieldType::Float,
-                       FieldType::Float, FieldType::DateTime, FieldType::String}},
-        {"PG", true, {FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float,
-                      FieldType::Float, FieldType::DateTime, FieldType::String}},
+        {"ORA",
+         true,
+         {FieldType::SmallInt, FieldType::SmallInt, FieldType::Integer, FieldType::Float, FieldType::Float,
+          FieldType::Float, FieldType::DateTime, FieldType::String}},
+        {"PG",
+         true,
+         {FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float, FieldType::Float,
+          FieldType::DateTime, FieldType::String}},
         // Rules count only where the connection says they are its own.
-        {"ORA", false, {FieldType::Decimal, FieldType::Decimal, FieldType::Decimal, FieldType::Decimal,
-                        FieldType::Decimal, FieldType::Decimal, FieldType::DateTime, FieldType::String}},
+        {"ORA",
+         false,
+         {FieldType::Decimal, FieldType::Decimal, FieldType::Decimal, FieldType::Decimal, FieldType::Decimal,
+          FieldType::Decimal, FieldType::DateTime, FieldType::String}},
     };
     for (const auto &[driver, own, types] : cases) {
         db_.Connection().Formats().mapRules = StandardMapRules(QString::fromLatin1(driver));
@@ -629,7 +641,7 @@ TEST(MapRules, EachDriverHasItsSetInOrder)
     const struct {
         int precision, scale;
         DbType type;
-    } oracle[] = {{4, 0, DbType::Int16}, {5, 0, DbType::Int16}, {10, 0, DbType::Int32}, {12, 2, DbType::Double},
+    } oracle[] = {{4, 0, DbType::Int16},   {5, 0, DbType::Int16},  {10, 0, DbType::Int32}, {12, 2, DbType::Double},
                   {11, 0, DbType::Double}, {3, 0, DbType::Double}, {31, 0, DbType::BCD}};
     const FormatOptions formats{StandardMapRules(u"ORA"), true};
     for (const auto &[precision, scale, type] : oracle)

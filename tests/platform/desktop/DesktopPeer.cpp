@@ -17,7 +17,8 @@ int main(int argc, char **argv)
     if (arguments.value(0) == u"window") {
         tavrin::TaskWindow window(arguments.value(1));
         window.OnMessage = [](const tavrin::TaskMessage &message) {
-            std::printf("mensaje %d %lld %lld\n", message.message, qlonglong(message.wParam), qlonglong(message.lParam));
+            std::printf("mensaje %d %lld %lld\n", message.message, qlonglong(message.wParam),
+                        qlonglong(message.lParam));
             std::fflush(stdout);
             if (message.message == 0)
                 QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
     }
     if (arguments.value(0) == u"send" && arguments.size() == 5) {
         const auto answer = tavrin::SendTaskMessage(arguments[1].toLongLong(), arguments[2].toInt(),
-            arguments[3].toLongLong(), arguments[4].toLongLong());
+                                                    arguments[3].toLongLong(), arguments[4].toLongLong());
         if (answer)
             std::printf("respuesta %lld\n", qlonglong(*answer));
         else

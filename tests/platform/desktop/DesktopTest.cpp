@@ -60,8 +60,8 @@ QString SendFromPeer(qint64 handle, int message, qint64 wParam, qint64 lParam)
 {
     QProcess peer;
     peer.start(BuiltPath(QStringLiteral("desktop-peer")),
-        {QStringLiteral("send"), QString::number(handle), QString::number(message), QString::number(wParam),
-            QString::number(lParam)});
+               {QStringLiteral("send"), QString::number(handle), QString::number(message), QString::number(wParam),
+                QString::number(lParam)});
     // The window of this process answers only while its events are processed.
     QElapsedTimer clock;
     clock.start();
@@ -78,13 +78,16 @@ TEST(TaskWindow, AnswersMessagesFromAnotherProcessOfTheUser)
     ASSERT_GT(peer.Handle(), 0);
     EXPECT_LE(peer.Handle(), 0x7FFFFFFF) << "the handle must fit an integer value of the registry";
 
-    const struct { int message; qint64 wParam, lParam; } cases[] = {
-        {WM_USER + 5, 0x12345678, 0}, {WM_USER + 6, 7, -3}, {1, 5'000'000'000, 0}};
+    const struct {
+        int message;
+        qint64 wParam, lParam;
+    } cases[] = {{WM_USER + 5, 0x12345678, 0}, {WM_USER + 6, 7, -3}, {1, 5'000'000'000, 0}};
     for (const auto &[message, wParam, lParam] : cases) {
         const auto answer = SendTaskMessage(peer.Handle(), message, wParam, lParam);
         ASSERT_TRUE(answer.has_value()) << message;
         EXPECT_EQ(*answer, message + wParam + lParam);
-        EXPECT_THAT(peer.Output().toStdString(),
+        EXPECT_THAT(
+            peer.Output().toStdString(),
             testing::HasSubstr(QStringLiteral("mensaje %1 %2 %3").arg(message).arg(wParam).arg(lParam).toStdString()));
     }
 }
@@ -136,8 +139,8 @@ TEST(TaskWindow, RefusesAClassNameThatIsNotOne)
 TEST(StartProgram, HandsEveryArgumentOverAsItStandsWithoutAShell)
 {
     const ProgramRecorder recorder(QStringLiteral("pantalla-prueba"));
-    const QStringList arguments{QStringLiteral("uno dos"), QStringLiteral("\"comillas\""), QStringLiteral("$(ls); rm x"),
-        QString(), QStringLiteral("ñandú")};
+    const QStringList arguments{QStringLiteral("uno dos"), QStringLiteral("\"comillas\""),
+                                QStringLiteral("$(ls); rm x"), QString(), QStringLiteral("ñandú")};
     EXPECT_GT(StartProgram(QStringLiteral("pantalla-prueba"), arguments), 0);
     EXPECT_EQ(recorder.Arguments(), arguments);
 }

@@ -1,5 +1,5 @@
-#include "platform/core/Errors.h"
 #include "platform/desktop/Spreadsheet.h"
+#include "platform/core/Errors.h"
 
 #include "tests/platform/desktop/WorkbookReader.h"
 #include "tests/support/core/Sandbox.h"
@@ -29,7 +29,8 @@ const QString Texts[] = {
     QStringLiteral("Año ñandú Ü"),
     QStringLiteral("=SUMA(1;2)"),
     QStringLiteral("=1+2"),
-    QStringLiteral("a\x01" "b"),
+    QStringLiteral("a\x01"
+                   "b"),
     QStringLiteral("_x0041_"),
     QStringLiteral("dos  blancos"),
     QStringLiteral("línea\nsegunda"),

@@ -24,8 +24,8 @@ std::vector<WorkbookSheet> ReadWorkbook(const QString &path)
     python.start(QStringLiteral("/usr/bin/python3"),
                  {SourcePath(QStringLiteral("tests/platform/desktop/ReadWorkbook.py")), path});
     if (!python.waitForFinished(120'000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "the workbook " << path.toStdString() << " could not be read: "
-                      << python.readAllStandardError().toStdString();
+        ADD_FAILURE() << "the workbook " << path.toStdString()
+                      << " could not be read: " << python.readAllStandardError().toStdString();
         return {};
     }
     QJsonParseError error;

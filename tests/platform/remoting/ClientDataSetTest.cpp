@@ -38,7 +38,8 @@ TEST(ClientDataSetOverTheWire, LosingTheServerDuringAnApplyKeepsTheChanges)
     const QString certificate = ScratchPath(QStringLiteral("child.pem"));
     QProcess process;
     EndWithTheTest(process);
-    process.start(BuiltPath(QStringLiteral("remoting-test-server")), {certificate, ScratchPath(QStringLiteral("child.key"))});
+    process.start(BuiltPath(QStringLiteral("remoting-test-server")),
+                  {certificate, ScratchPath(QStringLiteral("child.key"))});
     ASSERT_TRUE(process.waitForReadyRead(20'000));
     TSocketConnection client;
     client.SetPort(process.readLine().trimmed().toUShort());

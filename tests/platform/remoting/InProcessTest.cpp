@@ -1,5 +1,5 @@
-#include "platform/core/Registry.h"
 #include "platform/remoting/InProcess.h"
+#include "platform/core/Registry.h"
 #include "platform/remoting/ServerConnection.h"
 #include "platform/remoting/enlace/Enlace.h"
 #include "tests/platform/remoting/Fixture.h"
@@ -45,11 +45,13 @@ TEST(InProcessClass, ReportsEachWayOfNotBeingThere)
         QString programId;
         QString message;
     } cases[] = {
-        {QStringLiteral("No.Registrada"), QStringLiteral("La clase No.Registrada no está registrada en este computador")},
+        {QStringLiteral("No.Registrada"),
+         QStringLiteral("La clase No.Registrada no está registrada en este computador")},
         {QStringLiteral("Sin.Libreria"),
          QStringLiteral("No se pudo cargar la librería Ninguna.dll de la clase Sin.Libreria: "
                         "No se encontró la librería Ninguna.dll")},
-        {QStringLiteral("Sin.Fabrica"), QStringLiteral("La librería TavrinCore.dll de la clase Sin.Fabrica no crea clases")},
+        {QStringLiteral("Sin.Fabrica"),
+         QStringLiteral("La librería TavrinCore.dll de la clase Sin.Fabrica no crea clases")},
         {QStringLiteral("Sin\\Fabrica"), QStringLiteral("La clase Sin\\Fabrica no está registrada en este computador")},
     };
     for (const auto &[programId, message] : cases)

@@ -100,7 +100,9 @@ TEST_F(ServerTest, ProvidersStreamRowsAndApplyChanges)
     EXPECT_EQ(empty, 1);
 
     EXPECT_EQ(provider.Execute(RowsCommand(1)), 2);
-    EXPECT_EQ(ErrorOf<DatabaseError>([&] { return provider.Execute({QStringLiteral("fail"), {}}); }),
+    EXPECT_EQ(ErrorOf<DatabaseError>([&] {
+                  return provider.Execute({QStringLiteral("fail"), {}});
+              }),
               "Instrucción rechazada");
 
     Delta delta{QStringLiteral("SELECT"), SampleRows(0).Fields(), {}};
@@ -136,9 +138,9 @@ TEST_F(ServerTest, ARefusingSinkStopsTheReadButNotTheConnection)
 
 TEST_F(ServerTest, ADamagedFrameDropsThatClientOnly)
 {
-    const QByteArray hello =
-        wire::Frame({{QLatin1String("k"), QStringLiteral("hello")}, {QLatin1String("class"), QStringLiteral("Test")},
-                     {QLatin1String("version"), wire::ProtocolVersion}});
+    const QByteArray hello = wire::Frame({{QLatin1String("k"), QStringLiteral("hello")},
+                                          {QLatin1String("class"), QStringLiteral("Test")},
+                                          {QLatin1String("version"), wire::ProtocolVersion}});
     const QByteArray valid = wire::Frame({{QLatin1String("k"), QStringLiteral("invoke")},
                                           {QLatin1String("method"), QStringLiteral("Echo")},
                                           {QLatin1String("args"), QCborArray{1}}})
@@ -152,10 +154,10 @@ TEST_F(ServerTest, ADamagedFrameDropsThatClientOnly)
         {"CBOR cut inside its frame", hello + FrameOf(valid.first(valid.size() / 2))},
         {"a request before the greeting", FrameOf(valid)},
         {"a request of no known kind", hello + wire::Frame({{QLatin1String("k"), QStringLiteral("format")}})},
-        {"arguments of the wrong kind",
-         hello + wire::Frame({{QLatin1String("k"), QStringLiteral("invoke")},
-                              {QLatin1String("method"), QStringLiteral("Echo")},
-                              {QLatin1String("args"), 5}})},
+        {"arguments of the wrong kind", hello
+                                            + wire::Frame({{QLatin1String("k"), QStringLiteral("invoke")},
+                                                           {QLatin1String("method"), QStringLiteral("Echo")},
+                                                           {QLatin1String("args"), 5}})},
     };
     const auto good = Client();
     int calls = 0;
@@ -266,9 +268,8 @@ TEST_F(ServerTest, ACallMadeWhileAnotherWaitsIsRefused)
 {
     const auto client = Client();
     QString nested;
-    QTimer::singleShot(50, [&] {
-        nested = ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {1}); });
-    });
+    QTimer::singleShot(
+        50, [&] { nested = ErrorOf<ConnectionError>([&] { return client->AppServer().Call("Echo", {1}); }); });
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Sleep"), {300}), QVariant(true));
     EXPECT_THAT(nested, HasSubstr("Hay otra petición en curso"));
     EXPECT_EQ(client->AppServer().Call(QStringLiteral("Echo"), {2}), QVariant(2));

@@ -117,10 +117,10 @@ DataProvider &TestModule::Provider(const QString &name)
 RowSet SampleRows(int rows, int from)
 {
     FieldDefList fields = {
-        {QStringLiteral("COD_EMPL"), FieldType::Integer},   {QStringLiteral("NOM_EMPL"), FieldType::String, 40},
-        {QStringLiteral("SAL_BASI"), FieldType::Currency},  {QStringLiteral("FEC_INGR"), FieldType::DateTime},
-        {QStringLiteral("IND_ACTI"), FieldType::Boolean},   {QStringLiteral("NRO_DOCU"), FieldType::LargeInt},
-        {QStringLiteral("FOT_EMPL"), FieldType::Blob},      {QStringLiteral("OBS_EMPL"), FieldType::Memo},
+        {QStringLiteral("COD_EMPL"), FieldType::Integer},  {QStringLiteral("NOM_EMPL"), FieldType::String, 40},
+        {QStringLiteral("SAL_BASI"), FieldType::Currency}, {QStringLiteral("FEC_INGR"), FieldType::DateTime},
+        {QStringLiteral("IND_ACTI"), FieldType::Boolean},  {QStringLiteral("NRO_DOCU"), FieldType::LargeInt},
+        {QStringLiteral("FOT_EMPL"), FieldType::Blob},     {QStringLiteral("OBS_EMPL"), FieldType::Memo},
     };
     fields[0].flags |= ProviderFlag::InKey;
     fields[0].required = true;
@@ -128,8 +128,8 @@ RowSet SampleRows(int rows, int from)
     RowSet set(fields);
     for (int row = from; row < from + rows; ++row) {
         set.AppendRow({row, QStringLiteral("Empleado ñandú %1").arg(row), row * 1000.25,
-                       ToValue(DateTime(2024, 3, 15, 8, 30).AddDays(row)), row % 2 == 0,
-                       qint64(row) * 10'000'000'000LL, row % 3 == 0 ? NullValue() : QVariant(QByteArray(row % 50, 'x')),
+                       ToValue(DateTime(2024, 3, 15, 8, 30).AddDays(row)), row % 2 == 0, qint64(row) * 10'000'000'000LL,
+                       row % 3 == 0 ? NullValue() : QVariant(QByteArray(row % 50, 'x')),
                        row % 5 == 0 ? NullValue() : QVariant(QStringLiteral("línea\r\notra"))});
     }
     return set;

@@ -164,7 +164,9 @@ TEST(WireRequests, CommandsDeltasAndResultsRoundTrip)
 
     const std::vector<ChangeResult> results = {
         {ChangeResult::Outcome::Applied, {7}, {}, DatabaseError::Cause::Other},
-        {ChangeResult::Outcome::Refused, {}, QStringLiteral("Otro usuario cambió la fila"),
+        {ChangeResult::Outcome::Refused,
+         {},
+         QStringLiteral("Otro usuario cambió la fila"),
          DatabaseError::Cause::Conflict},
     };
     const auto resultsBack =
@@ -183,12 +185,34 @@ TEST(WireRequests, AFrameHoldsWhatQtWouldWriteByteForByte)
         return frame.mid(4);
     };
     Delta delta{QStringLiteral("SELECT * FROM GN_EMPRE"), SampleRows(0).Fields(), {}};
-    delta.changes.push_back({UpdateKind::Modify, {1, QStringLiteral("Peña"), 2.5, NullValue()},
+    delta.changes.push_back({UpdateKind::Modify,
+                             {1, QStringLiteral("Peña"), 2.5, NullValue()},
                              {QVariant(), QStringLiteral("Pérez — ü"), QVariant(), true}});
-    const QVariantList values = {0,  23, 24,   255,  256, 65535, 65536, -1, -24, -25, -256, -257,
-                                 qint64(1) << 40, std::numeric_limits<qint64>::min(), 1.5, -0.0, 1e300,
-                                 QString(), QString(300, u'x'), QByteArray(70'000, 'b'), false, NullValue(), QVariant(),
-                                 ToValue(DateTime(2024, 3, 15, 8, 30)), QVariantList{QVariantList{1, QString("a")}}};
+    const QVariantList values = {0,
+                                 23,
+                                 24,
+                                 255,
+                                 256,
+                                 65535,
+                                 65536,
+                                 -1,
+                                 -24,
+                                 -25,
+                                 -256,
+                                 -257,
+                                 qint64(1) << 40,
+                                 std::numeric_limits<qint64>::min(),
+                                 1.5,
+                                 -0.0,
+                                 1e300,
+                                 QString(),
+                                 QString(300, u'x'),
+                                 QByteArray(70'000, 'b'),
+                                 false,
+                                 NullValue(),
+                                 QVariant(),
+                                 ToValue(DateTime(2024, 3, 15, 8, 30)),
+                                 QVariantList{QVariantList{1, QString("a")}}};
     const QCborMap messages[] = {
         {{QLatin1String("k"), QStringLiteral("apply")}, {QLatin1String("delta"), EncodeDelta(delta)}},
         {{QLatin1String("v"), EncodeValues(values)}},
@@ -211,7 +235,8 @@ TEST(WireErrors, KeepTypeMessageAndCause)
         return std::exception_ptr();
     };
     try {
-        std::rethrow_exception(raised(DatabaseError(QStringLiteral("Llave duplicada"), DatabaseError::Cause::DuplicateKey)));
+        std::rethrow_exception(
+            raised(DatabaseError(QStringLiteral("Llave duplicada"), DatabaseError::Cause::DuplicateKey)));
     } catch (const DatabaseError &error) {
         EXPECT_EQ(error.Message(), "Llave duplicada");
         EXPECT_EQ(error.Why(), DatabaseError::Cause::DuplicateKey);

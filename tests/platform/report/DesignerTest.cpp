@@ -35,9 +35,9 @@ protected:
 TEST_F(Canvas, InsertsEveryKindWhereTheUserClicksOnTheGrid)
 {
     const int detail = Detail();
-    const DesignState kinds[] = {DesignState::Label,     DesignState::DataField,    DesignState::Expression,
-                                 DesignState::SystemField, DesignState::Shape,      DesignState::Image,
-                                 DesignState::DataImage, DesignState::Memo,         DesignState::RichText,
+    const DesignState kinds[] = {DesignState::Label,       DesignState::DataField, DesignState::Expression,
+                                 DesignState::SystemField, DesignState::Shape,     DesignState::Image,
+                                 DesignState::DataImage,   DesignState::Memo,      DesignState::RichText,
                                  DesignState::DataRichText};
     designer_.fields = [] { return std::vector<DesignerField>{{"Query1", "NOM_EMPL", "Nombre"}}; };
     const size_t before = report_.bands[size_t(detail)].elements.size();
@@ -81,9 +81,11 @@ TEST_F(Canvas, SelectsManyAndAlignsCopiesPastesAndOrdersThem)
     designer_.Rebuild();
     // A rubber band over the whole detail band picks all three.
     const QRectF band = designer_.BandSceneRect(detail);
-    QTest::mousePress(designer_.viewport(), Qt::LeftButton, {}, designer_.mapFromScene(band.topLeft() + QPointF(1, 0.5)));
+    QTest::mousePress(designer_.viewport(), Qt::LeftButton, {},
+                      designer_.mapFromScene(band.topLeft() + QPointF(1, 0.5)));
     QTest::mouseMove(designer_.viewport(), designer_.mapFromScene(band.bottomRight() - QPointF(1, 1)));
-    QTest::mouseRelease(designer_.viewport(), Qt::LeftButton, {}, designer_.mapFromScene(band.bottomRight() - QPointF(1, 1)));
+    QTest::mouseRelease(designer_.viewport(), Qt::LeftButton, {},
+                        designer_.mapFromScene(band.bottomRight() - QPointF(1, 1)));
     ASSERT_EQ(designer_.ChildCount(), 3);
 
     designer_.Align(Alignment::Top);

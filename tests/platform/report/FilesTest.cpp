@@ -18,8 +18,13 @@ ReportDefinition EveryKind()
     report.page.landscape = true;
     report.page.columns = 2;
     report.dataSets.push_back({"Query1", "DtsPTemporal", "SELECT * FROM BI_EMPLE", "", "", "", {}});
-    report.dataSets.push_back({"QrEmple", "DtsPTemporal", "SELECT 1", "Query1", "cod_empr;cod_empl",
-                               "cod_empr;cod_empl", {{"cod_empr", FieldType::SmallInt}, {"cod_empl", FieldType::Float}}});
+    report.dataSets.push_back({"QrEmple",
+                               "DtsPTemporal",
+                               "SELECT 1",
+                               "Query1",
+                               "cod_empr;cod_empl",
+                               "cod_empr;cod_empl",
+                               {{"cod_empr", FieldType::SmallInt}, {"cod_empl", FieldType::Float}}});
     ReportBand &detail = report.bands[2];
     for (int kind = 0; kind <= int(ElementKind::Chart); ++kind) {
         ReportElement element;
@@ -52,27 +57,27 @@ ReportDefinition EveryKind()
 
 bool SameDefinition(const ReportDefinition &a, const ReportDefinition &b)
 {
-    if (a.title != b.title || !(a.page == b.page) || a.bands.size() != b.bands.size() ||
-        a.dataSets.size() != b.dataSets.size() || a.dataSet != b.dataSet)
+    if (a.title != b.title || !(a.page == b.page) || a.bands.size() != b.bands.size()
+        || a.dataSets.size() != b.dataSets.size() || a.dataSet != b.dataSet)
         return false;
     for (size_t i = 0; i < a.bands.size(); ++i) {
         const ReportBand &x = a.bands[i];
         const ReportBand &y = b.bands[i];
-        if (x.name != y.name || x.type != y.type || x.height != y.height || x.expression != y.expression ||
-            x.elements.size() != y.elements.size())
+        if (x.name != y.name || x.type != y.type || x.height != y.height || x.expression != y.expression
+            || x.elements.size() != y.elements.size())
             return false;
         for (size_t j = 0; j < x.elements.size(); ++j) {
             const ReportElement &e = x.elements[j];
             const ReportElement &f = y.elements[j];
-            if (e.kind != f.kind || e.name != f.name || e.rect != f.rect || e.text != f.text || !(e.font == f.font) ||
-                !(e.frame == f.frame) || e.alignment != f.alignment || e.autoStretch != f.autoStretch ||
-                e.picture != f.picture || e.shape != f.shape || e.brushStyle != f.brushStyle)
+            if (e.kind != f.kind || e.name != f.name || e.rect != f.rect || e.text != f.text || !(e.font == f.font)
+                || !(e.frame == f.frame) || e.alignment != f.alignment || e.autoStretch != f.autoStretch
+                || e.picture != f.picture || e.shape != f.shape || e.brushStyle != f.brushStyle)
                 return false;
         }
     }
     for (size_t i = 0; i < a.dataSets.size(); ++i)
-        if (a.dataSets[i].name != b.dataSets[i].name || a.dataSets[i].commandText != b.dataSets[i].commandText ||
-            a.dataSets[i].masterFields != b.dataSets[i].masterFields || a.dataSets[i].params != b.dataSets[i].params)
+        if (a.dataSets[i].name != b.dataSets[i].name || a.dataSets[i].commandText != b.dataSets[i].commandText
+            || a.dataSets[i].masterFields != b.dataSets[i].masterFields || a.dataSets[i].params != b.dataSets[i].params)
             return false;
     return true;
 }

@@ -47,18 +47,18 @@ TEST(ReportLayout, GroupFootersTotalTheirGroupAndTheSummaryTheWhole)
 {
     SampleData data(SampleRows(25, 10));
     ReportDefinition report = ListReport();
-    ReportBand header = Band(BandType::GroupHeader, 20, {Expression("'Departamento ' + STR(DEPTO)", {0, 0, 300, 16})},
-                             "Grupo");
+    ReportBand header =
+        Band(BandType::GroupHeader, 20, {Expression("'Departamento ' + STR(DEPTO)", {0, 0, 300, 16})}, "Grupo");
     header.expression = "DEPTO";
-    ReportBand footer = Band(BandType::GroupFooter, 20,
-                             {Expression("'Total ' + STR(DEPTO) + ': ' + STR(SUM(SALARIO)) + ' en ' + STR(COUNT())",
-                                         {0, 0, 500, 16})},
-                             "PieGrupo");
+    ReportBand footer =
+        Band(BandType::GroupFooter, 20,
+             {Expression("'Total ' + STR(DEPTO) + ': ' + STR(SUM(SALARIO)) + ' en ' + STR(COUNT())", {0, 0, 500, 16})},
+             "PieGrupo");
     footer.parent = "Grupo";
     report.bands.push_back(header);
     report.bands.push_back(footer);
-    report.bands.push_back(Band(BandType::Summary, 20,
-                                {Expression("'Gran total: ' + STR(SUM(SALARIO))", {0, 0, 500, 16})}, "Sumario"));
+    report.bands.push_back(
+        Band(BandType::Summary, 20, {Expression("'Gran total: ' + STR(SUM(SALARIO))", {0, 0, 500, 16})}, "Sumario"));
     const QString text = AllText(PrepareReport(report, data.context));
     // Rows 1-10, 11-20 and 21-25; salaries are 1000 + the row.
     EXPECT_THAT(text.toStdString(), HasSubstr("Total 1: 10055 en 10"));

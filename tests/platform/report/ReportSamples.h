@@ -23,8 +23,8 @@ inline RowSet SampleRows(int count, int perGroup = 10, const std::map<int, QStri
                  {.name = "SALARIO", .type = FieldType::Float},
                  {.name = "NOTA", .type = FieldType::Memo}});
     for (int i = 1; i <= count; ++i)
-        rows.AppendRow({i, QStringLiteral("Empleado %1").arg(i, 4, 10, QChar(u'0')), (i - 1) / perGroup + 1,
-                        1000.0 + i, notes.count(i) ? notes.at(i) : QStringLiteral("Nota %1").arg(i)});
+        rows.AppendRow({i, QStringLiteral("Empleado %1").arg(i, 4, 10, QChar(u'0')), (i - 1) / perGroup + 1, 1000.0 + i,
+                        notes.count(i) ? notes.at(i) : QStringLiteral("Nota %1").arg(i)});
     return rows;
 }
 
@@ -80,8 +80,8 @@ inline ReportDefinition ListReport()
     report.bands.push_back(Band(BandType::PageHeader, 30, {Label("LISTADO DE EMPLEADOS", {0, 5, 300, 16}), page}));
     report.bands.push_back(
         Band(BandType::ColumnHeader, 20, {Label("Código", {0, 2, 80, 16}), Label("Nombre", {100, 2, 200, 16})}));
-    report.bands.push_back(Band(BandType::Detail, 18,
-                                {DataText("COD_EMPL", {0, 1, 80, 16}), DataText("NOM_EMPL", {100, 1, 200, 16})}));
+    report.bands.push_back(
+        Band(BandType::Detail, 18, {DataText("COD_EMPL", {0, 1, 80, 16}), DataText("NOM_EMPL", {100, 1, 200, 16})}));
     report.bands.push_back(Band(BandType::PageFooter, 20, {Label("Pie de página", {0, 2, 200, 16})}));
     return report;
 }

@@ -38,8 +38,7 @@ ProgramRecorder ProgramRecorder::At(const QString &path)
 
 ProgramRecorder::ProgramRecorder(ProgramRecorder &&other) noexcept
     : path_(std::move(other.path_)), oldPath_(std::move(other.oldPath_)), onPath_(std::exchange(other.onPath_, false))
-{
-}
+{}
 
 ProgramRecorder::~ProgramRecorder()
 {

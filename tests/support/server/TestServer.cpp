@@ -59,12 +59,12 @@ void AddServerUsers(ServerDatabase &sql)
     for (const char *user : {"CLERK", "CHIEF"}) {
         sql.Execute(QStringLiteral("INSERT INTO GN_USUAR (COD_USUA, NOM_USUA, TIP_USUA, EST_USUA, CLA_USUA) "
                                    "VALUES (:USUA, :USUA, :TIPO, 'A', :CLAVE)"),
-            {{"USUA", user}, {"TIPO", user[1] == 'L' ? "C" : "D"}, {"CLAVE", hash}});
+                    {{"USUA", user}, {"TIPO", user[1] == 'L' ? "C" : "D"}, {"CLAVE", hash}});
         sql.Execute(QStringLiteral("INSERT INTO GN_UEMPR (COD_USUA, COD_EMPR) VALUES (:USUA, 1), (:USUA, 2)"),
-            {{"USUA", user}});
+                    {{"USUA", user}});
         sql.Execute(QStringLiteral("INSERT INTO GN_UPROG (COD_USUA, COD_PROG, PER_PROG) VALUES (:USUA, :PROG, "
                                    "'SSSSSSSSS')"),
-            {{"USUA", user}, {"PROG", ServerProgram}});
+                    {{"USUA", user}, {"PROG", ServerProgram}});
     }
 }
 
@@ -90,8 +90,9 @@ void ServerProcess::Start(quint16 port)
     EndWithTheTest(program_);
     program_.setProgram(BuiltPath(QStringLiteral("tavrin-server")));
     program_.setArguments({QStringLiteral("--database"),
-        target_.kind == DatabaseTarget::Kind::SQLite ? target_.database : target_.Describe(), QStringLiteral("--listen"),
-        QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--data"), dataFolder_});
+                           target_.kind == DatabaseTarget::Kind::SQLite ? target_.database : target_.Describe(),
+                           QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("--data"), dataFolder_});
     program_.start();
     const QRegularExpression ready(QStringLiteral("escuchando en 127\\.0\\.0\\.1:(\\d+)"));
     const QDeadlineTimer deadline(60'000);

@@ -71,8 +71,7 @@ public:
     [[nodiscard]] QByteArray Output();
 
     /// A connection to this server for that class, not yet connected.
-    [[nodiscard]] std::unique_ptr<TSocketConnection> Client(const QString &className,
-                                                            int timeout = 30'000) const;
+    [[nodiscard]] std::unique_ptr<TSocketConnection> Client(const QString &className, int timeout = 30'000) const;
     /// A connection of a master screen, signed on as that user of `ServerProgram` in that company; raises an error
     /// with the server's message when refused.
     [[nodiscard]] std::unique_ptr<TSocketConnection> SignedOn(const QString &user = QStringLiteral("CLERK"),

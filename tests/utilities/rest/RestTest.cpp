@@ -1,6 +1,6 @@
-#include "utilities/rest/DInUtili.h"
 #include "platform/core/Library.h"
 #include "platform/remoting/Certificates.h"
+#include "utilities/rest/DInUtili.h"
 
 #include "tests/support/core/Sandbox.h"
 
@@ -75,38 +75,37 @@ Echo Read(const RestResponse &response)
 TEST(Rest, SendsEachVerbWithItsBody)
 {
     const EchoServer server;
-    const Echo get = Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/empleados?id=1"), {},
-        "|", "ignorado=1"));
+    const Echo get = Read(
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/empleados?id=1"), {}, "|", "ignorado=1"));
     EXPECT_EQ(get.method, "GET");
     EXPECT_EQ(get.path, "/empleados?id=1");
     EXPECT_EQ(get.body, "");
 
-    const Echo form = Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvPOST, server.Url("/f"), {}, "|",
-        "a=1\r\nb=x y\r\nc=ñ&z"));
+    const Echo form = Read(
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvPOST, server.Url("/f"), {}, "|", "a=1\r\nb=x y\r\nc=ñ&z"));
     EXPECT_EQ(form.method, "POST");
     EXPECT_EQ(form.body, "a=1&b=x+y&c=%C3%B1%26z");
     EXPECT_EQ(form.headers["content-type"], "application/x-www-form-urlencoded");
 
-    const Echo put = Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvPUT, server.Url("/p"), {}, "|",
-        "uno\ndos"));
+    const Echo put = Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvPUT, server.Url("/p"), {}, "|", "uno\ndos"));
     EXPECT_EQ(put.method, "PUT");
     EXPECT_EQ(put.body, "uno\r\ndos\r\n");
 
-    const Echo raw = Read(TDtmUtili::ServiciosRestHTTPClientT(TTipoVerbo::tvPOST, server.Url("/t"),
-        "Content-Type: application/json", "|", R"({"nombre":"Íñigo"})"));
+    const Echo raw = Read(TDtmUtili::ServiciosRestHTTPClientT(
+        TTipoVerbo::tvPOST, server.Url("/t"), "Content-Type: application/json", "|", R"({"nombre":"Íñigo"})"));
     EXPECT_EQ(raw.body, QString::fromLatin1(QString(R"({"nombre":"Íñigo"})").toUtf8())) << "UTF-8 on the wire";
     EXPECT_EQ(raw.headers["content-type"], "application/json");
 
     QBuffer stream;
     stream.setData("datos binarios \x01\x02");
     stream.open(QIODevice::ReadOnly);
-    const Echo streamed = Read(TDtmUtili::ServiciosRestHTTPClient2(TTipoVerbo::tvPUT, server.Url("/s"), {}, "|",
-        &stream));
+    const Echo streamed =
+        Read(TDtmUtili::ServiciosRestHTTPClient2(TTipoVerbo::tvPUT, server.Url("/s"), {}, "|", &stream));
     EXPECT_EQ(streamed.body, "datos binarios \x01\x02");
     EXPECT_TRUE(stream.isOpen()) << "the caller's stream stays the caller's";
 
-    const Echo deleted = Read(TDtmUtili::ServiciosRestHTTPClientT(TTipoVerbo::tvDELETE, server.Url("/d/7"), {}, "|",
-        {}));
+    const Echo deleted =
+        Read(TDtmUtili::ServiciosRestHTTPClientT(TTipoVerbo::tvDELETE, server.Url("/d/7"), {}, "|", {}));
     EXPECT_EQ(deleted.method, "DELETE");
     EXPECT_EQ(deleted.path, "/d/7");
 }
@@ -114,15 +113,18 @@ TEST(Rest, SendsEachVerbWithItsBody)
 TEST(Rest, SplitsTheHeaderText)
 {
     const EchoServer server;
-    const struct { const char *headers, *separator; QMap<QString, QString> expected; } cases[] = {
+    const struct {
+        const char *headers, *separator;
+        QMap<QString, QString> expected;
+    } cases[] = {
         {"Accept: application/json|X-Key:  abc", "|", {{"accept", "application/json"}, {"x-key", "abc"}}},
         {"Accept: text/plain||X-Key:abc", "||", {{"accept", "text/plain"}, {"x-key", "abc"}}},
         {"X-Key: uno|X-Key: dos", "|", {{"x-key", "dos"}}},
         {"X-Hora: 10:30", "", {{"x-hora", "10:30"}}},
     };
     for (const auto &[headers, separator, expected] : cases) {
-        const Echo echo = Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/"), headers,
-            separator, {}));
+        const Echo echo =
+            Read(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/"), headers, separator, {}));
         for (auto header = expected.begin(); header != expected.end(); ++header)
             EXPECT_EQ(echo.headers.value(header.key()), header.value()) << headers << " " << header.key().toStdString();
         EXPECT_FALSE(echo.headers.contains("|x-key")) << headers;
@@ -134,10 +136,10 @@ TEST(Rest, SplitsTheHeaderText)
 TEST(Rest, RefusesAHeaderWithoutMakingTheRequest)
 {
     const EchoServer server;
-    for (const char *headers : {"Accept application/json", "X-A: 1|X-B", "X-A: 1\r\nX-Inyectada: si", ": sin nombre",
-             "X-A: 1||X-B: 2"}) {
-        const RestResponse response = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/"), headers,
-            "|", {});
+    for (const char *headers :
+         {"Accept application/json", "X-A: 1|X-B", "X-A: 1\r\nX-Inyectada: si", ": sin nombre", "X-A: 1||X-B: 2"}) {
+        const RestResponse response =
+            TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/"), headers, "|", {});
         EXPECT_EQ(response.statusCode, 0) << headers;
         EXPECT_EQ(response.statusText, "Formato de header no válido") << headers;
         EXPECT_EQ(response.body, "") << headers;
@@ -147,14 +149,14 @@ TEST(Rest, RefusesAHeaderWithoutMakingTheRequest)
 TEST(Rest, AnErrorPageComesBackWithItsCode)
 {
     const EchoServer server;
-    const RestResponse missing = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/estado/404"), {},
-        "|", {});
+    const RestResponse missing =
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/estado/404"), {}, "|", {});
     EXPECT_EQ(missing.statusCode, 404);
     EXPECT_EQ(missing.statusText, "Not Found");
     EXPECT_EQ(missing.body, "<html>No está aquí</html>");
 
-    const RestResponse redirected = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/redirige"),
-        {}, "|", {});
+    const RestResponse redirected =
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/redirige"), {}, "|", {});
     EXPECT_EQ(Read(redirected).path, "/destino");
 }
 
@@ -167,14 +169,13 @@ TEST(Rest, NoAnswerGivesCodeZeroAndTheError)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closed = probe.serverPort();
     }
-    const RestResponse refused = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET,
-        QStringLiteral("http://127.0.0.1:%1/").arg(closed), {}, "|", {});
+    const RestResponse refused = TDtmUtili::ServiciosRestHTTPClient(
+        TTipoVerbo::tvGET, QStringLiteral("http://127.0.0.1:%1/").arg(closed), {}, "|", {});
     EXPECT_EQ(refused.statusCode, 0);
     EXPECT_FALSE(refused.statusText.isEmpty());
     EXPECT_EQ(refused.body, "");
 
-    const RestResponse nonsense = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo(9), "http://127.0.0.1:1/", {}, "|",
-        {});
+    const RestResponse nonsense = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo(9), "http://127.0.0.1:1/", {}, "|", {});
     EXPECT_EQ(nonsense.statusCode, 0);
     EXPECT_NE(nonsense.statusText.indexOf("verbo"), -1) << nonsense.statusText.toStdString();
     EXPECT_EQ(TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, "ftp://127.0.0.1/", {}, "|", {}).statusCode, 0);
@@ -183,8 +184,8 @@ TEST(Rest, NoAnswerGivesCodeZeroAndTheError)
 TEST(Rest, ChecksTheCertificateOnHttps)
 {
     const EchoServer server(true);
-    const RestResponse untrusted = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/", "localhost"),
-        {}, "|", {});
+    const RestResponse untrusted =
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/", "localhost"), {}, "|", {});
     EXPECT_EQ(untrusted.statusCode, 0) << "a certificate that nobody vouches for";
     EXPECT_FALSE(untrusted.statusText.isEmpty());
 
@@ -192,8 +193,8 @@ TEST(Rest, ChecksTheCertificateOnHttps)
     const QSslConfiguration saved = trusting;
     trusting.addCaCertificate(server.Certificate());
     QSslConfiguration::setDefaultConfiguration(trusting);
-    const RestResponse trusted = TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/ok", "localhost"),
-        {}, "|", {});
+    const RestResponse trusted =
+        TDtmUtili::ServiciosRestHTTPClient(TTipoVerbo::tvGET, server.Url("/ok", "localhost"), {}, "|", {});
     QSslConfiguration::setDefaultConfiguration(saved);
     EXPECT_EQ(Read(trusted).path, "/ok");
 }
@@ -211,8 +212,9 @@ TEST(Rest, TheExportsWorkByNameAndFromSeveralThreads)
 
     int32_t code = -1;
     WideText status(QStringLiteral("lo que había"));
-    const WideText body = WideText::Adopt(call(1, WideText(server.Url("/x")).Get(), WideText("X-A: 1").Get(),
-        WideText(",").Get(), WideText("|").Get(), WideText("a=1").Get(), 5, &code, status.Out()));
+    const WideText body =
+        WideText::Adopt(call(1, WideText(server.Url("/x")).Get(), WideText("X-A: 1").Get(), WideText(",").Get(),
+                             WideText("|").Get(), WideText("a=1").Get(), 5, &code, status.Out()));
     EXPECT_EQ(code, 200);
     EXPECT_EQ(status.Text(), "Todo bien");
     EXPECT_NE(body.Text().indexOf("\"a=1\""), -1) << body.Text().toStdString();
@@ -224,7 +226,7 @@ TEST(Rest, TheExportsWorkByNameAndFromSeveralThreads)
             int32_t answer = 0;
             TavrinWideString text = nullptr;
             const WideText reply = WideText::Adopt(callText(0, WideText(server.Url("/hilo/%1").arg(index)).Get(),
-                nullptr, nullptr, nullptr, 0, &answer, &text));
+                                                            nullptr, nullptr, nullptr, 0, &answer, &text));
             TavrinFreeString(text);
             answers[index] = reply.Text().contains(QStringLiteral("/hilo/%1").arg(index)) ? answer : -1;
         });

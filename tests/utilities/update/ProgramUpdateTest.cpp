@@ -41,7 +41,8 @@ protected:
     {
         const QString path = LocalPath("C:\\Tavrin\\Version\\Actualizacion.ini");
         MakeFolder(QFileInfo(path).absolutePath());
-        ReplaceFile(path, "[Actualizacion]\r\nEfectuar=" + QByteArray(update) + "\r\nDirectorio=" + folder.toUtf8() + "\r\n");
+        ReplaceFile(path,
+                    "[Actualizacion]\r\nEfectuar=" + QByteArray(update) + "\r\nDirectorio=" + folder.toUtf8() + "\r\n");
     }
 
     static void Put(const QString &path, const QByteArray &content, const QDateTime &modified)
@@ -53,7 +54,10 @@ protected:
     }
 
     /// A program file of the build that carries a version section.
-    static QByteArray Build(const char *name) { return Content(BuiltPath(QStringLiteral("libPrograma%1.so").arg(name))); }
+    static QByteArray Build(const char *name)
+    {
+        return Content(BuiltPath(QStringLiteral("libPrograma%1.so").arg(name)));
+    }
 
     static QByteArray Content(const QString &path)
     {
@@ -128,7 +132,8 @@ TEST_F(ProgramUpdate, TellsWhenTheServerFileCannotBeFound)
     Put(LocalFile(), "copia local", Older);
     const ExpectDialog message([](QWidget &box) {
         const std::string text = WindowText(box).toStdString();
-        EXPECT_THAT(text, testing::HasSubstr("No fue posible encontrar el archivo " + ServerFile().toStdString() + "."));
+        EXPECT_THAT(text,
+                    testing::HasSubstr("No fue posible encontrar el archivo " + ServerFile().toStdString() + "."));
         EXPECT_THAT(text, testing::HasSubstr("comparte el directorio especificado"));
         Press(box, "Aceptar");
     });
@@ -158,7 +163,8 @@ TEST_F(ProgramUpdate, KeepsTheOldFileWhenTheCopyBreaksOff)
         std::signal(SIGXFSZ, oldSignal);
     }
     EXPECT_EQ(Content(LocalFile()), "copia local");
-    EXPECT_EQ(QDir(QFileInfo(LocalFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"PROG.EXE"})
+    EXPECT_EQ(QDir(QFileInfo(LocalFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"PROG.EXE"})
         << "no piece of the copy is left behind";
 }
 

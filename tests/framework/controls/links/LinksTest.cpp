@@ -65,8 +65,8 @@ TEST_P(HyperText, OpensTheGatewayWithTheRowAsFilter)
     QStringList arguments = browser_.Arguments();
     ASSERT_EQ(arguments.size(), 1);
     EXPECT_EQ(arguments[0].replace("%20", " "),
-        "\"http://web.empresa.co:8080/nolvocgi/sgngener.dll/opcion1?KNMCNOAV&C123&empresas.htm&Empresas&.&"
-        "GN_EMPRE.COD_EMPR=1 AND GN_EMPRE.NOM_EMPR='O''Neil Ltda.'\"");
+              "\"http://web.empresa.co:8080/nolvocgi/sgngener.dll/opcion1?KNMCNOAV&C123&empresas.htm&Empresas&.&"
+              "GN_EMPRE.COD_EMPR=1 AND GN_EMPRE.NOM_EMPR='O''Neil Ltda.'\"");
 }
 
 TEST_P(HyperText, WithoutCheckingTheFieldsItReadsThroughItsOwnConnection)
@@ -102,7 +102,10 @@ TEST_P(HyperText, TellsWhatIsMissingAndOpensNothing)
 {
     SDBHiperText label;
     Configure(label);
-    const struct { std::function<void()> change; const char *message; } cases[] = {
+    const struct {
+        std::function<void()> change;
+        const char *message;
+    } cases[] = {
         {[&] { label.SetSLinkProgram("SINCLID"); }, "El CLID del programa \"SINCLID\" esta vacío."},
         {[&] { label.SetSLinkProgram("NOHAY"); }, "El programa \"NOHAY\" no existe."},
         {[&] { label.SetSWebServer({}); }, "No se ha especificado la propiedad \"SWebServer\"."},
@@ -198,22 +201,22 @@ protected:
     void SetUp() override
     {
         ServerScreen::SetUp();
-        const struct { const char *code, *name, *parent; int level; } nodes[] = {
-            {"1", "GERENCIA GENERAL", "", 1},
-            {"11", "DIRECCIÓN FINANCIERA", "1", 2},
-            {"111", "NÓMINA", "11", 3},
-            {"5", "HUÉRFANO", "99", 3},
-            {"7", "SIETE", "8", 1},
-            {"8", "OCHO", "7", 2},
+        const struct {
+            const char *code, *name, *parent;
+            int level;
+        } nodes[] = {
+            {"1", "GERENCIA GENERAL", "", 1}, {"11", "DIRECCIÓN FINANCIERA", "1", 2},
+            {"111", "NÓMINA", "11", 3},       {"5", "HUÉRFANO", "99", 3},
+            {"7", "SIETE", "8", 1},           {"8", "OCHO", "7", 2},
             {"9", "NUEVE", "8", 3},
         };
         for (const auto &[code, name, parent, level] : nodes)
             Sql().Execute("INSERT INTO GN_ARBOL (EMP_CODI, TAR_CODI, ARB_CODI, ARB_NOMB, ARB_PADR, NAR_CODI) VALUES "
                           "(1, 2, :CODIGO, :NOMBRE, :PADRE, :NIVEL)",
-                {{"CODIGO", code}, {"NOMBRE", QString::fromUtf8(name)}, {"PADRE", parent}, {"NIVEL", level}});
+                          {{"CODIGO", code}, {"NOMBRE", QString::fromUtf8(name)}, {"PADRE", parent}, {"NIVEL", level}});
         for (const auto &[level, name] : {std::pair{1, "GERENCIA"}, {2, "DIRECCIÓN"}, {3, "ÁREA"}})
             Sql().Execute("INSERT INTO GN_NARBO VALUES (1, 2, :NIVEL, :NOMBRE)",
-                {{"NIVEL", level}, {"NOMBRE", QString::fromUtf8(name)}});
+                          {{"NIVEL", level}, {"NOMBRE", QString::fromUtf8(name)}});
     }
 
     QString HintOf(const char *node)
@@ -232,12 +235,14 @@ TAVRIN_SCREEN_ON_BOTH(TreeHint);
 TEST_P(TreeHint, ShowsTheAncestorsFromTheRoot)
 {
     // Only the letters a to z are turned to lower case.
-    EXPECT_EQ(HintOf("111"), QString::fromUtf8("Gerencia: 1 - Gerencia general\r\nDirecciÓn: 11 - DirecciÓn financiera"));
+    EXPECT_EQ(HintOf("111"),
+              QString::fromUtf8("Gerencia: 1 - Gerencia general\r\nDirecciÓn: 11 - DirecciÓn financiera"));
     EXPECT_EQ(HintOf("11"), "Gerencia: 1 - Gerencia general");
     EXPECT_EQ(HintOf("1"), "") << "the node itself is no line";
     EXPECT_EQ(HintOf("5"), "") << "a parent that is not found";
     EXPECT_EQ(HintOf("NO"), "");
-    EXPECT_EQ(HintOf("9"), QString::fromUtf8("Gerencia: 7 - Siete\r\nDirecciÓn: 8 - Ocho")) << "a cycle ends where it comes back";
+    EXPECT_EQ(HintOf("9"), QString::fromUtf8("Gerencia: 7 - Siete\r\nDirecciÓn: 8 - Ocho"))
+        << "a cycle ends where it comes back";
 }
 
 TEST_P(TreeHint, AFailureIsExplained)

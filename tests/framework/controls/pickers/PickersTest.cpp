@@ -23,7 +23,10 @@ TEST(DateNumbers, ReadYearMonthAndDay)
     EXPECT_EQ(DateTimeToInt({2023, 2, 15}), 20230215);
     EXPECT_EQ(IntToDateTime(20230215), DateTime(2023, 2, 15));
     EXPECT_EQ(IntToDateTime(0), DateTime());
-    const struct { qint64 number; const char *message; } failures[] = {
+    const struct {
+        qint64 number;
+        const char *message;
+    } failures[] = {
         {2023021, " Formato de fecha no valido [AAAAMMDD] "},
         {20230231, " Fecha [20230231] no valida, para formato [AAAAMMDD] "},
     };
@@ -84,7 +87,8 @@ protected:
 
     QVariant Stored(const char *column, int code)
     {
-        return Sql().Select(QStringLiteral("SELECT %1 FROM PK_FECHA WHERE COD = :COD").arg(column), {{"COD", code}})
+        return Sql()
+            .Select(QStringLiteral("SELECT %1 FROM PK_FECHA WHERE COD = :COD").arg(column), {{"COD", code}})
             .front()
             .at(0);
     }
@@ -164,7 +168,8 @@ TEST_P(Pickers, RefuseImpossibleDatesAndUnknownPartFields)
     }
     // Writing the date into its field shows the field again, which copies the parts too and so fails as well.
     QStringList reported;
-    const ErrorHandler earlier = SetErrorHandler([&](const std::exception &error) { reported.append(MessageOf(error)); });
+    const ErrorHandler earlier =
+        SetErrorHandler([&](const std::exception &error) { reported.append(MessageOf(error)); });
     ExpectDialog refusal([](QWidget &box) {
         EXPECT_TRUE(WindowText(box).contains("El campo SDia \"NO_EXISTE\" no existe en el DataSet \"CdsFechas\""))
             << WindowText(box).toStdString();

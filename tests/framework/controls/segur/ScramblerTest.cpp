@@ -56,7 +56,8 @@ TEST(Scrambler, RefusesWhatItCannotHandleSayingWhy)
         {QString::fromUtf8("😀"), "no se puede encriptar"},
     };
     for (const auto &[text, why] : scrambling)
-        EXPECT_THAT(ErrorOf<ConversionError>([&] { return EncriptaClave(text); }).toStdString(), testing::HasSubstr(why))
+        EXPECT_THAT(ErrorOf<ConversionError>([&] { return EncriptaClave(text); }).toStdString(),
+                    testing::HasSubstr(why))
             << text;
 
     const struct {

@@ -37,7 +37,8 @@ protected:
             ServerOptions{QHostAddress::LocalHost, 0, certificate, ScratchPath(QStringLiteral("server.key"))});
         server_->RegisterClass(QStringLiteral("Nomina.Servidor"), [] { return std::make_unique<CountingModule>(); });
         const quint16 port = server_->Listen();
-        WriteServerSettings(QStringLiteral("localhost"), {port, certificate, QStringLiteral("Nomina.Servidor"), 10'000});
+        WriteServerSettings(QStringLiteral("localhost"),
+                            {port, certificate, QStringLiteral("Nomina.Servidor"), 10'000});
         RegisterInProcessClass({QStringLiteral("Nomina.Enlace"), Registered, enlace::LibraryName});
         connection_.setObjectName(QStringLiteral("DCOMCnction"));
     }
@@ -83,8 +84,8 @@ TEST_F(ConnectionTest, AFailedConnectionNamesTheComputerAndTheServer)
     for (const auto &[computer, shown, cause] : cases) {
         connection_.SetComputerName(computer);
         connection_.SetServerName(QStringLiteral("X.Y"));
-        EXPECT_EQ(FailureOf(connection_), "SDCOM DCOMCnction. Non successful connection Server!" + cr + cr + shown + cr +
-                                              "Server Name: X.Y" + cr + cr + "Error message:" + cr + cause)
+        EXPECT_EQ(FailureOf(connection_), "SDCOM DCOMCnction. Non successful connection Server!" + cr + cr + shown + cr
+                                              + "Server Name: X.Y" + cr + cr + "Error message:" + cr + cause)
             << computer;
         EXPECT_FALSE(connection_.Connected());
     }

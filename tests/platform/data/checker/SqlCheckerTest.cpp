@@ -75,8 +75,8 @@ TEST(SqlChecker, RefusesWhatCouldLeaveTheCondition)
         {"()", "vacía"},
     };
     for (const auto &[text, reason] : cases) {
-        const QString message =
-            Refusal([&] { CheckGroupedCondition(QString::fromUtf8(text), columns, QStringLiteral("Centro de Costo")); });
+        const QString message = Refusal(
+            [&] { CheckGroupedCondition(QString::fromUtf8(text), columns, QStringLiteral("Centro de Costo")); });
         EXPECT_THAT(message.toStdString(), testing::StartsWith("El criterio del campo \"Centro de Costo\"")) << text;
         EXPECT_THAT(message.toStdString(), testing::HasSubstr(reason)) << text;
     }
@@ -91,11 +91,17 @@ TEST(SqlChecker, ACheckedConditionMayStandOutsideAGroupWhenTheCallerWrapsIt)
 TEST(SqlChecker, SortTermsNameOfferedFields)
 {
     EXPECT_EQ(Refusal([] { CheckSortTerms("A.NOM_EMPL ASC,COD_CCOS DESC,fec_ingr", columns, "Orden"); }), QString());
-    const char *const refused[] = {"COD_EMPR ASC", "COD_CCOS ASC; DROP TABLE X", "1", "COD_CCOS ASC,",
-        "(SELECT 1)", "COD_CCOS DESC NULLS FIRST", "COD_CCOS, -- x", ""};
+    const char *const refused[] = {"COD_EMPR ASC",
+                                   "COD_CCOS ASC; DROP TABLE X",
+                                   "1",
+                                   "COD_CCOS ASC,",
+                                   "(SELECT 1)",
+                                   "COD_CCOS DESC NULLS FIRST",
+                                   "COD_CCOS, -- x",
+                                   ""};
     for (const char *terms : refused)
         EXPECT_THAT(Refusal([&] { CheckSortTerms(QString::fromUtf8(terms), columns, "Orden"); }).toStdString(),
-            testing::StartsWith("El criterio del campo \"Orden\""))
+                    testing::StartsWith("El criterio del campo \"Orden\""))
             << terms;
 }
 

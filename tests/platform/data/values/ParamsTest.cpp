@@ -43,8 +43,7 @@ TEST(TParams, KeepsTheValuesOfTheNamesThatStay)
     EXPECT_EQ(params.ParamByName(u"FECHA").DataType(), FieldType::DateTime);
     EXPECT_TRUE(IsEmpty(params.ParamByName(u"NUEVO").Value()));
     EXPECT_EQ(params.FindParam(u"EMP"), nullptr);
-    EXPECT_EQ(ErrorOf<DatabaseError>([&] { return params.ParamByName(u"EMP"); }),
-              "No se encontró el parámetro 'EMP'");
+    EXPECT_EQ(ErrorOf<DatabaseError>([&] { return params.ParamByName(u"EMP"); }), "No se encontró el parámetro 'EMP'");
 }
 
 TEST(TParam, TakesTheTypeOfWhatIsAssignedAndKeepsItOnNull)

@@ -58,7 +58,10 @@ TEST(SmtpMail, ArrivesWithSenderAccentsBodyAndIdenticalAttachmentsInEveryMode)
     const QString first = WriteFile(QStringLiteral("nómina marzo.bin"), binary);
     const QString second = WriteFile(QStringLiteral("plain.txt"), text);
 
-    const struct { SmtpRecorder::Mode mode; bool tls; } cases[] = {
+    const struct {
+        SmtpRecorder::Mode mode;
+        bool tls;
+    } cases[] = {
         {SmtpRecorder::Mode::Plain, false},
         {SmtpRecorder::Mode::Login, false},
         {SmtpRecorder::Mode::Tls, true},
@@ -87,7 +90,8 @@ TEST(SmtpMail, ArrivesWithSenderAccentsBodyAndIdenticalAttachmentsInEveryMode)
         EXPECT_EQ(mail["body"].toString(), QStringLiteral("Fecha: 15/03/2024\r\n\r\nAñadir el día\r\n.\r\nFin"));
         EXPECT_EQ(mail["tls"].toBool(), tls);
         EXPECT_EQ(mail["login"].toString(), mode == SmtpRecorder::Mode::Plain ? QString() : SmtpRecorder::User);
-        EXPECT_TRUE(mail["defects"].toArray().isEmpty()) << QJsonDocument(mail["defects"].toArray()).toJson().toStdString();
+        EXPECT_TRUE(mail["defects"].toArray().isEmpty())
+            << QJsonDocument(mail["defects"].toArray()).toJson().toStdString();
         const QJsonArray attachments = mail["attachments"].toArray();
         ASSERT_EQ(attachments.size(), 2);
         EXPECT_EQ(attachments[0]["name"].toString(), QStringLiteral("nómina marzo.bin"));
@@ -99,7 +103,12 @@ TEST(SmtpMail, ArrivesWithSenderAccentsBodyAndIdenticalAttachmentsInEveryMode)
 
 TEST(SmtpMail, AProtectionThatFailsSendsNothing)
 {
-    const struct { const char *what; SmtpRecorder::Mode server; bool trusted; SmtpSecurity asked; } cases[] = {
+    const struct {
+        const char *what;
+        SmtpRecorder::Mode server;
+        bool trusted;
+        SmtpSecurity asked;
+    } cases[] = {
         {"untrusted certificate, TLS from the start", SmtpRecorder::Mode::Tls, false, SmtpSecurity::Implicit},
         {"untrusted certificate after STARTTLS", SmtpRecorder::Mode::StartTls, false, SmtpSecurity::StartTls},
         {"a server without STARTTLS", SmtpRecorder::Mode::Plain, true, SmtpSecurity::StartTls},
@@ -179,8 +188,12 @@ TEST(SmtpMail, ALineBreakAddsNoHeaderAndNoRecipient)
     EXPECT_FALSE(mails[0]["has_bcc_header"].toBool());
     EXPECT_EQ(mails[0]["subject"].toString(), QStringLiteral("Hola  Bcc: intruso@otro.test    cuerpo falso"));
 
-    const QString badAddresses[] = {"jefe@tavrin.test\r\nRCPT TO:<intruso@otro.test>", "jefe@tavrin.test>, <otro@x.test",
-                                    "-oProxyCommand@x.test", "sin-arroba", "a@b@c", "mailto:jefe@tavrin.test",
+    const QString badAddresses[] = {"jefe@tavrin.test\r\nRCPT TO:<intruso@otro.test>",
+                                    "jefe@tavrin.test>, <otro@x.test",
+                                    "-oProxyCommand@x.test",
+                                    "sin-arroba",
+                                    "a@b@c",
+                                    "mailto:jefe@tavrin.test",
                                     "jefe@tavrin.test?cc=intruso@otro.test"};
     for (const QString &bad : badAddresses) {
         MailMessage wrong = message;

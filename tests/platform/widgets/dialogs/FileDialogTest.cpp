@@ -37,21 +37,31 @@ TEST(FileDialog, SaysInSpanishThatATypedNameIsNotThereAndStaysOpen)
     const QString folder = ScratchPath(QStringLiteral("carpeta"));
     MakeFolder(folder);
     ReplaceFile(folder + QStringLiteral("/existe.txt"), "x");
-    const struct { const char *name; QFileDialog::FileMode mode; const char *message; } cases[] = {
-        {"no existe.txt", QFileDialog::ExistingFile, "no existe.txt\nNo se encontró el archivo.\nVerifique que el nombre del archivo sea correcto."},
-        {"falta", QFileDialog::Directory, "/falta\nNo se encontró la carpeta.\nVerifique que el nombre de la carpeta sea correcto."},
+    const struct {
+        const char *name;
+        QFileDialog::FileMode mode;
+        const char *message;
+    } cases[] = {
+        {"no existe.txt", QFileDialog::ExistingFile,
+         "no existe.txt\nNo se encontró el archivo.\nVerifique que el nombre del archivo sea correcto."},
+        {"falta", QFileDialog::Directory,
+         "/falta\nNo se encontró la carpeta.\nVerifique que el nombre de la carpeta sea correcto."},
     };
     for (const auto &[name, mode, message] : cases) {
-        TFileDialog dialog(nullptr, QStringLiteral("Abrir"), QFileDialog::AcceptOpen, QStringLiteral("Todos los archivos|*.*"));
+        TFileDialog dialog(nullptr, QStringLiteral("Abrir"), QFileDialog::AcceptOpen,
+                           QStringLiteral("Todos los archivos|*.*"));
         dialog.setDirectory(folder);
         dialog.setFileMode(mode);
         QString shown;
         bool stayed = false;
-        const ExpectDialog typed = Type(folder + u'/' + QString::fromUtf8(name), [&](QWidget &box) {
-            shown = WindowText(box);
-            Screenshot(box, QStringLiteral("archivo-no-encontrado"));
-            Press(box, QStringLiteral("Aceptar"));
-        }, stayed);
+        const ExpectDialog typed = Type(
+            folder + u'/' + QString::fromUtf8(name),
+            [&](QWidget &box) {
+                shown = WindowText(box);
+                Screenshot(box, QStringLiteral("archivo-no-encontrado"));
+                Press(box, QStringLiteral("Aceptar"));
+            },
+            stayed);
         EXPECT_EQ(dialog.Run(), QString()) << name;
         EXPECT_TRUE(stayed) << name;
         EXPECT_THAT(shown.toStdString(), HasSubstr(message)) << name;
@@ -70,14 +80,18 @@ TEST(FileDialog, AsksInSpanishOnceBeforeSavingOverAFile)
         dialog.setDirectory(folder);
         QString shown;
         bool stayed = false;
-        const ExpectDialog typed = Type(path, [&](QWidget &box) {
-            shown = WindowText(box);
-            Press(box, QString::fromUtf8(answer));
-        }, stayed);
+        const ExpectDialog typed = Type(
+            path,
+            [&](QWidget &box) {
+                shown = WindowText(box);
+                Press(box, QString::fromUtf8(answer));
+            },
+            stayed);
         const bool no = QByteArray(answer) == "No";
         EXPECT_EQ(dialog.Run(), no ? QString() : path) << answer;
         EXPECT_EQ(stayed, no) << answer;
-        EXPECT_THAT(shown.toStdString(), HasSubstr("El archivo informe.pdf ya existe.\n¿Desea reemplazarlo?")) << answer;
+        EXPECT_THAT(shown.toStdString(), HasSubstr("El archivo informe.pdf ya existe.\n¿Desea reemplazarlo?"))
+            << answer;
         EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite)) << "the dialog asks again next time";
     }
 }
@@ -109,7 +123,8 @@ TEST(FileDialog, ListsKindsSizesAndMomentsInSpanish)
         }
         return -1;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(QStringLiteral("datos.bin")) >= 0 && rowOf(QStringLiteral("nóminas")) >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowOf(QStringLiteral("datos.bin")) >= 0 && rowOf(QStringLiteral("nóminas")) >= 0; }));
     const QModelIndex shown = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))->rootIndex();
     const auto cell = [&](const char *name, int column) {
         return list->index(rowOf(QString::fromUtf8(name)), column, shown).data().toString();
