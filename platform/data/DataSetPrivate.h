@@ -206,4 +206,13 @@ struct TDataSet::Private {
 
 [[nodiscard]] bool SameValue(const QVariant &left, const QVariant &right);
 
+/// Gaps between the ranks of the rows as read, so that rows inserted between two others seldom need a renumbering.
+inline constexpr qint64 RankStep = qint64(1) << 20;
+
+/// Texts as a case-insensitive order or search compares them.
+[[nodiscard]] inline QString Fold(const QString &text)
+{
+    return text.toCaseFolded();
+}
+
 } // namespace tavrin
