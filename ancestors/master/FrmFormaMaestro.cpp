@@ -33,6 +33,7 @@
 #include "platform/data/SqlChecker.h"
 #include "platform/desktop/Programs.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,20 +189,6 @@ protected:
 private:
     TfrmFormaMaestro &form_;
 };
-
-namespace {
-QString KindOf(const std::exception &error)
-{
-    if (dynamic_cast<const ResourceError *>(&error))
-        return QStringLiteral("R");
-    if (dynamic_cast<const DatabaseError *>(&error))
-        return QStringLiteral("D");
-    if (dynamic_cast<const ConversionError *>(&error))
-        return QStringLiteral("C");
-    return QStringLiteral("X");
-}
-
-} // namespace
 
 TfrmFormaMaestro::TfrmFormaMaestro(QWidget *parent) : TfrmFormaMaestro(parent, MasterOptions{&Ugnnorma::Session}) {}
 
@@ -386,9 +373,7 @@ QStringList TfrmFormaMaestro::QueryFieldNames() const
 
 void TfrmFormaMaestro::ShowError(const QString &text)
 {
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    ShowMessageBox(shown, MessageKind::Error, unsigned(MessageButton::Ok), {}, this);
+    ShowFormError(*this, text);
 }
 
 void TfrmFormaMaestro::Terminate()
@@ -453,13 +438,7 @@ void TfrmFormaMaestro::UpdateToolButtons()
 
 void TfrmFormaMaestro::LoadCompanies(const QStringList &codes, const QStringList &names)
 {
-    const QSignalBlocker quiet(cmbEmpresa);
-    cmbEmpresa->clear();
-    cmbEmpresa->Codigos().clear();
-    for (qsizetype index = 0; index < codes.size(); ++index) {
-        cmbEmpresa->Codigos().append(codes[index]);
-        cmbEmpresa->addItem(index < names.size() ? names[index] : QString());
-    }
+    FillCompanySelector(*cmbEmpresa, cmbEmpresa->Codigos(), codes, names);
 }
 
 void TfrmFormaMaestro::SelectCompany(qsizetype index)
@@ -500,9 +479,7 @@ void TfrmFormaMaestro::SetToolEnabled(SessionTool tool, bool enabled)
 void TfrmFormaMaestro::ShowDatabaseInformation(const QString &caption, const QColor &colour)
 {
     InfoBde->setText(caption);
-    QPalette engine = ShpMotor->palette();
-    engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
-    ShpMotor->setPalette(engine);
+    PaintEngineLight(*ShpMotor, colour);
 }
 
 QString TfrmFormaMaestro::NotesFormKey() const
@@ -543,10 +520,7 @@ bool TfrmFormaMaestro::FormCreate()
     startTried_ = true;
     startUp_ = std::make_unique<MasterStartUp>(*this);
     const bool done = Guarded([this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Cursor {
-            ~Cursor() { QApplication::restoreOverrideCursor(); }
-        } const cursor;
+        const WaitCursor wait;
         started_ = startUp_->Start() == SessionStartUp::Outcome::Ready;
     });
     return done && started_;
@@ -627,7 +601,7 @@ void TfrmFormaMaestro::AppException(const std::exception &error)
     if (dynamic_cast<const std::bad_alloc *>(&error))
         return;
     const WideText title(ApplicationTitle());
-    const WideText kind(KindOf(error));
+    const WideText kind(ErrorKindLetter(error));
     PGnMostrarError(this, title.Get(), kind.Get(), 0, &error);
 }
 

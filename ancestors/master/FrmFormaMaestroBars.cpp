@@ -71,16 +71,6 @@ QToolButton *SpeedButton(QWidget &parent, const QString &picture, const QString 
     return button;
 }
 
-QLabel *StatusPanel(QWidget &parent)
-{
-    auto *panel = new QLabel(&parent);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    panel->setMargin(2);
-    return panel;
-}
-
 } // namespace
 
 void TfrmFormaMaestro::BuildToolbar(QWidget &toolbar)
@@ -177,16 +167,16 @@ void TfrmFormaMaestro::BuildStatus(QWidget &status)
     auto *panels = new QHBoxLayout(&status);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(1);
-    Panel4 = StatusPanel(status);
+    Panel4 = MakeStatusPanel(status);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setMinimumWidth(90);
-    PD = StatusPanel(status);
+    PD = MakeStatusPanel(status);
     PD->setObjectName(QStringLiteral("PD"));
     QFont italic = PD->font();
     italic.setItalic(true);
     PD->setFont(italic);
     PD->setText(DefaultHint());
-    pnlEmpresa_ = StatusPanel(status);
+    pnlEmpresa_ = MakeStatusPanel(status);
     pnlEmpresa_->setObjectName(QStringLiteral("pnlEmpresa"));
     pnlEmpresa_->setMinimumWidth(80);
     auto *companyLayout = new QHBoxLayout(pnlEmpresa_);
@@ -196,10 +186,10 @@ void TfrmFormaMaestro::BuildStatus(QWidget &status)
     dbtEmpresa->SetDataSource(DtsGnEmpre);
     dbtEmpresa->SetDataField(QStringLiteral("INI_EMPR"));
     companyLayout->addWidget(dbtEmpresa);
-    pnlUsuario = StatusPanel(status);
+    pnlUsuario = MakeStatusPanel(status);
     pnlUsuario->setObjectName(QStringLiteral("pnlUsuario"));
     pnlUsuario->setMinimumWidth(110);
-    pnlPrograma = StatusPanel(status);
+    pnlPrograma = MakeStatusPanel(status);
     pnlPrograma->setObjectName(QStringLiteral("pnlPrograma"));
     pnlPrograma->setMinimumWidth(80);
     ShpMotor = new QFrame(&status);

@@ -236,11 +236,7 @@ void TfrmFormaMaestro::AppendAuditColumns()
 
 void TfrmFormaMaestro::DibujarPanels(const QColor &colour)
 {
-    for (QLabel *panel : {Panel4, PD, pnlUsuario, pnlPrograma, pnlEmpresa_}) {
-        QPalette look = panel->palette();
-        look.setColor(QPalette::Window, colour);
-        panel->setPalette(look);
-    }
+    PaintPanels({Panel4, PD, pnlUsuario, pnlPrograma, pnlEmpresa_}, colour);
 }
 
 void TfrmFormaMaestro::EstablecerColoresGrilla()

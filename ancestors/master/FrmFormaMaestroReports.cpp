@@ -208,22 +208,10 @@ void TfrmFormaMaestro::Ayuda1Click()
 
 void TfrmFormaMaestro::AyudaModulo()
 {
-    const QString module = Session().gStNombProg.mid(1, 2).toUpper();
-    const QString stored = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
-    const auto inform = [this](const QString &text) {
-        ShowMessageBox(QString(text).replace(u'\r', u'\n'), MessageKind::Information, unsigned(MessageButton::Ok), {},
-                       this);
+    const QString file = Trim(ModuleHelpFile(*this, Session().gStNombProg));
+    if (file.isEmpty()) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-    };
-    const QString path = LocalPath(stored);
-    if (!QFileInfo::exists(path)) {
-        inform(QStringLiteral("Archivo ") + stored + QStringLiteral("\rNo Existe en el Disco Duro!!"));
-        return;
-    }
-    const QString file = Trim(Profile(path).ReadString(u"AYUDAS", module));
-    if (file.isEmpty()) {
-        inform(QStringLiteral("No Existe Seccion en Archivo ") + stored + QStringLiteral("\rPara Modulo ") + module);
         return;
     }
     // The help file of the module, opened by the desktop at its first page: there is no topic number to pass on.
