@@ -166,6 +166,17 @@ void ReportDefinition::SortBands()
                      [](const ReportBand &a, const ReportBand &b) { return PageRank(a.type) < PageRank(b.type); });
 }
 
+ReportElement TextElement(ElementKind kind, const QString &text, QRectF rect, double size, bool bold)
+{
+    ReportElement element;
+    element.kind = kind;
+    element.text = text;
+    element.rect = rect;
+    element.font.size = size;
+    element.font.bold = bold;
+    return element;
+}
+
 QString ElementKindName(ElementKind kind)
 {
     switch (kind) {
