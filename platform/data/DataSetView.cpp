@@ -284,6 +284,28 @@ void TDataSet::Private::ClampCursor()
     cursor = std::clamp(cursor, 0, Count() - 1);
 }
 
+void TDataSet::Private::ChangeOrder(const QString &earlierName, const QString &earlierFields)
+{
+    if (!q.Active())
+        return;
+    q.CheckBrowseMode();
+    const int row = RowAt(cursor);
+    try {
+        UpdateKeys();
+    } catch (...) {
+        indexName = earlierName;
+        indexFieldNames = earlierFields;
+        UpdateKeys();
+        throw;
+    }
+    SortOrder();
+    ComputeRange();
+    const int position = PositionOf(row);
+    cursor = position >= 0 ? position : 0;
+    ClampCursor();
+    q.Notify(DataEvent::RowsChanged);
+}
+
 const QString &TDataSet::Filter() const
 {
     return d_->filterText;
@@ -375,24 +397,7 @@ void TDataSet::SetIndexName(const QString &name)
     const QString earlierFields = d_->indexFieldNames;
     d_->indexName = name;
     d_->indexFieldNames.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    const int row = d_->RowAt(d_->cursor);
-    try {
-        d_->UpdateKeys();
-    } catch (...) {
-        d_->indexName = earlierName;
-        d_->indexFieldNames = earlierFields;
-        d_->UpdateKeys();
-        throw;
-    }
-    d_->SortOrder();
-    d_->ComputeRange();
-    const int position = d_->PositionOf(row);
-    d_->cursor = position >= 0 ? position : 0;
-    d_->ClampCursor();
-    Notify(DataEvent::RowsChanged);
+    d_->ChangeOrder(earlierName, earlierFields);
 }
 
 const QString &TDataSet::IndexFieldNames() const
@@ -406,24 +411,7 @@ void TDataSet::SetIndexFieldNames(const QString &names)
     const QString earlierFields = d_->indexFieldNames;
     d_->indexFieldNames = names;
     d_->indexName.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    const int row = d_->RowAt(d_->cursor);
-    try {
-        d_->UpdateKeys();
-    } catch (...) {
-        d_->indexName = earlierName;
-        d_->indexFieldNames = earlierFields;
-        d_->UpdateKeys();
-        throw;
-    }
-    d_->SortOrder();
-    d_->ComputeRange();
-    const int position = d_->PositionOf(row);
-    d_->cursor = position >= 0 ? position : 0;
-    d_->ClampCursor();
-    Notify(DataEvent::RowsChanged);
+    d_->ChangeOrder(earlierName, earlierFields);
 }
 
 } // namespace tavrin

@@ -64,30 +64,7 @@ void ReportDesigner::Rebuild()
     for (size_t i = 0; i < report_->bands.size(); ++i)
         order_.push_back(int(i));
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        auto rank = [&](int index) {
-            switch (report_->bands[size_t(index)].type) {
-            case BandType::PageHeader:
-                return 0;
-            case BandType::Title:
-                return 1;
-            case BandType::ColumnHeader:
-                return 2;
-            case BandType::GroupHeader:
-                return 3;
-            case BandType::Detail:
-            case BandType::SubDetail:
-            case BandType::Child:
-                return 4;
-            case BandType::GroupFooter:
-                return 5;
-            case BandType::Summary:
-                return 6;
-            case BandType::PageFooter:
-                return 7;
-            }
-            return 4;
-        };
-        return rank(a) < rank(b);
+        return PageRank(report_->bands[size_t(a)].type) < PageRank(report_->bands[size_t(b)].type);
     });
     for (int band : order_) {
         auto *item = new BandItem(*this, band);
@@ -369,26 +346,15 @@ void ReportDesigner::DeleteSelection()
 
 void ReportDesigner::BringToFront()
 {
-    std::set<ElementRef> moved;
-    std::map<int, std::vector<int>> byBand;
-    for (const ElementRef &ref : selected_)
-        byBand[ref.band].push_back(ref.element);
-    for (auto &[band, indexes] : byBand) {
-        auto &elements = report_->bands[size_t(band)].elements;
-        std::vector<ReportElement> front;
-        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-            front.insert(front.begin(), elements[size_t(*it)]);
-            elements.erase(elements.begin() + *it);
-        }
-        for (ReportElement &element : front) {
-            elements.push_back(element);
-            moved.insert({band, int(elements.size()) - 1});
-        }
-    }
-    Reselect(moved);
+    Restack(true);
 }
 
 void ReportDesigner::SendToBack()
+{
+    Restack(false);
+}
+
+void ReportDesigner::Restack(bool front)
 {
     std::set<ElementRef> moved;
     std::map<int, std::vector<int>> byBand;
@@ -396,14 +362,16 @@ void ReportDesigner::SendToBack()
         byBand[ref.band].push_back(ref.element);
     for (auto &[band, indexes] : byBand) {
         auto &elements = report_->bands[size_t(band)].elements;
-        std::vector<ReportElement> back;
+        std::vector<ReportElement> lifted;
         for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-            back.insert(back.begin(), elements[size_t(*it)]);
+            lifted.insert(lifted.begin(), elements[size_t(*it)]);
             elements.erase(elements.begin() + *it);
         }
-        elements.insert(elements.begin(), back.begin(), back.end());
-        for (size_t i = 0; i < back.size(); ++i)
-            moved.insert({band, int(i)});
+        // The selected elements keep their order among themselves, above or below all the others.
+        const size_t first = front ? elements.size() : 0;
+        elements.insert(elements.begin() + std::ptrdiff_t(first), lifted.begin(), lifted.end());
+        for (size_t i = 0; i < lifted.size(); ++i)
+            moved.insert({band, int(first + i)});
     }
     Reselect(moved);
 }

@@ -131,8 +131,6 @@ QString ReportDefinition::FreeName(const QString &prefix) const
     }
 }
 
-namespace {
-
 int PageRank(BandType type)
 {
     switch (type) {
@@ -157,8 +155,6 @@ int PageRank(BandType type)
     }
     return 4;
 }
-
-} // namespace
 
 void ReportDefinition::SortBands()
 {
