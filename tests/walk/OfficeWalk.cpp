@@ -87,12 +87,7 @@ TEST_P(OfficeWalk, TheSelectionGoesToAWorkbookAMailMergeAndAMessage)
     const std::optional<Window> screens = SignOnToMenu(desktop, site, QStringLiteral("director"),
                                                        QStringLiteral("Empleados"), WithoutSpreadsheetProgram());
     ASSERT_TRUE(screens);
-    desktop.Focus(*screens);
-    desktop.Keys({QStringLiteral("alt+a")});
-    std::optional<Window> screen = ScreenWindow(desktop, QStringLiteral("Empleados"), [](const Window &window) {
-        return window.role == u"frame"
-               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
-    });
+    std::optional<Window> screen = OpenEmployeeScreen(desktop, *screens);
     ASSERT_TRUE(screen) << "the employee screen did not open";
 
     // Every employee of the company.
