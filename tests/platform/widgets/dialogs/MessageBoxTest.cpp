@@ -119,6 +119,7 @@ TEST(MessageBox, BreaksTheLinesWhereTheMessageHasACarriageReturn)
         const auto *label = box.findChild<QLabel *>("qt_msgbox_label");
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), "No se pudo conectar.\n\nComputerName: SRV01\nServer Name: X.Y");
+        Screenshot(box, "messagebox-lineas");
         Press(box, "Aceptar");
     });
     ShowMessageBox("No se pudo conectar.\r\rComputerName: SRV01\r\nServer Name: X.Y", MessageKind::Error, unsigned(Ok));
