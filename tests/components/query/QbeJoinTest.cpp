@@ -188,6 +188,51 @@ TEST_P(QbeJoins, EachFilterChoosesItsRowsOfTheCompany)
     }
 }
 
+// Every operator of the dialog's menu, typed for a number or a text, chooses on the database the rows it names.
+TEST_P(QbeJoins, EveryOperatorChoosesItsRows)
+{
+    const struct {
+        int row;
+        const char *expression;
+        std::set<Key> rows;
+    } cases[] = {
+        {0, "5", {{1, 10, "C1"}, {1, 12, "C1"}}},
+        {0, "= 6", {{1, 11, "C1"}}},
+        {0, "<> 5", {{1, 11, "C1"}, {1, 12, "C2"}}},
+        {0, "> 5", {{1, 11, "C1"}, {1, 12, "C2"}}},
+        {0, ">= 7", {{1, 12, "C2"}}},
+        {0, "< 6", {{1, 10, "C1"}, {1, 12, "C1"}}},
+        {0, "<= 6", {{1, 10, "C1"}, {1, 11, "C1"}, {1, 12, "C1"}}},
+        {0, "IS NULL", {}},
+        {0, "IS NOT NULL", {{1, 10, "C1"}, {1, 11, "C1"}, {1, 12, "C1"}, {1, 12, "C2"}}},
+        {0, "IN ( 5, 7) ", {{1, 10, "C1"}, {1, 12, "C1"}, {1, 12, "C2"}}},
+        {0, "between 6 and 7", {{1, 11, "C1"}, {1, 12, "C2"}}},
+        {0, "not between 5 and 6", {{1, 12, "C2"}}},
+        {0, "= 6 or NM_CONTR.COD_CCOS = 7", {{1, 11, "C1"}, {1, 12, "C2"}}},
+        {0, "> 4 and NM_CONTR.COD_CCOS < 6", {{1, 10, "C1"}, {1, 12, "C1"}}},
+        {0, "EXPR(NM_CONTR.COD_CCOS = 6)", {{1, 11, "C1"}}},
+        {1, "C2", {{1, 12, "C2"}}},
+        {1, "C_", {{1, 10, "C1"}, {1, 11, "C1"}, {1, 12, "C1"}, {1, 12, "C2"}}},
+        {1, "IS NULL", {}},
+        {1, "O'NEIL", {}},
+    };
+    for (const auto &[row, expression, rows] : cases) {
+        TListaCampos fields{{QStringLiteral("COD_CCOS"), QStringLiteral("Centro de Costo"), QStringLiteral("I"), {}},
+                            {QStringLiteral("NRO_CONT"), QStringLiteral("Contrato"), QStringLiteral("S"), {}}};
+        QbeCriteriaInput input;
+        input.expressions = {QString(), QString()};
+        input.expressions[row] = QString::fromUtf8(expression);
+        input.tabla = QStringLiteral("NM_CONTR");
+        const QString sql = QStringLiteral("SELECT COD_EMPR, COD_EMPL, NRO_CONT FROM NM_CONTR WHERE COD_EMPR = 1")
+                            + AsignarSQL(fields, input);
+        try {
+            EXPECT_EQ(Rows(sql, true), rows) << sql.toStdString();
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what() << "\n" << sql.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QbeJoins, BothEngines(), EngineName);
 
 } // namespace
