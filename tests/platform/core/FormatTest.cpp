@@ -244,6 +244,14 @@ TEST(ParseDateTimeAs, ReadsADateAsItsPatternWritesIt)
     for (const auto &[pattern, text, moment] : cases)
         EXPECT_EQ(ParseDateTimeAs(QString::fromUtf8(text), QString::fromUtf8(pattern)), moment)
             << pattern << " " << text;
+    // What the date formatter writes in a pattern is read back in it.
+    for (const char *pattern : {"mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd", "yyyy-mm-dd", "yyyy/mmm/dd", "yyyy-mmm-dd",
+                                "yyyymmdd", "yyyyddmm"}) {
+        for (const DateTime date : {DateTime(2025, 1, 2), DateTime(1999, 12, 31)})
+            EXPECT_EQ(ParseDateTimeAs(FormatDateTime(QString::fromLatin1(pattern), date), QString::fromLatin1(pattern)),
+                      date)
+                << pattern;
+    }
 }
 
 TEST(ParseDateTime, ReadsBackWhatTheFormattersWrite)
