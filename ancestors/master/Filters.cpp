@@ -123,6 +123,7 @@ void TfrmFormaMaestro::AplicarFiltro(const QString &name)
         input.expressions << query.Expression(field.lStNombCampo);
     input.clauswhere = 0;
     input.dateHint = DBQbe1->FormatoFecha();
+    input.dateFormat = DBQbe1->FormatoFecha();
     const QString tabla = DBQbe1->TablaEmpresa();
     if (!tabla.contains(u',') && !tabla.isEmpty() && QbeHasField(fields, u"COD_EMPL"))
         input.tabla = tabla + u'.';

@@ -236,7 +236,7 @@ void TKSDBQbe::KqueryJoin(const QString &consulta)
     if (refrescar_)
         CalificarQry();
     client->SetCommandText(QString());
-    const QbeJoin join(sqlOrig_, tabEmpr_, FCodEmpr, tag_, QbeHasField(campos_, u"NRO_CONT"), filters_);
+    const QbeJoin join(sqlOrig_, tabEmpr_, FCodEmpr, tag_, QbeHasField(campos_, u"NRO_CONT"), filters_, formatoFecha_);
     client->SetCommandText(join.Statement());
     OnSetupParametros();
     client->SetCommandText(join.WithCriterion(Trim(client->CommandText()), consulta));

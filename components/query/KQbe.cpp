@@ -204,6 +204,7 @@ QString TKQBE::AsignarSQL(TListaCampos &fields, int clauswhere)
     input.clauswhere = clauswhere;
     input.tabla = tabla_;
     input.dateHint = formatoSesion_;
+    input.dateFormat = formatoFecha_;
     return tavrin::AsignarSQL(fields, input);
 }
 
@@ -246,15 +247,15 @@ void TKQBE::TryAccept(bool fromAceptar)
         (void)AsignarSQL(trial, 0);
         QString conditions;
         for (int row = 0; row < QbeJoinFilters::contractCount; ++row)
-            QbeJoin::CondicionAdicional(QStringLiteral("NM_CONTR"), conditions,
-                                        QString::fromLatin1(QbeContractColumns()[std::size_t(row)].column),
-                                        CellText(*contractGrid_, row, 1),
-                                        QString::fromUtf8(QbeContractColumns()[std::size_t(row)].label));
+            QbeJoin::CondicionAdicional(
+                QStringLiteral("NM_CONTR"), conditions,
+                QString::fromLatin1(QbeContractColumns()[std::size_t(row)].column), CellText(*contractGrid_, row, 1),
+                QString::fromUtf8(QbeContractColumns()[std::size_t(row)].label), formatoSesion_);
         for (int row = 0; row < QbeJoinFilters::employeeCount; ++row)
-            QbeJoin::CondicionAdicional(QStringLiteral("BI_EMPLE"), conditions,
-                                        QString::fromLatin1(QbeEmployeeColumns()[std::size_t(row)].column),
-                                        CellText(*employeeGrid_, row, 1),
-                                        QString::fromUtf8(QbeEmployeeColumns()[std::size_t(row)].label));
+            QbeJoin::CondicionAdicional(
+                QStringLiteral("BI_EMPLE"), conditions,
+                QString::fromLatin1(QbeEmployeeColumns()[std::size_t(row)].column), CellText(*employeeGrid_, row, 1),
+                QString::fromUtf8(QbeEmployeeColumns()[std::size_t(row)].label), formatoSesion_);
     } catch (const ConversionError &error) {
         ShowMessageBox(error.Message(), MessageKind::Warning, unsigned(MessageButton::Ok), QString(), this);
         return;
@@ -301,7 +302,7 @@ void TKQBE::ChooseOperator(int index)
 {
     const int row = grid_->currentRow();
     if (row >= 0 && index >= 0)
-        SetExpression(row, operators_->itemData(index).toString());
+        SetExpression(row, operators_->Codigos().value(index));
 }
 
 void TKQBE::FindField(const QString &text)

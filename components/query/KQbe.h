@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/lists/KsCodigos.h"
 #include "components/query/QbeCriteria.h"
 #include "components/query/SavedQueries.h"
 
@@ -65,7 +66,7 @@ public:
     // What a person sees and uses; the tests drive them as that person does.
     [[nodiscard]] QTableWidget &Criteria() const { return *grid_; }
     [[nodiscard]] QLineEdit &SearchBox() const { return *search_; }
-    [[nodiscard]] QComboBox &Operators() const { return *operators_; }
+    [[nodiscard]] TKsCmbCodigo &Operators() const { return *operators_; }
     [[nodiscard]] QMenu &OperatorMenu() const { return *operatorMenu_; }
     [[nodiscard]] QListWidget &SortList() const { return *sortList_; }
     [[nodiscard]] QListWidget &History() const { return *history_; }
@@ -132,7 +133,7 @@ private:
     QWidget *filterPage_ = nullptr;
     QTableWidget *grid_ = nullptr;
     QLineEdit *search_ = nullptr;
-    QComboBox *operators_ = nullptr;
+    TKsCmbCodigo *operators_ = nullptr;
     QMenu *operatorMenu_ = nullptr;
     QListWidget *sortList_ = nullptr;
     QRadioButton *ascending_ = nullptr;

@@ -104,11 +104,13 @@ void TKQBE::BuildGeneralPage(QWidget &page)
     search_->setPlaceholderText(QStringLiteral("Buscar campo"));
     search_->setToolTip(QStringLiteral("Escriba las letras del Campo que esta buscando "));
     connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { FindField(text); });
-    operators_ = new QComboBox(&page);
+    operators_ = new TKsCmbCodigo(&page);
     operators_->setObjectName(QStringLiteral("KsCmbCodigo1"));
     operators_->setToolTip(QStringLiteral("Condiciones posibles para filtro"));
-    for (const OperatorItem &item : operatorItems)
-        operators_->addItem(QString::fromUtf8(item.shown), QString::fromUtf8(item.code));
+    for (const OperatorItem &item : operatorItems) {
+        operators_->addItem(QString::fromUtf8(item.shown));
+        operators_->Codigos().append(QString::fromUtf8(item.code));
+    }
     operators_->setCurrentIndex(-1);
     connect(operators_, &QComboBox::activated, this, [this](int index) { Guarded([&] { ChooseOperator(index); }); });
 

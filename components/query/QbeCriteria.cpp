@@ -58,9 +58,21 @@ QString NumberLiteral(const QString &value, const QString &label)
         QStringLiteral("El criterio del campo \"%1\" no es válido: \"%2\" no es una fecha.").arg(label, value));
 }
 
-QString DateLiteral(const QString &value, const QString &label)
+QString DateLiteral(const QString &value, const QString &label, const QString &dateFormat)
 {
-    const std::optional<DateTime> moment = ParseDateTime(value);
+    // The date as the dialog's format writes it; what that format cannot read is read in its order of day, month and
+    // year, and then as the regional short date is written.
+    std::optional<DateTime> moment;
+    if (!dateFormat.isEmpty()) {
+        moment = ParseDateTimeAs(value, dateFormat);
+        if (!moment) {
+            FormatSettings ordered = Formats();
+            ordered.shortDateFormat = dateFormat;
+            moment = ParseDateTime(value, ordered);
+        }
+    }
+    if (!moment)
+        moment = ParseDateTime(value);
     // A time alone lands on the first day of the calendar, which no one means.
     if (!moment || !moment->Date().isValid() || moment->Date() == QDate(1899, 12, 30))
         RefuseDate(value, label);
@@ -71,7 +83,7 @@ QString DateLiteral(const QString &value, const QString &label)
 // A date row written with an operator: every date in it, quoted or not, becomes the date literal. A number that is
 // no date is refused, since no engine compares it with a date as the user means; names and keywords stay as typed,
 // for the checker to judge.
-QString DateCondition(const QString &expression, const QString &label)
+QString DateCondition(const QString &expression, const QString &label, const QString &dateFormat)
 {
     static const QRegularExpression unquoted(
         QStringLiteral(R"(\G\d{1,4}([/.-])\d{1,2}\1\d{1,4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?(?![\w.:]))"));
@@ -100,7 +112,7 @@ QString DateCondition(const QString &expression, const QString &label)
                 result += expression.mid(i);
                 break;
             }
-            result += DateLiteral(text, label);
+            result += DateLiteral(text, label, dateFormat);
             i = j + 1;
             continue;
         }
@@ -111,16 +123,19 @@ QString DateCondition(const QString &expression, const QString &label)
         if (startsWord) {
             const QRegularExpressionMatch match = unquoted.match(expression, i);
             if (match.hasMatch()) {
-                result += DateLiteral(match.captured(), label);
+                result += DateLiteral(match.captured(), label, dateFormat);
                 i = match.capturedEnd();
                 continue;
             }
+            // A date of the formats without separators or with month names ("20250131", "2025/ene/31").
             qsizetype end = i;
             while (end < expression.size()
                    && (expression[end].isLetterOrNumber() || expression[end] == u'/' || expression[end] == u'-'
                        || expression[end] == u'.' || expression[end] == u':'))
                 ++end;
-            RefuseDate(expression.mid(i, end - i), label);
+            result += DateLiteral(expression.mid(i, end - i), label, dateFormat);
+            i = end;
+            continue;
         }
         result += c;
         ++i;
@@ -247,7 +262,7 @@ QString AsignarSQL(TListaCampos &fields, const QbeCriteriaInput &input)
             condition = expression.mid(4);
             typed = true;
         } else if (type == u"D" && !StartsWithDigit(expression)) {
-            condition = u'(' + name + u' ' + DateCondition(expression, label) + u')';
+            condition = u'(' + name + u' ' + DateCondition(expression, label, input.dateFormat) + u')';
             typed = true;
         } else if (type == u"I" && !StartsWithDigit(expression)) {
             condition = u'(' + name + u' ' + expression + u')';
@@ -255,7 +270,7 @@ QString AsignarSQL(TListaCampos &fields, const QbeCriteriaInput &input)
         } else if (type == u"I") {
             condition = u'(' + name + u'=' + NumberLiteral(expression, label) + u')';
         } else if (type == u"D") {
-            condition = u'(' + name + QStringLiteral(" = ") + DateLiteral(expression, label) + u')';
+            condition = u'(' + name + QStringLiteral(" = ") + DateLiteral(expression, label, input.dateFormat) + u')';
         } else if (expression.contains(QLatin1String("NULL"))) {
             condition = u'(' + name + u' ' + expression + u')';
             typed = true;
@@ -363,7 +378,7 @@ bool HasOuterWhere(const QString &statement)
 }
 
 void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, const QString &column, const QString &value,
-                                 const QString &label)
+                                 const QString &label, const QString &dateFormat)
 {
     if (value.isEmpty())
         return;
@@ -373,19 +388,20 @@ void QbeJoin::CondicionAdicional(const QString &table, QString &conditions, cons
         conditions += QStringLiteral("(UPPER (") + name + QStringLiteral(") LIKE UPPER (") + QuotedText(value)
                       + QStringLiteral("))");
     } else if (!StartsWithDigit(value)) {
-        const QString condition =
-            u'(' + name + u' ' + (dateColumns.contains(column) ? DateCondition(value, label) : value) + u')';
+        const QString condition = u'(' + name + u' '
+                                  + (dateColumns.contains(column) ? DateCondition(value, label, dateFormat) : value)
+                                  + u')';
         CheckGroupedCondition(condition, {name}, label);
         conditions += condition;
     } else if (dateColumns.contains(column)) {
-        conditions += u'(' + name + u'=' + DateLiteral(value, label) + u')';
+        conditions += u'(' + name + u'=' + DateLiteral(value, label, dateFormat) + u')';
     } else {
         conditions += u'(' + name + u'=' + NumberLiteral(value, label) + u')';
     }
 }
 
 QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &company, int tag, bool withContract,
-                 const QbeJoinFilters &filters)
+                 const QbeJoinFilters &filters, const QString &dateFormat)
     : withContract_(withContract)
 {
     const qsizetype fromAt = base.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive);
@@ -425,7 +441,7 @@ QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &com
         for (int i = 0; i < QbeJoinFilters::contractCount; ++i)
             CondicionAdicional(QStringLiteral("NM_CONTR"), conditions,
                                QString::fromLatin1(QbeContractColumns()[i].column), filters.contrato[i],
-                               QString::fromUtf8(QbeContractColumns()[i].label));
+                               QString::fromUtf8(QbeContractColumns()[i].label), dateFormat);
         if (!filters.indicador.isEmpty()) {
             QStringList letters;
             for (const QChar letter : {u'A', u'I', u'P', u'J', u'B'}) {
@@ -443,7 +459,7 @@ QbeJoin::QbeJoin(const QString &base, const QString &tabEmpr, const QString &com
         for (int i = 0; i < QbeJoinFilters::employeeCount; ++i)
             CondicionAdicional(QStringLiteral("BI_EMPLE"), conditions,
                                QString::fromLatin1(QbeEmployeeColumns()[i].column), filters.empleado[i],
-                               QString::fromUtf8(QbeEmployeeColumns()[i].label));
+                               QString::fromUtf8(QbeEmployeeColumns()[i].label), dateFormat);
     }
 
     from_ = parts.list;

@@ -22,6 +22,8 @@ struct QbeCriteriaInput {
     QString dateHint;
     /// The documents library's build qualifies every name, even one that has a qualifier already.
     bool qualifyAll = false;
+    /// The pattern in which dates are typed ("mm/dd/yyyy", "yyyymmdd" ...); empty for the regional short date.
+    QString dateFormat;
 };
 
 /// Turns the criteria into the text that follows the company filter: conditions opened by " where " or " and ",
@@ -76,10 +78,10 @@ struct QbeFilterColumn {
 /// that opens with "where" when the statement already has one is joined with "and" instead.
 class TAVRIN_API QbeJoin {
 public:
-    /// `base` is the screen's base statement and `tabEmpr` the qualifier of its first table. Raises a ConversionError
-    /// naming the filter row when a value cannot be spliced.
+    /// `base` is the screen's base statement and `tabEmpr` the qualifier of its first table; dates are typed in
+    /// `dateFormat`. Raises a ConversionError naming the filter row when a value cannot be spliced.
     QbeJoin(const QString &base, const QString &tabEmpr, const QString &company, int tag, bool withContract,
-            const QbeJoinFilters &filters);
+            const QbeJoinFilters &filters, const QString &dateFormat = {});
 
     /// The joined statement, before the screen's parameters handler.
     [[nodiscard]] const QString &Statement() const { return statement_; }
@@ -89,7 +91,7 @@ public:
 
     /// One value condition: nothing for an empty value, otherwise " AND " and the condition.
     static void CondicionAdicional(const QString &table, QString &conditions, const QString &column,
-                                   const QString &value, const QString &label);
+                                   const QString &value, const QString &label, const QString &dateFormat = {});
 
 private:
     QString from_;

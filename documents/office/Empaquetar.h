@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/types/Ugntipos.h"
 #include "platform/core/Export.h"
 
 #include <QStringList>
@@ -8,12 +9,7 @@
 
 namespace tavrin::Empaquetar {
 
-/// One row of the packer's table: its number, from 1, and its two codes.
-struct TgRcCodigos {
-    qint16 lSmNumero = 0;
-    quint8 lChCarNormal = 0;
-    quint8 lChCarAlterno = 0;
-};
+using tavrin::TgRcCodigos;
 
 /// How far the second code of a row stands from its first.
 inline constexpr int PackerDistance = 73;

@@ -135,16 +135,14 @@ DateTime SumaAFecha(int amount, QChar unit, DateTime date, bool adjustOneDay)
 {
     if (adjustOneDay)
         date = date.AddDays(1);
-    const DateTime time = date.TimePart();
     const Parts parts = Decode(date);
+    // Years and months rebuild the date from its parts, so the time of day is left behind; days and weeks keep it.
     switch (Upper(unit).unicode()) {
     case u'A':
     case u'Y':
-        return DateTime::FromMilliseconds(EncodeDateC(parts.year + amount, parts.month, parts.day).Milliseconds()
-                                          + time.Milliseconds());
+        return EncodeDateC(parts.year + amount, parts.month, parts.day);
     case u'M':
-        return DateTime::FromMilliseconds(EncodeDateC(parts.year, parts.month + amount, parts.day).Milliseconds()
-                                          + time.Milliseconds());
+        return EncodeDateC(parts.year, parts.month + amount, parts.day);
     case u'D':
         return date.AddDays(amount);
     case u'S':

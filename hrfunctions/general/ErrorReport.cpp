@@ -1,5 +1,7 @@
 #include "hrfunctions/general/ErrorReport.h"
 
+#include <QTextDocument>
+
 #include <utility>
 
 namespace tavrin {
@@ -23,8 +25,18 @@ MessageReport ErrorReportLayout(const ErrorReportData &data)
     report.title = data.title;
     report.printedAt = data.printedAt;
     for (const QStringList *messages : {&data.clientMessages, &data.storedMessages}) {
-        if (!messages->isEmpty())
-            report.lists.push_back(*messages);
+        if (messages->isEmpty())
+            continue;
+        // The stored text of a run holds its messages one to a line; its tags must not run them into one line.
+        QStringList lines;
+        for (QString message : *messages) {
+            if (Qt::mightBeRichText(message))
+                message.replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+                    .replace(u'\r', QLatin1String("<br>"))
+                    .replace(u'\n', QLatin1String("<br>"));
+            lines << message;
+        }
+        report.lists.push_back(lines);
     }
     report.footer = {data.programLine, data.userLine};
     return report;

@@ -64,6 +64,14 @@ TDtmGnLibre::TDtmGnLibre(QObject *parent) : QObject(parent)
 
 TDtmGnLibre::~TDtmGnLibre() = default;
 
+void GnLibreDatabase::SetConnected(bool connected)
+{
+    const bool connecting = connected && !Connected();
+    SDatabase::SetConnected(connected);
+    if (connecting)
+        library_.DBGnLibreAfterConnect();
+}
+
 void TDtmGnLibre::DBGnLibreAfterConnect()
 {
     const QString driver = UpperAscii(DBGnLibre.DriverName());

@@ -16,6 +16,17 @@
 namespace tavrin {
 
 class TDBGrid;
+class TDtmGnLibre;
+
+/// The general library's own connection: once a caller connects it, it gets the session settings of its driver.
+class TAVRIN_API GnLibreDatabase : public SDatabase {
+public:
+    explicit GnLibreDatabase(TDtmGnLibre &library) : library_(library) {}
+    void SetConnected(bool connected) override;
+
+private:
+    TDtmGnLibre &library_;
+};
 
 /// The general library of process programs: the error log and the flags of a run, per-table sequence counters,
 /// numbered file names, real and commercial calendar arithmetic, payroll rounding and formatting, re-querying and the
@@ -50,9 +61,9 @@ public:
     QVariantList gDataIB;
 
     /// The module's own connection, used by the flags and the counters once the caller connects it (or attaches it).
-    SDatabase DBGnLibre;
-    /// The session settings that SQL Server and Oracle need for the product's statements; the caller runs it after
-    /// connecting `DBGnLibre`. Other drivers need none.
+    GnLibreDatabase DBGnLibre{*this};
+    /// The session settings that SQL Server and Oracle need for the product's statements, given to `DBGnLibre` when
+    /// it connects. Other drivers need none; a session it is attached to has the host's own.
     void DBGnLibreAfterConnect();
 
     // The error log.

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -694,6 +695,77 @@ std::optional<DateTime> ParseDateTime(QStringView text, const FormatSettings &fo
     if (!time || !scanner.AtEnd())
         return std::nullopt;
     return date ? DateTime(*date, *time) : DateTime::FromTime(*time);
+}
+
+std::optional<DateTime> ParseDateTimeAs(QStringView text, QStringView pattern, const FormatSettings &formats)
+{
+    const QString trimmed = Trim(text);
+    Scanner scanner{trimmed};
+    int year = -1;
+    int month = -1;
+    int day = -1;
+    int yearLength = 0;
+    // Without separators only the widths of the letters tell where one number ends.
+    const bool compact = std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c.isLetter(); });
+    const auto digits = [&](qsizetype letters) {
+        int length = 0;
+        const int value = scanner.Number(2, &length);
+        return compact && letters == 2 && length != 2 ? -1 : value;
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar letter = Lower(pattern[i]);
+        qsizetype n = 1;
+        while (i + n < pattern.size() && Lower(pattern[i + n]) == letter)
+            ++n;
+        if (letter == u'd' && n <= 2) {
+            day = digits(n);
+        } else if (letter == u'm' && n <= 2) {
+            month = digits(n);
+        } else if (letter == u'm' && n <= 4) {
+            month = -1;
+            for (int k = 0; k < int(formats.monthNames.size()) && month < 0; ++k) {
+                const QString &name = formats.monthNames[k];
+                const QStringView wanted = n == 3 ? QStringView(name).left(3) : QStringView(name);
+                if (!wanted.isEmpty() && scanner.position + wanted.size() <= trimmed.size()
+                    && QStringView(trimmed).sliced(scanner.position, wanted.size()).compare(wanted, Qt::CaseInsensitive)
+                           == 0) {
+                    month = k + 1;
+                    scanner.position += wanted.size();
+                }
+            }
+        } else if (letter == u'y' && (n == 2 || n == 4)) {
+            year = scanner.Number(int(n), &yearLength);
+            if (yearLength != n)
+                return std::nullopt;
+        } else if (letter == u'd' || letter == u'm' || letter == u'y') {
+            return std::nullopt;
+        } else {
+            for (qsizetype k = 0; k < n; ++k) {
+                const bool separator = pattern[i] == u'/' && scanner.Take(formats.dateSeparator);
+                if (!separator && !scanner.Take(pattern[i]))
+                    return std::nullopt;
+            }
+        }
+        if ((letter == u'd' && day < 0) || (letter == u'm' && month < 0) || (letter == u'y' && year < 0))
+            return std::nullopt;
+        i += n;
+    }
+    if (day < 0 || month < 0 || year < 0)
+        return std::nullopt;
+    if (yearLength == 2)
+        year = TwoDigitYear(year);
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (scanner.AtEnd())
+        return DateTime(date);
+    if (!scanner.Take(u' ') && !scanner.Take(u'T'))
+        return std::nullopt;
+    scanner.SkipBlanks();
+    const auto time = ScanTime(scanner, formats);
+    if (!time || !scanner.AtEnd())
+        return std::nullopt;
+    return DateTime(date, *time);
 }
 
 std::optional<double> ParseFloat(QStringView text, const FormatSettings &formats)

@@ -53,6 +53,12 @@ struct FormatSettings {
 /// A date in the order of the short date format (or with a four-digit year first), a time, or both.
 [[nodiscard]] TAVRIN_API std::optional<DateTime> ParseDateTime(QStringView text,
                                                                const FormatSettings &formats = Formats());
+/// A date written as `pattern` writes it, with the date letters of `FormatDateTime` (d dd, m mm, mmm mmmm as the
+/// short and long month names in either case, yy yyyy) and its other characters as they stand, "/" also standing for
+/// the date separator; a time may follow after a blank. Without separators each number has the digits its letters
+/// give ("yyyymmdd"). Nothing when the text does not follow the pattern or names no real date.
+[[nodiscard]] TAVRIN_API std::optional<DateTime> ParseDateTimeAs(QStringView text, QStringView pattern,
+                                                                 const FormatSettings &formats = Formats());
 /// Thousand separators are refused: "1.500" must not quietly become one and a half, or fifteen hundred.
 [[nodiscard]] TAVRIN_API std::optional<double> ParseFloat(QStringView text, const FormatSettings &formats = Formats());
 [[nodiscard]] TAVRIN_API std::optional<qint64> ParseInteger(QStringView text);

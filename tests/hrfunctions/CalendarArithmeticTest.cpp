@@ -63,10 +63,16 @@ TEST(CalendarArithmetic, AddsAmountsOfTime)
         bool adjust;
         DateTime result;
     } cases[] = {
-        {1, 'M', D(2019, 1, 31), false, D(2019, 2, 28)},   {1, 'M', D(2020, 1, 31), false, D(2020, 2, 29)},
-        {-1, 'm', D(2019, 1, 15), false, D(2018, 12, 15)}, {5, 'd', D(2024, 7, 1), true, D(2024, 7, 7)},
-        {2, 'S', D(2024, 7, 1), false, D(2024, 7, 15)},    {1, 'Y', D(2020, 2, 29), false, D(2021, 2, 28)},
-        {-1, 'A', D(2024, 3, 31), false, D(2023, 3, 31)},  {13, 'M', D(2024, 5, 31), false, D(2025, 6, 30)},
+        {1, 'M', D(2019, 1, 31), false, D(2019, 2, 28)},
+        {1, 'M', D(2020, 1, 31), false, D(2020, 2, 29)},
+        {-1, 'm', D(2019, 1, 15), false, D(2018, 12, 15)},
+        {5, 'd', D(2024, 7, 1), true, D(2024, 7, 7)},
+        {2, 'S', D(2024, 7, 1), false, D(2024, 7, 15)},
+        {1, 'Y', D(2020, 2, 29), false, D(2021, 2, 28)},
+        {-1, 'A', D(2024, 3, 31), false, D(2023, 3, 31)},
+        {13, 'M', D(2024, 5, 31), false, D(2025, 6, 30)},
+        {1, 'M', DateTime(2024, 7, 1, 10, 30), false, D(2024, 8, 1)},
+        {1, 'D', DateTime(2024, 7, 1, 10, 30), false, DateTime(2024, 7, 2, 10, 30)},
     };
     for (const auto &[amount, unit, date, adjust, result] : cases)
         EXPECT_EQ(SumaAFecha(amount, QChar(unit), date, adjust), result) << amount << unit << " " << date;

@@ -208,6 +208,33 @@ TEST_P(Postponement, WithoutVacationAfterTheAbsenceWritesNothing)
     EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_APLVA"), 0);
 }
 
+TEST_P(Postponement, ABlockAfterTheShiftedDateKeepsItsStart)
+{
+    database_->AddEmployee(1001);
+    database_->AddVacation(1001, {1, July(10), July(14), 5, 5});
+    database_->Exec("INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', 5, "
+                    ":D)",
+                    {{"D", ToValue(July(10))}});
+    ASSERT_EQ(Run(Absence(8, 1)), 0) << message_.toStdString();
+    ExpectSpans(1001, {{10, 14, 5, 3}});
+    EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_APLVA WHERE SEC_EMPL = 5"), 2);
+}
+
+// A period that begins on the absence start and was postponed already is not postponed again.
+TEST_P(Postponement, APeriodPostponedFromTheAbsenceStartGetsNoNewRecord)
+{
+    database_->AddEmployee(1001);
+    database_->AddVacation(1001, {1, July(1), July(5), 5, 5});
+    database_->Exec("INSERT INTO NM_VACAC (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, FEC_DIS1) VALUES (1, 1001, 'C1', 3, "
+                    ":D)",
+                    {{"D", ToValue(July(1))}});
+    database_->Exec(
+        "INSERT INTO NM_APLVA (COD_EMPR, COD_EMPL, NRO_CONT, SEC_EMPL, SEC_APLA) VALUES (1, 1001, 'C1', 3, 1)");
+    ASSERT_EQ(Run(Absence(1, 5)), 0) << message_.toStdString();
+    ExpectSpans(1001, {{6, 10, 5, 3}});
+    EXPECT_EQ(database_->Count("SELECT COUNT(*) FROM NM_APLVA"), 1);
+}
+
 TEST_P(Postponement, TheHostsRollbackUndoesEverything)
 {
     PrepareIllnessDuringVacation(*database_);

@@ -73,6 +73,8 @@ TEST_P(ServerServices, TheErrorReportShowsTheRunsMessagesWithItsCompany)
          {"Uno", "NIT: 900123", "Reporte Errores", "en memoria", "uno", "dos", "Tavrin: KNmProceso", "Usuario: NOMINA"})
         EXPECT_TRUE(text.contains(expected)) << expected << " in " << text;
     EXPECT_LT(text.indexOf("en memoria"), text.indexOf("dos"));
+    EXPECT_TRUE(pages.PageText(0).filter(QStringLiteral("uno")).front().contains(QStringLiteral("\n")))
+        << "each stored message keeps its own line";
 
     std::optional<ErrorReportData> shown;
     const ErrorReportViewer before = SetErrorReportViewer([&](const ErrorReportData &data) { shown = data; });

@@ -259,6 +259,9 @@ TEST(QbeJoin, ValueConditionsFollowTheColumnKind)
         QbeJoin::CondicionAdicional("NM_CONTR", conditions, column, value, "Nivel");
         EXPECT_EQ(conditions, QString::fromUtf8(condition)) << value;
     }
+    QString american;
+    QbeJoin::CondicionAdicional("NM_CONTR", american, "FEC_INGR", "> 01/02/2012", "Fecha de Contrato", "mm/dd/yyyy");
+    EXPECT_EQ(american, " AND (NM_CONTR.FEC_INGR > '2012-01-02')");
     for (const char *value : {"> 3) OR (1=1", "3 OR 1=1", "IN (SELECT 1)", "= NM_CONTR.COD_EMPR"}) {
         QString conditions;
         EXPECT_THROW(QbeJoin::CondicionAdicional("NM_CONTR", conditions, "COD_NIV1", value, "Nivel"), ConversionError)

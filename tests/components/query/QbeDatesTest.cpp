@@ -35,13 +35,14 @@ protected:
         }
     }
 
-    std::vector<int> Rows(const QString &expression)
+    std::vector<int> Rows(const QString &expression, const QString &dateFormat = {})
     {
         TListaCampos fields{{QStringLiteral("FEC_INGR"), QStringLiteral("Fecha de Ingreso"), QStringLiteral("D"), {}}};
         QbeCriteriaInput input;
         input.expressions = {expression};
         input.clauswhere = 1;
         input.dateHint = QStringLiteral("dd/mm/yyyy");
+        input.dateFormat = dateFormat;
         const QString sql =
             QStringLiteral("SELECT ID FROM QBE_FECHAS") + AsignarSQL(fields, input) + QStringLiteral(" ORDER BY ID");
         const RowSet rows = database_->Connection().Select(sql);
@@ -78,6 +79,31 @@ TEST_P(QbeDates, EachCriterionChoosesTheRowsOfItsDates)
     };
     for (const auto &[expression, ids] : cases)
         EXPECT_EQ(Rows(QString::fromUtf8(expression)), ids) << expression;
+}
+
+// A screen may set any of the formats that the dialog's menu offers; a date typed or picked in it means that date.
+TEST_P(QbeDates, DatesAreReadInTheDialogsDateFormat)
+{
+    const struct {
+        const char *format;
+        const char *expression;
+        std::vector<int> ids;
+    } cases[] = {
+        {"mm/dd/yyyy", "01/02/2025", {4}},
+        {"mm/dd/yyyy", "between 01/01/2025 and '02/14/2025'", {2, 3, 4}},
+        {"mm/dd/yyyy", "2025/01/02", {4}},
+        {"dd/mm/yyyy", "02/01/2025", {4}},
+        {"yyyymmdd", "20250215", {5}},
+        {"yyyymmdd", ">= 20250102", {4, 5}},
+        {"yyyyddmm", "20250201", {4}},
+        {"yyyy-mmm-dd", "2025-ene-02", {4}},
+        {"yyyy/mmm/dd", "IN ('2025/feb/15', 2024/dic/31)", {1, 5}},
+    };
+    for (const auto &[format, expression, ids] : cases)
+        EXPECT_EQ(Rows(QString::fromUtf8(expression), QString::fromUtf8(format)), ids) << format << " " << expression;
+    EXPECT_EQ(Rows(QStringLiteral("31/12/2024"), QStringLiteral("mm/dd/yyyy")), std::vector<int>{1})
+        << "what the format cannot read is read as the regional date";
+    EXPECT_THROW((void)Rows(QStringLiteral("02/30/2025"), QStringLiteral("mm/dd/yyyy")), ConversionError);
 }
 
 TEST_P(QbeDates, AnInvalidDateIsRefusedWithItsField)

@@ -328,6 +328,109 @@ TEST(QbeButton, ADatabaseErrorNamesTheStatement)
     EXPECT_FALSE(screen.data.Active());
 }
 
+// Which fields a screen offers, under which names and types, follows its base statement and the button's settings.
+TEST(QbeButton, OffersTheFieldsThatTheStatementAndTheSettingsAllow)
+{
+    const struct {
+        const char *statement;
+        bool auditor;
+        bool refrescar;
+        bool caseVisible;
+        QStringList excluded;
+        const char *tabEmpr;
+        QStringList offered;
+    } cases[] = {
+        {"SELECT * FROM BI_EMPLE",
+         false,
+         false,
+         true,
+         {"CAS_CONT", "x"},
+         "BI_EMPLE",
+         {"COD_EMPL I", "NOM_EMPL S", "FEC_INGR D", "SAL_BASI I", "CAS_CONT I"}},
+        {"SELECT A.* FROM BI_EMPLE A WHERE A.COD_EMPL > 0",
+         true,
+         false,
+         false,
+         {" sal_basi "},
+         "A",
+         {"A.COD_EMPL I", "A.NOM_EMPL S", "A.FEC_INGR D", "A.ACT_USUA S"}},
+        {"SELECT A.COD_EMPR, A.COD_EMPL, DISTINCT B.NOM_EMPL, A.FEC_INGR, A.SAL_BASI, A.CAS_CONT, A.ACT_USUA FROM "
+         "NM_CONTR A, BI_EMPLE B WHERE A.COD_EMPL = B.COD_EMPL",
+         false,
+         false,
+         true,
+         {},
+         "A",
+         {"A.COD_EMPL I", "B.NOM_EMPL S", "A.FEC_INGR D", "A.SAL_BASI I", "A.CAS_CONT I"}},
+        {"SELECT * FROM BI_EMPLE",
+         false,
+         true,
+         false,
+         {},
+         "",
+         {"COD_EMPR I", "COD_EMPL I", "NOM_EMPL S", "FEC_INGR D", "SAL_BASI I"}},
+    };
+    for (const auto &[statement, auditor, refrescar, caseVisible, excluded, tabEmpr, offered] : cases) {
+        SCOPED_TRACE(statement);
+        RowSet rows({{"COD_EMPR", FieldType::Integer},
+                     {"COD_EMPL", FieldType::Integer},
+                     {"NOM_EMPL", FieldType::String, 40},
+                     {"FEC_INGR", FieldType::Date},
+                     {"SAL_BASI", FieldType::Float},
+                     {"CAS_CONT", FieldType::Integer},
+                     {"ACT_USUA", FieldType::String, 10}});
+        TfrmEmpleados form;
+        MemoryProvider provider(std::move(rows), "COD_EMPR;COD_EMPL");
+        SClientDataSet data(&form);
+        data.SetProvider(&provider);
+        data.SetProviderName("DtsPEmpleados");
+        data.SetCommandText(QString::fromLatin1(statement));
+        data.Open();
+        data.FieldByName("CAS_CONT").SetVisible(caseVisible);
+        TKSDBQbe button(&form);
+        button.SetDataset(&data);
+        button.SetRefrescar(refrescar);
+        button.SetExcluirCampos(excluded);
+        button.Inicializar(auditor);
+        QStringList names;
+        for (const TArCampos &field : button.Campos())
+            names << field.lStNombCampo.Text() + u' ' + field.lStTipoCampo.Text();
+        EXPECT_EQ(names, offered);
+        EXPECT_EQ(button.TablaEmpresa(), QString::fromLatin1(tabEmpr));
+    }
+}
+
+// The company condition takes the qualifier of the first table when the statement aliases or joins it.
+TEST(QbeButton, TheCompanyConditionFollowsTheBaseStatement)
+{
+    const struct {
+        const char *statement;
+        int tag;
+        const char *company;
+        const char *sent;
+    } cases[] = {
+        {"SELECT * FROM NM_CONTR", 0, "12", "SELECT * FROM NM_CONTR WHERE COD_EMPR = 12 and (X)"},
+        {"SELECT A.* FROM BI_EMPLE A WHERE A.COD_EMPL > 0", 1, "3",
+         "SELECT A.* FROM BI_EMPLE A WHERE A.COD_EMPL > 0 AND A.COD_EMPR = 3 and (X)"},
+        {"  SELECT * FROM NM_CONTR  ", 0, "0", "SELECT * FROM NM_CONTR and (X)"},
+    };
+    for (const auto &[statement, tag, company, sent] : cases) {
+        TfrmEmpleados form;
+        MemoryProvider provider(Employees(), "COD_EMPR;COD_EMPL");
+        SClientDataSet data(&form);
+        data.SetProvider(&provider);
+        data.SetProviderName("DtsPEmpleados");
+        data.SetCommandText(QString::fromLatin1(statement));
+        TKSDBQbe button(&form);
+        button.SetDataset(&data);
+        button.SetTag(tag);
+        button.Inicializar(false);
+        button.FCodEmpr = QString::fromLatin1(company);
+        button.Kquery(" and (X)");
+        EXPECT_EQ(provider.Statements().back().trimmed(), QString::fromLatin1(sent));
+    }
+}
+
 TEST(QbeButton, ReopensEmptyAndStartsAlwaysFromTheBaseStatement)
 {
     Screen screen;

@@ -218,6 +218,42 @@ TEST(ParseDateTime, ReadsTheOrderOfTheShortDateFormat)
     EXPECT_EQ(ErrorOf<ConversionError>([] { return TextToDateTime(u"ayer"); }), "'ayer' no es una fecha y hora válida");
 }
 
+TEST(ParseDateTimeAs, ReadsADateAsItsPatternWritesIt)
+{
+    const struct {
+        const char *pattern;
+        const char *text;
+        std::optional<DateTime> moment;
+    } cases[] = {
+        {"mm/dd/yyyy", "01/02/2025", DateTime(2025, 1, 2)},
+        {"mm/dd/yyyy", "1/2/2025", DateTime(2025, 1, 2)},
+        {"mm/dd/yyyy", "13/01/2025", std::nullopt},
+        {"dd/mm/yyyy", "01/02/2025 08:30", DateTime(2025, 2, 1, 8, 30)},
+        {"yyyy-mm-dd", "2025-01-02", DateTime(2025, 1, 2)},
+        {"yyyy-mm-dd", "2025/01/02", std::nullopt},
+        {"yyyymmdd", "20250102", DateTime(2025, 1, 2)},
+        {"yyyyddmm", "20250102", DateTime(2025, 2, 1)},
+        {"yyyymmdd", "2025012", std::nullopt},
+        {"yyyy/mmm/dd", "2025/ENE/02", DateTime(2025, 1, 2)},
+        {"yyyy-mmm-dd", "2025-dic-31", DateTime(2025, 12, 31)},
+        {"yyyy-mmm-dd", "2025-xyz-31", std::nullopt},
+        {"dd/mm/yy", "02/01/25", DateTime(2025, 1, 2)},
+        {"dd/mm/yyyy", "30/02/2025", std::nullopt},
+        {"dd/mm/yyyy", "02/01/2025x", std::nullopt},
+    };
+    for (const auto &[pattern, text, moment] : cases)
+        EXPECT_EQ(ParseDateTimeAs(QString::fromUtf8(text), QString::fromUtf8(pattern)), moment)
+            << pattern << " " << text;
+    // What the date formatter writes in a pattern is read back in it.
+    for (const char *pattern : {"mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd", "yyyy-mm-dd", "yyyy/mmm/dd", "yyyy-mmm-dd",
+                                "yyyymmdd", "yyyyddmm"}) {
+        for (const DateTime date : {DateTime(2025, 1, 2), DateTime(1999, 12, 31)})
+            EXPECT_EQ(ParseDateTimeAs(FormatDateTime(QString::fromLatin1(pattern), date), QString::fromLatin1(pattern)),
+                      date)
+                << pattern;
+    }
+}
+
 TEST(ParseDateTime, ReadsBackWhatTheFormattersWrite)
 {
     for (const DateTime moment : {DateTime(2024, 3, 15), DateTime(2024, 3, 15, 8, 30, 5), DateTime(1950, 1, 1, 23)})
