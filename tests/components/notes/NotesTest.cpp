@@ -17,11 +17,14 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAction>
 #include <QChildEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,30 @@ TEST_P(NotesOnBothEngines, AFileOfANoteIsPickedInTheProductsFileDialog)
         FindButton(page, QStringLiteral("Archivo..."))->click();
     }
     EXPECT_EQ(analyst.model.QryGnNfile[QStringLiteral("RUT_FILE")].AsString().trimmed(), file);
+    analyst.model.QryGnNfile.Cancel();
+
+    // The path's cell editor carries the same picker, and what it chose is what the cell stores when it closes.
+    const QString other = ScratchPath(QStringLiteral("anexo.pdf"));
+    ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+    analyst.model.QryGnNfile.Append();
+    page.grid->setFocus();
+    page.grid->setCurrentIndex(page.grid->model()->index(0, 1));
+    page.grid->edit(page.grid->currentIndex());
+    QLineEdit *editor = page.grid->CellEditor();
+    ASSERT_NE(editor, nullptr);
+    auto *ellipsis = editor->findChild<QAction *>(QStringLiteral("Elipsis"));
+    ASSERT_NE(ellipsis, nullptr) << "the path's editor has the picker's button";
+    {
+        const ExpectDialog pick([&](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Archivo a Adicionar");
+            static_cast<QFileDialog &>(dialog).selectFile(other);
+            static_cast<QDialog &>(dialog).accept();
+        });
+        ellipsis->trigger();
+    }
+    if (QLineEdit *open = page.grid->CellEditor())
+        QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(analyst.model.QryGnNfile[QStringLiteral("RUT_FILE")].AsString().trimmed(), other);
     analyst.model.QryGnNfile.Cancel();
 }
 
