@@ -98,7 +98,10 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
         const char16_t *sql;
     } sets[] = {
         {QryDatos, "QryDatos", u""},
-        {QryUsuarios, "QryUsuarios", u"SELECT COD_USUA, USU_MBOX, PAS_MBOX FROM GN_USUAR WHERE EST_USUA = 'A'"},
+        // Whether a user has a mailbox password is all the check needs: the passwords themselves stay on the server.
+        {QryUsuarios, "QryUsuarios",
+         u"SELECT COD_USUA, USU_MBOX, CASE WHEN PAS_MBOX IS NULL OR TRIM(PAS_MBOX) = '' THEN 'N' ELSE 'S' END AS "
+         u"CON_CLAV FROM GN_USUAR WHERE EST_USUA = 'A'"},
         {QryBiEmple, "QryBiEmple",
          u"SELECT COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, BOX_MAIL FROM BI_EMPLE WHERE COD_EMPR = :P_COD_EMPR AND "
          u"COD_EMPL = :P_COD_EMPL"},
@@ -179,8 +182,7 @@ void TFrmCorreo::CheckUser()
     for (QryUsuarios.First(); !QryUsuarios.Eof(); QryUsuarios.Next()) {
         if (!SameText(Trim(QryUsuarios[QStringLiteral("COD_USUA")].AsString()), FUsuario))
             continue;
-        // Only whether a password is recorded matters; its value is not kept.
-        if (Trim(QryUsuarios[QStringLiteral("PAS_MBOX")].AsString()).isEmpty())
+        if (QryUsuarios[QStringLiteral("CON_CLAV")].AsString() != u"S")
             throw Error(QStringLiteral("Clave de correo para Usuario no esta asignada!!!"));
         return;
     }

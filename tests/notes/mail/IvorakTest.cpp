@@ -5,6 +5,7 @@
 #include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -104,6 +105,10 @@ TEST_P(IvorakOnBothEngines, AUserWithoutMailboxPasswordIsRefusedAndAnUnknownOneG
         TFrmCorreo picker;
         picker.FUsuario = QString::fromLatin1(user);
         picker.SetConnection(connection.get());
+        const auto noPasswordRead = qScopeGuard([&picker] {
+            for (const TField *field : picker.QryUsuarios.Fields())
+                EXPECT_NE(field->FieldName().toUpper(), QStringLiteral("PAS_MBOX")) << "no password reaches the client";
+        });
         if (refused) {
             try {
                 picker.CheckUser();
