@@ -3,6 +3,7 @@
 #include "components/notes/NoteModel.h"
 #include "components/notes/UNotas.h"
 #include "notes/library/Delmire.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
@@ -489,6 +490,36 @@ TEST_P(NotesOnBothEngines, TheWatchedDatasetsScrollCountsTheNotesWithoutBuilding
     rows.First();
     EXPECT_FALSE(button->ShowsNotes());
     EXPECT_EQ(built.count, 0);
+}
+
+TEST(NotesButton, KeepsTheWatchedValueAsTextOnlyForNumbersMomentsAndShortTexts)
+{
+    const DateTime moment(2024, 3, 15, 8, 30, 0);
+    const struct {
+        FieldType type;
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {FieldType::Integer, 42, QStringLiteral("42")},
+        {FieldType::SmallInt, -7, QStringLiteral("-7")},
+        {FieldType::Float, 1020.5, FloatToText(1020.5)},
+        {FieldType::DateTime, QVariant::fromValue(moment), DateTimeToText(moment)},
+        {FieldType::String, QStringLiteral("A-17"), QStringLiteral("A-17")},
+        {FieldType::Date, QVariant::fromValue(moment), QString()},
+        {FieldType::Memo, QStringLiteral("texto largo"), QString()},
+        {FieldType::Boolean, true, QString()},
+    };
+    for (const auto &[type, value, text] : cases) {
+        TClientDataSet rows;
+        rows.CreateDataSet({{QStringLiteral("CAMPO"), type}});
+        rows.Append();
+        rows[QStringLiteral("CAMPO")].SetValue(value);
+        rows.Post();
+        TKNotas button;
+        button.FCampo = QStringLiteral("CAMPO");
+        button.SetDataset(&rows);
+        EXPECT_EQ(button.RetornarValorCampo(), text) << int(type);
+    }
 }
 
 TEST(NotesButton, RequiresItsDatasetWhenItWatchesAField)
