@@ -539,9 +539,14 @@ TEST(NotesForm, OpensOnThePagesAndTheListButtonSwitches)
         EXPECT_TRUE(form.PageControl1->isVisible());
         EXPECT_FALSE(form.DBGrid1->isVisible());
         Screenshot(dialog, QStringLiteral("notas-paginas"));
+        form.PageControl1->setCurrentIndex(2);
+        Screenshot(dialog, QStringLiteral("notas-archivos"));
+        form.PageControl1->setCurrentIndex(0);
         form.SpdBttnGrilla->click();
         EXPECT_TRUE(form.DBGrid1->isVisible());
         EXPECT_FALSE(form.PageControl1->isVisible());
+        QCoreApplication::sendPostedEvents();
+        Screenshot(dialog, QStringLiteral("notas-lista"));
         form.SpdBttnGrilla->click();
         EXPECT_TRUE(form.PageControl1->isVisible());
         dialog.close();
