@@ -139,6 +139,7 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     for (int index = 0; index < 4; ++index) {
         buttons[index] = new QPushButton(QString::fromLatin1(arrows[index].caption), this);
         buttons[index]->setToolTip(QString::fromUtf8(arrows[index].tip));
+        buttons[index]->setAccessibleName(QString::fromUtf8(arrows[index].tip));
         moves->addWidget(buttons[index]);
     }
     moves->addStretch();
@@ -153,6 +154,13 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     row->addWidget(enviar);
     row->addWidget(cancelar);
     layout->addLayout(row);
+
+    KsLstCdgA->setObjectName(QStringLiteral("KsLstCdgA"));
+    KsLstCdgB->setObjectName(QStringLiteral("KsLstCdgB"));
+    // From the list on offer over the arrows to the chosen list, then the answer.
+    QWidget *order[] = {KsLstCdgA, buttons[0], buttons[1], buttons[2], buttons[3], KsLstCdgB, enviar, cancelar};
+    for (std::size_t index = 1; index < std::size(order); ++index)
+        setTabOrder(order[index - 1], order[index]);
 
     connect(buttons[0], &QPushButton::clicked, this, [this] { MoveSelected(*KsLstCdgA, *KsLstCdgB); });
     connect(buttons[1], &QPushButton::clicked, this, [this] { MoveAll(*KsLstCdgA, *KsLstCdgB); });

@@ -181,6 +181,9 @@ TEST(MailRecipients, TheWindowsShowTheirWholeText)
     picker.KsLstCdgA->Codigos().append(QStringLiteral("ana@demo.tavrin.co"));
     picker.show();
     Screenshot(picker, QStringLiteral("correo-destinatarios"));
+    EXPECT_EQ(TabStops(*picker.KsLstCdgA, 7),
+              QStringList({"KsLstCdgA", "Pasar el seleccionado", "Pasar todos", "Devolver el seleccionado",
+                           "Devolver todos", "KsLstCdgB", "Enviar", "Cancelar"}));
     EXPECT_EQ(setup.Origen(), TFrmSetupMail::Empleados);
     EXPECT_EQ(setup.Tipo(), 0);
 }
