@@ -522,6 +522,17 @@ TEST(NotesButton, KeepsTheWatchedValueAsTextOnlyForNumbersMomentsAndShortTexts)
     }
 }
 
+TEST(NotesButton, TakesItsDatasetAndConnectionAsDesignerProperties)
+{
+    TClientDataSet rows;
+    SDCOMConnection connection;
+    TKNotas button;
+    EXPECT_TRUE(button.setProperty("DataSet", QVariant::fromValue(static_cast<TDataSet *>(&rows))));
+    EXPECT_TRUE(button.setProperty("Servidor", QVariant::fromValue(&connection)));
+    EXPECT_EQ(button.DataSet(), &rows);
+    EXPECT_EQ(button.Servidor(), &connection);
+}
+
 TEST(NotesButton, RequiresItsDatasetWhenItWatchesAField)
 {
     TKNotas button;
