@@ -122,10 +122,8 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     auto *lists = new QHBoxLayout;
     KsLstCdgA = new TKsListCodigo(this);
     KsLstCdgB = new TKsListCodigo(this);
-    for (TKsListCodigo *list : {KsLstCdgA, KsLstCdgB}) {
+    for (TKsListCodigo *list : {KsLstCdgA, KsLstCdgB})
         list->setUniformItemSizes(true);
-        list->setMinimumSize(237, 255);
-    }
     auto *moves = new QVBoxLayout;
     const struct {
         const char *caption;
@@ -140,6 +138,7 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
         buttons[index] = new QPushButton(QString::fromLatin1(arrows[index].caption), this);
         buttons[index]->setToolTip(QString::fromUtf8(arrows[index].tip));
         buttons[index]->setAccessibleName(QString::fromUtf8(arrows[index].tip));
+        buttons[index]->setFixedWidth(44);
         moves->addWidget(buttons[index]);
     }
     moves->addStretch();
