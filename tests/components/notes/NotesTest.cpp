@@ -287,6 +287,36 @@ TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
     EXPECT_TRUE(files.IsEmpty());
 }
 
+TEST_P(NotesOnBothEngines, ANoteDeletedInTheWindowTakesItsFilesAndRecipientsAlong)
+{
+    NotesServer server(GetParam());
+    for (const NotesEdition edition : {NotesEdition::Package(), NotesEdition::Library()}) {
+        SCOPED_TRACE(edition.IsLibrary() ? "library" : "package");
+        Notes analyst(server, QStringLiteral("ANALISTA"), edition);
+        analyst.Show();
+        analyst.Write(QStringLiteral("Se va con todo"));
+        SClientDataSet &files = analyst.model.QryGnNfile;
+        ASSERT_TRUE(files.Active());
+        files.Append();
+        files[QStringLiteral("RUT_FILE")].SetAsString(QStringLiteral("/tmp/acta.pdf"));
+        files.Post();
+        const RowSet employee =
+            server.Sql().Select(QStringLiteral("SELECT COD_EMPL FROM NM_CONTR WHERE IND_ACTI = 'A'"));
+        ASSERT_GT(employee.RowCount(), 0);
+        analyst.model.QryGnConot.Append();
+        analyst.model.QryGnConot[QStringLiteral("COD_EMPL")].SetAsFloat(ToFloat(employee.Value(0, 0)));
+        analyst.model.QryGnConot.Post();
+        ASSERT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NFILE")), 1);
+        ASSERT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT")), 1);
+
+        // The window deletes only the note's row; the files and recipients go with it on the server.
+        analyst.model.QryGnNotas.Delete();
+        EXPECT_TRUE(analyst.model.gBoModificado);
+        for (const char *table : {"GN_NOTAS", "GN_NFILE", "GN_CONOT"})
+            EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    }
+}
+
 TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
 {
     NotesServer server(Engine::SQLite);
