@@ -2,6 +2,7 @@
 #include "components/notes/NoteEditor.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/UNotas.h"
+#include "framework/controls/SDBNavigator.h"
 #include "notes/library/Delmire.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -27,7 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
 
@@ -314,6 +315,59 @@ TEST_P(NotesOnBothEngines, ANoteDeletedInTheWindowTakesItsFilesAndRecipientsAlon
         EXPECT_TRUE(analyst.model.gBoModificado);
         for (const char *table : {"GN_NOTAS", "GN_NFILE", "GN_CONOT"})
             EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    }
+}
+
+TEST_P(NotesOnBothEngines, ViewingANoteAnswersWhetherANoteWasSavedOrDeleted)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    const int number = analyst.Write(QStringLiteral("Para ver"));
+    const WideText user(QStringLiteral("ANALISTA"));
+    const WideText form(Form);
+
+    // Through the notes library: browsing answers "N", a save "S".
+    const struct {
+        const char *name;
+        bool save;
+        const char *answer;
+    } library[] = {{"browse", false, "N"}, {"save", true, "S"}};
+    for (const auto &[name, save, answer] : library) {
+        SCOPED_TRACE(name);
+        ExpectDialog look([save = save](QWidget &dialog) {
+            auto &window = static_cast<TFrmNotas &>(dialog);
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("Nota"));
+            if (save) {
+                window.Model().QryGnNotas.Edit();
+                window.Model().QryGnNotas[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Visto"));
+                window.Model().QryGnNotas.Post();
+            }
+            window.close();
+        });
+        WideText modified;
+        PVerNota(nullptr, analyst.connection.get(), user.Get(), form.Get(), number, modified.Out());
+        EXPECT_EQ(modified.Text(), QString::fromLatin1(answer));
+    }
+
+    // In the package's window the delete asks first: No keeps the note and answers "N", Yes deletes it and "S".
+    for (const char *press : {"No", "Sí"}) {
+        SCOPED_TRACE(press);
+        TFrmNotas window;
+        ExpectDialog look([&window](QWidget &) {
+            // As the navigator's button does it: a refusal ends the click quietly.
+            Guarded([&window] { window.DBNvgNotas->BtnClick(TDBNavigator::Button::Delete); });
+            window.close();
+        });
+        ExpectDialog question([press](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Desea Eliminar el Registro?"));
+            Press(box, QString::fromUtf8(press));
+        });
+        const QString answer =
+            window.PVerNota(nullptr, analyst.connection.get(), QStringLiteral("ANALISTA"), Form, number);
+        EXPECT_TRUE(question.Seen());
+        EXPECT_EQ(answer, QByteArrayView(press) == "No" ? QStringLiteral("N") : QStringLiteral("S"));
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), QByteArrayView(press) == "No" ? 1 : 0);
     }
 }
 
