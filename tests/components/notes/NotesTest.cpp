@@ -371,6 +371,48 @@ TEST_P(NotesOnBothEngines, ViewingANoteAnswersWhetherANoteWasSavedOrDeleted)
     }
 }
 
+TEST_P(NotesOnBothEngines, AnEditedNoteIsStampedEditedAnEditedFileStaysCreated)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    analyst.Write(QStringLiteral("Para todos"), QStringLiteral("G"));
+    SClientDataSet &files = analyst.model.QryGnNfile;
+    files.Append();
+    files[QStringLiteral("RUT_FILE")].SetAsString(QStringLiteral("/tmp/acta.pdf"));
+    files.Post();
+
+    // Another user edits the generic note and its file.
+    Notes director(server, QStringLiteral("DIRECTOR"));
+    director.Show();
+    ASSERT_EQ(director.Subjects(), QStringList{"Para todos"});
+    SClientDataSet &notes = director.model.QryGnNotas;
+    notes.Edit();
+    EXPECT_EQ(notes[QStringLiteral("ACT_ESTA")].AsString(), "M");
+    EXPECT_FALSE(notes[QStringLiteral("ACT_HORA")].IsNull()) << "the server's clock";
+    // While the note is being written, no recipient is added to it, and nothing is said.
+    EXPECT_THROW(director.model.QryGnConot.Append(), Abort);
+    EXPECT_EQ(director.model.QryGnConot.State(), DataSetState::Browse);
+    notes[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Revisado"));
+    notes.Post();
+    SClientDataSet &directorFiles = director.model.QryGnNfile;
+    ASSERT_TRUE(directorFiles.Active());
+    ASSERT_FALSE(directorFiles.IsEmpty());
+    directorFiles.Edit();
+    directorFiles[QStringLiteral("DES_FILE")].SetAsString(QStringLiteral("Acta firmada"));
+    directorFiles.Post();
+
+    const RowSet note = server.Sql().Select(QStringLiteral("SELECT ACT_ESTA, ACT_USUA FROM GN_NOTAS"));
+    ASSERT_EQ(note.RowCount(), 1);
+    EXPECT_EQ(ToText(note.Value(0, 0)).trimmed(), "M");
+    EXPECT_EQ(ToText(note.Value(0, 1)).trimmed(), "ANALISTA") << "the author stays the note's creator";
+    const RowSet file = server.Sql().Select(QStringLiteral("SELECT ACT_ESTA, ACT_USUA, DES_FILE FROM GN_NFILE"));
+    ASSERT_EQ(file.RowCount(), 1);
+    EXPECT_EQ(ToText(file.Value(0, 0)).trimmed(), "A") << "a file row keeps its first state";
+    EXPECT_EQ(ToText(file.Value(0, 1)).trimmed(), "DIRECTOR");
+    EXPECT_EQ(ToText(file.Value(0, 2)).trimmed(), "Acta firmada");
+}
+
 TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
 {
     NotesServer server(Engine::SQLite);
