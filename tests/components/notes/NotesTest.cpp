@@ -413,6 +413,26 @@ TEST_P(NotesOnBothEngines, AnEditedNoteIsStampedEditedAnEditedFileStaysCreated)
     EXPECT_EQ(ToText(file.Value(0, 2)).trimmed(), "Acta firmada");
 }
 
+TEST_P(NotesOnBothEngines, TheLibrarysWindowStaysOnTheNoteItSaved)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"), NotesEdition::Library());
+    analyst.Show();
+    for (const char *subject : {"Primera", "Segunda", "Tercera"})
+        analyst.Write(QString::fromLatin1(subject));
+    SClientDataSet &notes = analyst.model.QryGnNotas;
+    ASSERT_TRUE(notes.Locate(QStringLiteral("TEM_NOTA"), QStringLiteral("Segunda")));
+    const int second = notes[QStringLiteral("RMT_NOTA")].AsInteger();
+    notes.Edit();
+    notes[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Cambiada"));
+    notes.Post();
+    // The list was read again from the server, and the saved note is the current one.
+    EXPECT_EQ(notes[QStringLiteral("RMT_NOTA")].AsInteger(), second);
+    EXPECT_EQ(notes[QStringLiteral("DES_NOT1")].AsString().trimmed(), "Cambiada");
+    EXPECT_EQ(analyst.model.FRMT_NOTA, second);
+    EXPECT_TRUE(analyst.model.gBoModificado);
+}
+
 TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
 {
     NotesServer server(Engine::SQLite);
