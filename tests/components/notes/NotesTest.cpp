@@ -636,6 +636,15 @@ TEST_P(NotesOnBothEngines, TheWatchedDatasetsScrollCountsTheNotesWithoutBuilding
     rows.First();
     EXPECT_FALSE(button->ShowsNotes());
     EXPECT_EQ(built.count, 0);
+
+    // A record without a value keeps the picture of the one before.
+    rows.Append();
+    rows.Post();
+    rows.Locate(QStringLiteral("COD_EMPL"), 42);
+    EXPECT_TRUE(button->ShowsNotes());
+    rows.Last();
+    ASSERT_TRUE(rows[QStringLiteral("COD_EMPL")].IsNull());
+    EXPECT_TRUE(button->ShowsNotes());
 }
 
 TEST(NotesButton, KeepsTheWatchedValueAsTextOnlyForNumbersMomentsAndShortTexts)
