@@ -2,6 +2,7 @@
 #include "notes/mail/UCorreo.h"
 
 #include "tests/notes/fixture/NotesServer.h"
+#include "tests/support/core/Sandbox.h"
 #include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -157,6 +158,20 @@ TEST(MailRecipients, TheChosenAddressesGoToTheMailProgramInTheirOrderAndNoneShow
     picker.MoveAll(*picker.KsLstCdgB, *picker.KsLstCdgA);
     EXPECT_THAT(picker.KsLstCdgA->Codigos(), ElementsAre("luis@demo.tavrin.co", "eva@x.co", "ana@demo.tavrin.co"));
     EXPECT_EQ(picker.KsLstCdgB->count(), 0);
+}
+
+TEST(MailRecipients, WithoutAMailProgramTheUserIsToldSo)
+{
+    const QByteArray kept = qgetenv("PATH");
+    qputenv("PATH", ScratchPath(QStringLiteral("vacio")).toLocal8Bit());
+    TFrmCorreo picker;
+    picker.KsLstCdgB->addItem(QStringLiteral("Ana Ruiz"));
+    picker.KsLstCdgB->Codigos().append(QStringLiteral("ana@demo.tavrin.co"));
+    ExpectDialog told("Aceptar");
+    picker.Enviar();
+    qputenv("PATH", kept);
+    EXPECT_THAT(told.Text().toStdString(),
+                testing::HasSubstr("No fue posible encontrar un programa de correo en el equipo local."));
 }
 
 TEST(MailRecipients, TheQuestionBeforehandGoesOnOnlyOnPurpose)
