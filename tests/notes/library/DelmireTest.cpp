@@ -1,6 +1,7 @@
 #include "notes/library/Delmire.h"
 #include "components/notes/NoteEditor.h"
 #include "framework/controls/SDBEdit.h"
+#include "framework/controls/SDBLookupComboBox.h"
 #include "notes/library/UDesNota.h"
 #include "platform/core/Value.h"
 #include "platform/report/ReportPreview.h"
@@ -44,6 +45,10 @@ TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
             auto *subjectEdit = dialog.findChild<SDBEdit *>();
             ASSERT_NE(subjectEdit, nullptr);
             EXPECT_EQ(subjectEdit->text().trimmed(), QStringLiteral("Original"));
+            const auto *alternate = dialog.findChild<SDBLookupComboBox *>();
+            ASSERT_NE(alternate, nullptr);
+            EXPECT_THAT(alternate->currentText().toStdString(), testing::EndsWith(" - ANALISTA"))
+                << "the alternate user shows by name and code";
             subjectEdit->setFocus();
             subjectEdit->selectAll();
             QTest::keyClicks(subjectEdit, QStringLiteral("Cambiado"));
