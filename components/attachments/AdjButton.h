@@ -20,6 +20,24 @@ class TRemoteServer;
 /// building a form.
 class TAVRIN_API TAdjButton : public QToolButton {
     Q_OBJECT
+    Q_PROPERTY(QString Table MEMBER Table)
+    Q_PROPERTY(QString Programa MEMBER Programa)
+    Q_PROPERTY(QStringList FieldsPrimary READ FieldsPrimary WRITE SetFFieldsPrimary)
+    Q_PROPERTY(int Empresa MEMBER Empresa)
+    Q_PROPERTY(QString Usuario MEMBER Usuario)
+    Q_PROPERTY(QString TipoUsuario MEMBER TipoUsuario)
+    Q_PROPERTY(int Insert MEMBER Insert)
+    Q_PROPERTY(int Update MEMBER Update)
+    Q_PROPERTY(int Delete MEMBER Delete)
+    Q_PROPERTY(bool ModAdjuntos MEMBER ModAdjuntos)
+    Q_PROPERTY(QString FormatoFechaCR MEMBER FormatoFechaCR)
+    Q_PROPERTY(QString FormatoFechaBD MEMBER FormatoFechaBD)
+    Q_PROPERTY(QString MotorBD MEMBER MotorBD)
+    Q_PROPERTY(int TipoAlmacenamiento MEMBER TipoAlmacenamiento)
+    Q_PROPERTY(QString Sistema MEMBER Sistema)
+    Q_PROPERTY(QString DataBaseOrigen MEMBER DataBaseOrigen)
+    Q_PROPERTY(int MaximoArchivos MEMBER MaximoArchivos)
+    Q_PROPERTY(QString Filter MEMBER Filter)
 
 public:
     explicit TAdjButton(QWidget *parent = nullptr);

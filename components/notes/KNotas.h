@@ -17,10 +17,12 @@ namespace tavrin {
 /// the button's go away with the button or with another dataset, whichever dies first.
 class TAVRIN_API TKNotas : public QToolButton {
     Q_OBJECT
+    Q_PROPERTY(tavrin::TDataSet *DataSet READ DataSet WRITE SetDataset)
     Q_PROPERTY(QString TituloForma MEMBER FTituloForma)
     Q_PROPERTY(QString Forma MEMBER FForma)
     Q_PROPERTY(QString Campo MEMBER FCampo)
     Q_PROPERTY(QString Usuario MEMBER FUsuario)
+    Q_PROPERTY(tavrin::SDCOMConnection *Servidor READ Servidor WRITE SetServidor)
 
 public:
     explicit TKNotas(QWidget *parent = nullptr);

@@ -33,9 +33,12 @@ void TMapiControl::Sendmail()
     message.cc = copyTo;
     message.bcc = blindCopyTo;
     message.attachments = attachedFiles;
-    displayFileName_.clear();
-    for (const QString &path : attachedFiles)
-        displayFileName_.append(QFileInfo(path).fileName());
+    // Without files the names of the previous message's files stay until `Reset`.
+    if (!attachedFiles.isEmpty()) {
+        displayFileName_.clear();
+        for (const QString &path : attachedFiles)
+            displayFileName_.append(QFileInfo(path).fileName());
+    }
     int code = 0;
     try {
         switch (ComposeMail(message)) {

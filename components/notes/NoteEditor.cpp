@@ -9,13 +9,16 @@
 #include "platform/desktop/Programs.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/FileDialog.h"
+#include "platform/widgets/MessageBox.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -65,13 +68,6 @@ private:
     QComboBox &box_;
 };
 
-void Tooltip(QWidget &widget)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    widget.setPalette(palette);
-}
-
 SDBCheckBox *Switch(const QString &caption, const QString &field, TDataSource &notes, QWidget *parent)
 {
     auto *box = new SDBCheckBox(parent);
@@ -84,6 +80,13 @@ SDBCheckBox *Switch(const QString &caption, const QString &field, TDataSource &n
 }
 
 } // namespace
+
+void TooltipBackground(QWidget &widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    widget.setPalette(palette);
+}
 
 void ShowNoteError(const QString &message)
 {
@@ -128,7 +131,7 @@ NotePage::NotePage(TDataSource &notes, TDataSource *users, const NoteCaptions &c
         lineas[index] = new SDBEdit(linesGroup);
         lineas[index]->SetDataSource(&notes);
         lineas[index]->SetDataField(QStringLiteral("DES_NOT%1").arg(index + 1));
-        Tooltip(*lineas[index]);
+        TooltipBackground(*lineas[index]);
         label->setBuddy(lineas[index]);
         lines->addWidget(label, index, 0);
         lines->addWidget(lineas[index], index, 1);
@@ -210,14 +213,36 @@ NoteTextPage::NoteTextPage(TDataSource &notes, QWidget *parent) : QWidget(parent
     layout->addWidget(texto);
 }
 
+EllipsisGrid::EllipsisGrid(QString field, QString hint, std::function<void(QLineEdit &)> pressed, QWidget *parent)
+    : TDBGrid(parent), field_(std::move(field)), hint_(std::move(hint)), pressed_(std::move(pressed))
+{}
+
+void EllipsisGrid::EditorCreated(QLineEdit &editor)
+{
+    TDBGrid::EditorCreated(editor);
+    const TField *field = SelectedField();
+    if (!field || field->FieldName().compare(field_, Qt::CaseInsensitive) != 0)
+        return;
+    QAction *ellipsis =
+        editor.addAction(QIcon(QStringLiteral(":/pictures/NOTAS_ELIPSIS.svg")), QLineEdit::TrailingPosition);
+    ellipsis->setObjectName(QStringLiteral("Elipsis"));
+    ellipsis->setToolTip(hint_);
+    QObject::connect(ellipsis, &QAction::triggered, &editor, [this, &editor] {
+        if (pressed_)
+            pressed_(editor);
+    });
+}
+
 NoteFilesPage::NoteFilesPage(TNoteModel &model, QWidget *parent) : QWidget(parent), model_(model)
 {
     auto *layout = new QVBoxLayout(this);
-    grid = new TDBGrid(this);
+    grid = new EllipsisGrid(
+        QStringLiteral("RUT_FILE"), QStringLiteral("Archivo a Adicionar"),
+        [this](QLineEdit &editor) { PickFile(&editor); }, this);
     grid->SetDataSource(&model.DtsGnNfile);
     grid->SetColumns({{QStringLiteral("DES_FILE"), QStringLiteral("Descripción"), {}, 262},
                       {QStringLiteral("RUT_FILE"), QStringLiteral("Archivos"), {}, 331}});
-    Tooltip(*grid);
+    TooltipBackground(*grid);
     layout->addWidget(grid, 1);
     auto *buttons = new QHBoxLayout;
     navigator = new SDBNavigator(this);
@@ -236,6 +261,8 @@ NoteFilesPage::NoteFilesPage(TNoteModel &model, QWidget *parent) : QWidget(paren
     connect(abrir, &QPushButton::clicked, this, [this] { OpenFile(); });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { OpenFile(); });
     connect(pick, &QPushButton::clicked, this, [this] { PickFile(); });
+    // The window's own shortcut to the picker, as the path's editor has it at its end.
+    pick->setToolTip(QStringLiteral("Elegir el archivo de la fila"));
 }
 
 void NoteFilesPage::OpenFile()
@@ -247,17 +274,19 @@ void NoteFilesPage::OpenFile()
         // The path is handed as one argument: it is opened, never run through a shell.
         (void)StartProgram(QStringLiteral("xdg-open"), {Trim(files[QStringLiteral("RUT_FILE")].AsString())});
     } catch (const std::exception &error) {
-        ShowNoteError(QStringLiteral("Error al Abrir el Archivo: ") + MessageOf(error));
+        ShowFileError(QStringLiteral("Error al Abrir el Archivo: ") + MessageOf(error));
     }
 }
 
-void NoteFilesPage::PickFile()
+void NoteFilesPage::PickFile(QLineEdit *editor)
 {
     try {
         SClientDataSet &files = model_.QryGnNfile;
         if (!files.Active())
             return;
         TField &path = files[QStringLiteral("RUT_FILE")];
+        // The dialog takes the focus, which may close the editor before the choice is made.
+        const QPointer<QLineEdit> alive(editor);
         TFileDialog dialog(this, QStringLiteral("Archivo a Adicionar"), QFileDialog::AcceptOpen);
         if (!path.IsNull() && !Trim(path.AsString()).isEmpty())
             dialog.selectFile(Trim(path.AsString()));
@@ -267,9 +296,22 @@ void NoteFilesPage::PickFile()
         if (!files.Editing())
             files.Edit();
         path.SetAsString(Trim(chosen));
+        // An editor still open stores its text when it closes, so it takes the choice too.
+        if (alive)
+            alive->setText(Trim(chosen));
     } catch (const std::exception &error) {
-        ShowNoteError(QStringLiteral("Error al Eliminar la Especificación del Archivo: ") + MessageOf(error));
+        ShowFileError(QStringLiteral("Error al Eliminar la Especificación del Archivo: ") + MessageOf(error));
     }
+}
+
+void NoteFilesPage::ShowFileError(const QString &message)
+{
+    // The notes library says it in a box of its own, under its name; the package through the product's dialogs.
+    if (model_.Edition().IsLibrary())
+        ShowMessageBox(message, MessageKind::Error, unsigned(MessageButton::Ok), QStringLiteral("Notas Tavrin HCM"),
+                       this);
+    else
+        ShowNoteError(message);
 }
 
 } // namespace tavrin

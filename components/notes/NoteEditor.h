@@ -4,11 +4,13 @@
 #include "framework/controls/SDBControls.h"
 #include "framework/controls/SDBEdit.h"
 #include "framework/controls/SDBLookupComboBox.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/FieldControl.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QPushButton;
 class QGroupBox;
@@ -16,7 +18,6 @@ class QGroupBox;
 namespace tavrin {
 
 class SDBNavigator;
-class TDBGrid;
 class TKsFecha;
 class TNoteModel;
 
@@ -62,6 +63,21 @@ public:
     SDBMemo *texto;
 };
 
+/// A grid whose in-place editor of one column carries a button at its end, for a value that is rather chosen than
+/// typed; the button hands over the editor, so that what was chosen is what the editor stores.
+class TAVRIN_API EllipsisGrid : public TDBGrid {
+public:
+    EllipsisGrid(QString field, QString hint, std::function<void(QLineEdit &)> pressed, QWidget *parent = nullptr);
+
+protected:
+    void EditorCreated(QLineEdit &editor) override;
+
+private:
+    QString field_;
+    QString hint_;
+    std::function<void(QLineEdit &)> pressed_;
+};
+
 /// The files of a note: their paths and descriptions, a file picker and opening a file.
 class TAVRIN_API NoteFilesPage : public QWidget {
     Q_OBJECT
@@ -75,14 +91,19 @@ public:
 
     /// Opens the current file with the desktop's program for it.
     void OpenFile();
-    /// Lets the user choose the file of the current row.
-    void PickFile();
+    /// Lets the user choose the file of the current row; an open editor of the path shows the choice.
+    void PickFile(QLineEdit *editor = nullptr);
 
 private:
+    void ShowFileError(const QString &message);
+
     TNoteModel &model_;
 };
 
 /// Shows an error through the product's standard message, with the one button "Aceptar".
 TAVRIN_API void ShowNoteError(const QString &message);
+
+/// The background of the system's tooltips, which the notes' edits and grids take.
+TAVRIN_API void TooltipBackground(QWidget &widget);
 
 } // namespace tavrin

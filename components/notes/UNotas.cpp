@@ -73,11 +73,7 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent) : QDialog(parent), m
     tema = new SDBEdit(this);
     tema->SetDataSource(&model_->DtsGnNotas);
     tema->SetDataField(QStringLiteral("TEM_NOTA"));
-    {
-        QPalette palette = tema->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-        tema->setPalette(palette);
-    }
+    TooltipBackground(*tema);
     subjectLabel->setBuddy(tema);
     subject->addWidget(subjectLabel);
     subject->addWidget(tema, 1);
@@ -97,6 +93,7 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent) : QDialog(parent), m
                                                   : 0});
     }
     DBGrid1->SetColumns(std::move(columns));
+    TooltipBackground(*DBGrid1);
     layout->addWidget(DBGrid1, 1);
 
     PageControl1 = new QTabWidget(this);

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include <vector>
+
 namespace tavrin {
 
 LookupChoices::LookupChoices()
@@ -33,15 +35,31 @@ void LookupChoices::Reload()
     texts_.clear();
     const TDataSet *dataSet = link_.Active() ? link_.DataSet() : nullptr;
     const TField *key = dataSet ? dataSet->FindField(keyField) : nullptr;
-    const TField *shown = dataSet ? dataSet->FindField(listField.isEmpty() ? keyField : listField) : nullptr;
-    if (key && shown) {
+    // A list of several fields, named with ";" between them, shows them side by side.
+    std::vector<const TField *> shown;
+    for (const QString &name : (listField.isEmpty() ? keyField : listField).split(u';', Qt::SkipEmptyParts)) {
+        const TField *field = dataSet ? dataSet->FindField(name.trimmed()) : nullptr;
+        if (!field) {
+            shown.clear();
+            break;
+        }
+        shown.push_back(field);
+    }
+    if (key && !shown.empty()) {
         const int rows = dataSet->RowCount();
         keys_.reserve(std::size_t(rows));
         for (int row = 0; row < rows; ++row) {
             if (row == dataSet->Position() && dataSet->State() == DataSetState::Insert)
                 continue;
             keys_.push_back(dataSet->ValueAt(row, *key));
-            texts_.append(DisplayTextAt(*shown, row));
+            if (shown.size() == 1) {
+                texts_.append(DisplayTextAt(*shown.front(), row));
+                continue;
+            }
+            QStringList pieces;
+            for (const TField *field : shown)
+                pieces.append(DisplayTextAt(*field, row).trimmed());
+            texts_.append(pieces.join(QStringLiteral(" - ")));
         }
     }
     if (Changed)

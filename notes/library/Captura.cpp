@@ -84,6 +84,8 @@ TCaptura::TCaptura(QWidget *parent) : QDialog(parent), CdsTmp(*new SClientDataSe
     buscarValor->setIcon(QIcon(QStringLiteral(":/pictures/CAPTURA_BUSCAR.svg")));
     buscarValor->setToolTip(QStringLiteral("Buscar el valor"));
     buscarValor->setAccessibleName(QStringLiteral("Buscar el valor"));
+    // As high as the edit beside it, so that the three labels stand on one line.
+    buscarValor->setFixedHeight(busquedaValor->sizeHint().height());
     const auto column = [&](QLabel *label, QWidget *control, QWidget *extra = nullptr) {
         auto *box = new QVBoxLayout;
         box->addWidget(label);

@@ -1,6 +1,7 @@
 #include "notes/library/MailPage.h"
 
 #include "components/lookups/KPField.h"
+#include "components/notes/NoteEditor.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/NotesMail.h"
 #include "framework/controls/SDBNavigator.h"
@@ -18,41 +19,19 @@
 
 namespace tavrin {
 
-namespace {
-
-/// The recipients' grid: the editor of the employee code carries the button that opens the employee pick.
-class RecipientGrid : public TDBGrid {
-public:
-    RecipientGrid(TKPField *&pick, QWidget *parent) : TDBGrid(parent), pick_(pick) {}
-
-protected:
-    void EditorCreated(QLineEdit &editor) override
-    {
-        TDBGrid::EditorCreated(editor);
-        const TField *field = SelectedField();
-        if (!field || field->FieldName().compare(QLatin1String("COD_EMPL"), Qt::CaseInsensitive) != 0)
-            return;
-        QAction *ellipsis =
-            editor.addAction(QIcon(QStringLiteral(":/pictures/CAPTURA_BUSCAR.svg")), QLineEdit::TrailingPosition);
-        ellipsis->setToolTip(QStringLiteral("Lista de Empleados"));
-        QObject::connect(ellipsis, &QAction::triggered, &editor, [this] {
-            if (pick_)
-                pick_->click();
-        });
-    }
-
-private:
-    TKPField *&pick_;
-};
-
-} // namespace
-
 NoteMailPage::NoteMailPage(TNoteModel &model, TCaptura &capture, const QString &caption, QWidget *parent)
     : QWidget(parent), model_(model), capture_(capture), caption_(caption)
 {
     auto *layout = new QVBoxLayout(this);
     KPFieldEmpleado = nullptr;
-    DBGrdCorreo = new RecipientGrid(KPFieldEmpleado, this);
+    // The editor of the employee code carries the button that opens the employee pick.
+    DBGrdCorreo = new EllipsisGrid(
+        QStringLiteral("COD_EMPL"), QStringLiteral("Lista de Empleados"),
+        [this](QLineEdit &) {
+            if (KPFieldEmpleado)
+                KPFieldEmpleado->click();
+        },
+        this);
     DBGrdCorreo->SetDataSource(&model.DtsGnConot);
     DBGrdCorreo->SetColumns({{QStringLiteral("COD_EMPL"), QStringLiteral("Identificación"), {}, 74},
                              {QStringLiteral("DtfNmbEmpleado"), QStringLiteral("Nombre Empleado"), {}, 229}});

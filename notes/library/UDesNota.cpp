@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,13 +68,19 @@ TFrmDesNota::TFrmDesNota(TRemoteServer *server, const QString &user, const QStri
     };
 
     auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *picture = new QLabel(this);
+    picture->setPixmap(QIcon(QStringLiteral(":/pictures/NOTAS.svg")).pixmap(25, 25));
+    header->addWidget(picture);
     auto *title = new QLabel(QStringLiteral("Notas"), this);
     QFont big(QStringLiteral("Arial"));
     big.setPixelSize(19);
     big.setBold(true);
     title->setFont(big);
     title->setStyleSheet(QStringLiteral("color: rgb(0, 16, 72);"));
-    layout->addWidget(title);
+    header->addWidget(title);
+    header->addStretch();
+    layout->addLayout(header);
     auto *subject = new QHBoxLayout;
     auto *subjectLabel = new QLabel(QStringLiteral("Tema"), this);
     tema = new SDBEdit(this);

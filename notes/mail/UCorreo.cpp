@@ -1,5 +1,6 @@
 #include "notes/mail/UCorreo.h"
 
+#include "components/lists/KsCodigos.h"
 #include "platform/core/Text.h"
 #include "platform/desktop/MailCompose.h"
 #include "platform/widgets/MessageBox.h"
@@ -8,8 +9,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -43,8 +44,15 @@ void ShowError(const QString &text)
 TFrmSetupMail::TFrmSetupMail(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Tavrin - Lista de Correos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     resize(353, 297);
     auto *layout = new QVBoxLayout(this);
+    auto *banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("ImgBanner"));
+    banner->setPixmap(QIcon(QStringLiteral(":/pictures/CORREO_BANNER.svg")).pixmap(340, 48));
+    banner->setAlignment(Qt::AlignCenter);
+    layout->addWidget(banner);
     auto *first = new QLabel(
         QStringLiteral("Por favor seleccione el origen de la lista de correos a las cuales desea enviar el email."),
         this);
@@ -81,6 +89,8 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
       QryRlEmple(*new SClientDataSet(this, DataSetEdition::Library()))
 {
     setWindowTitle(QStringLiteral("TAVRIN HR - Email"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     resize(537, 335);
     const struct {
         SClientDataSet &dataSet;
@@ -88,7 +98,10 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
         const char16_t *sql;
     } sets[] = {
         {QryDatos, "QryDatos", u""},
-        {QryUsuarios, "QryUsuarios", u"SELECT COD_USUA, USU_MBOX, PAS_MBOX FROM GN_USUAR WHERE EST_USUA = 'A'"},
+        // Whether a user has a mailbox password is all the check needs: the passwords themselves stay on the server.
+        {QryUsuarios, "QryUsuarios",
+         u"SELECT COD_USUA, USU_MBOX, CASE WHEN PAS_MBOX IS NULL OR TRIM(PAS_MBOX) = '' THEN 'N' ELSE 'S' END AS "
+         u"CON_CLAV FROM GN_USUAR WHERE EST_USUA = 'A'"},
         {QryBiEmple, "QryBiEmple",
          u"SELECT COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, BOX_MAIL FROM BI_EMPLE WHERE COD_EMPR = :P_COD_EMPR AND "
          u"COD_EMPL = :P_COD_EMPL"},
@@ -107,8 +120,10 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     layout->addWidget(
         new QLabel(QStringLiteral("Por favor seleccione los correos a los cuales desea enviar el email."), this));
     auto *lists = new QHBoxLayout;
-    KsLstCdgA = new QListWidget(this);
-    KsLstCdgB = new QListWidget(this);
+    KsLstCdgA = new TKsListCodigo(this);
+    KsLstCdgB = new TKsListCodigo(this);
+    for (TKsListCodigo *list : {KsLstCdgA, KsLstCdgB})
+        list->setUniformItemSizes(true);
     auto *moves = new QVBoxLayout;
     const struct {
         const char *caption;
@@ -122,6 +137,8 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     for (int index = 0; index < 4; ++index) {
         buttons[index] = new QPushButton(QString::fromLatin1(arrows[index].caption), this);
         buttons[index]->setToolTip(QString::fromUtf8(arrows[index].tip));
+        buttons[index]->setAccessibleName(QString::fromUtf8(arrows[index].tip));
+        buttons[index]->setFixedWidth(44);
         moves->addWidget(buttons[index]);
     }
     moves->addStretch();
@@ -136,6 +153,13 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     row->addWidget(enviar);
     row->addWidget(cancelar);
     layout->addLayout(row);
+
+    KsLstCdgA->setObjectName(QStringLiteral("KsLstCdgA"));
+    KsLstCdgB->setObjectName(QStringLiteral("KsLstCdgB"));
+    // From the list on offer over the arrows to the chosen list, then the answer.
+    QWidget *order[] = {KsLstCdgA, buttons[0], buttons[1], buttons[2], buttons[3], KsLstCdgB, enviar, cancelar};
+    for (std::size_t index = 1; index < std::size(order); ++index)
+        setTabOrder(order[index - 1], order[index]);
 
     connect(buttons[0], &QPushButton::clicked, this, [this] { MoveSelected(*KsLstCdgA, *KsLstCdgB); });
     connect(buttons[1], &QPushButton::clicked, this, [this] { MoveAll(*KsLstCdgA, *KsLstCdgB); });
@@ -165,8 +189,7 @@ void TFrmCorreo::CheckUser()
     for (QryUsuarios.First(); !QryUsuarios.Eof(); QryUsuarios.Next()) {
         if (!SameText(Trim(QryUsuarios[QStringLiteral("COD_USUA")].AsString()), FUsuario))
             continue;
-        // Only whether a password is recorded matters; its value is not kept.
-        if (Trim(QryUsuarios[QStringLiteral("PAS_MBOX")].AsString()).isEmpty())
+        if (QryUsuarios[QStringLiteral("CON_CLAV")].AsString() != u"S")
             throw Error(QStringLiteral("Clave de correo para Usuario no esta asignada!!!"));
         return;
     }
@@ -183,10 +206,17 @@ QString TFrmCorreo::OrderedByEmployee(const QString &statement)
     return statement.left(order) + QStringLiteral(" order by cod_empl");
 }
 
-void TFrmCorreo::Add(QListWidget &list, const QString &text, const QString &address)
+void TFrmCorreo::Add(TKsListCodigo &list, const QString &text, const QString &address)
 {
-    auto *item = new QListWidgetItem(text, &list);
-    item->setData(Qt::UserRole, address);
+    list.addItem(text);
+    list.Codigos().append(address);
+}
+
+void TFrmCorreo::Move(TKsListCodigo &from, int row, TKsListCodigo &to)
+{
+    const QString address = row < from.Codigos().size() ? from.Codigos().takeAt(row) : QString();
+    Add(to, from.item(row)->text(), address);
+    delete from.takeItem(row);
 }
 
 void TFrmCorreo::FillPeople(const QString &statement, SClientDataSet &people, bool personal)
@@ -244,18 +274,18 @@ void TFrmCorreo::Fill(int origin, const QString &statement)
     }
 }
 
-void TFrmCorreo::MoveSelected(QListWidget &from, QListWidget &to)
+void TFrmCorreo::MoveSelected(TKsListCodigo &from, TKsListCodigo &to)
 {
-    QListWidgetItem *item = from.currentItem();
+    const QListWidgetItem *item = from.currentItem();
     if (!item || !item->isSelected())
         return;
-    to.addItem(from.takeItem(from.row(item)));
+    Move(from, from.row(item), to);
 }
 
-void TFrmCorreo::MoveAll(QListWidget &from, QListWidget &to)
+void TFrmCorreo::MoveAll(TKsListCodigo &from, TKsListCodigo &to)
 {
     while (from.count() > 0)
-        to.addItem(from.takeItem(0));
+        Move(from, 0, to);
 }
 
 void TFrmCorreo::Enviar()
@@ -265,8 +295,7 @@ void TFrmCorreo::Enviar()
         return;
     }
     MailMessage message;
-    for (int index = 0; index < KsLstCdgB->count(); ++index) {
-        const QString address = KsLstCdgB->item(index)->data(Qt::UserRole).toString();
+    for (const QString &address : KsLstCdgB->Codigos()) {
         // An address that the mail program could take for something else is left out.
         if (IsMailAddress(address))
             message.to.append(address);
@@ -288,7 +317,8 @@ extern "C" void FGenerarCorreo(QWidget *window, TRemoteServer *server, TavrinWid
 {
     if (ShowMessageBox(QStringLiteral("Ésta funcionalidad requiere tener un programa de correo instalado en el "
                                       "equipo.\r\nDesea continuar?"),
-                       MessageKind::Confirmation, MessageButton::Ok | MessageButton::Cancel, {}, window)
+                       MessageKind::Confirmation, MessageButton::Ok | MessageButton::Cancel, {}, window,
+                       MessageButton::Cancel)
         != MessageButton::Ok)
         return;
     TFrmSetupMail setup(window);

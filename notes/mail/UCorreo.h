@@ -6,10 +6,11 @@
 #include <QDialog>
 
 class QButtonGroup;
-class QListWidget;
 class QPushButton;
 
 namespace tavrin {
+
+class TKsListCodigo;
 
 /// Where the list of addresses comes from, and which kind of address the user wants.
 class TAVRIN_API TFrmSetupMail : public QDialog {
@@ -40,8 +41,9 @@ public:
     SClientDataSet &QryUsuarios;
     SClientDataSet &QryBiEmple;
     SClientDataSet &QryRlEmple;
-    QListWidget *KsLstCdgA;
-    QListWidget *KsLstCdgB;
+    /// Each entry shows a person and carries, as its code, one mail address.
+    TKsListCodigo *KsLstCdgA;
+    TKsListCodigo *KsLstCdgB;
     QPushButton *enviar;
     QPushButton *cancelar;
 
@@ -52,13 +54,14 @@ public:
     void Fill(int origin, const QString &statement);
     /// The caller's statement ordered by employee code, unless it already is.
     [[nodiscard]] static QString OrderedByEmployee(const QString &statement);
-    void MoveSelected(QListWidget &from, QListWidget &to);
-    void MoveAll(QListWidget &from, QListWidget &to);
+    void MoveSelected(TKsListCodigo &from, TKsListCodigo &to);
+    void MoveAll(TKsListCodigo &from, TKsListCodigo &to);
     void Enviar();
 
 private:
     void FillPeople(const QString &statement, SClientDataSet &people, bool personal);
-    static void Add(QListWidget &list, const QString &text, const QString &address);
+    static void Add(TKsListCodigo &list, const QString &text, const QString &address);
+    static void Move(TKsListCodigo &from, int row, TKsListCodigo &to);
 };
 
 } // namespace tavrin

@@ -78,7 +78,7 @@ MessageButton ClosedAnswer(MessageButtons buttons)
 }
 
 MessageButton Ask(const QString &text, MessageKind kind, MessageButtons buttons, const QString &caption,
-                  QWidget *parent)
+                  QWidget *parent, MessageButton defaultButton)
 {
     if (buttons == unsigned(MessageButton::None))
         buttons = unsigned(MessageButton::Ok);
@@ -107,7 +107,9 @@ MessageButton Ask(const QString &text, MessageKind kind, MessageButtons buttons,
         }
         return nullptr;
     };
-    QAbstractButton *preferred = find({MessageButton::Ok, MessageButton::Yes, MessageButton::Retry});
+    QAbstractButton *preferred = defaultButton != MessageButton::None ? find({defaultButton}) : nullptr;
+    if (!preferred)
+        preferred = find({MessageButton::Ok, MessageButton::Yes, MessageButton::Retry});
     box.setDefaultButton(qobject_cast<QPushButton *>(preferred ? preferred : shown.front().first));
     if (QAbstractButton *escape = find({MessageButton::Cancel, MessageButton::No, MessageButton::Ok}))
         box.setEscapeButton(escape);
@@ -163,7 +165,7 @@ int ShowModal(QDialog &dialog) noexcept
 }
 
 MessageButton ShowMessageBox(const QString &text, MessageKind kind, MessageButtons buttons, const QString &caption,
-                             QWidget *parent)
+                             QWidget *parent, MessageButton defaultButton)
 {
     if (!CanShowWindows()) {
         const QString title = caption.isEmpty() ? DefaultCaption(kind) : caption;
@@ -172,7 +174,7 @@ MessageButton ShowMessageBox(const QString &text, MessageKind kind, MessageButto
         return ClosedAnswer(buttons);
     }
     try {
-        return Ask(text, kind, buttons, caption, parent);
+        return Ask(text, kind, buttons, caption, parent, defaultButton);
     } catch (const std::exception &error) {
         ReportError(error);
     } catch (...) {

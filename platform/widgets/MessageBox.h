@@ -40,9 +40,11 @@ using MessageButtons = unsigned;
 ///
 /// Enter presses "Aceptar", else "Sí", else "Reintentar", else the first button; Escape presses "Cancelar", else
 /// "No", else "Aceptar", else the only button. Without buttons the box has "Aceptar". In a process without windows the
-/// text goes to standard error and the answer is that of a box closed otherwise.
+/// text goes to standard error and the answer is that of a box closed otherwise. A question whose going on must be
+/// chosen on purpose names the button that Enter presses instead.
 TAVRIN_API MessageButton ShowMessageBox(const QString &text, MessageKind kind, MessageButtons buttons,
-                                        const QString &caption = {}, QWidget *parent = nullptr);
+                                        const QString &caption = {}, QWidget *parent = nullptr,
+                                        MessageButton defaultButton = MessageButton::None);
 
 /// An information box with "Aceptar".
 TAVRIN_API void ShowMessage(const QString &text);

@@ -483,6 +483,31 @@ TEST_P(Attachments, TheDocumentsButtonNamesTheFirstMissingSettingAndThenRunsTheS
     EXPECT_EQ(ownClicks, 1);
 }
 
+TEST(AttachmentButton, TakesItsSettingsFromTheFormDesigner)
+{
+    TAdjButton button;
+    EXPECT_EQ(button.property("Filter").toString(), QStringLiteral("Todos los archivos|*.*"));
+    const struct {
+        const char *name;
+        QVariant value;
+    } settings[] = {
+        {"Table", QStringLiteral("BI_EMPLE")},
+        {"Programa", QStringLiteral("KBiEmple")},
+        {"Empresa", 2},
+        {"MaximoArchivos", 3},
+        {"ModAdjuntos", false},
+        {"TipoAlmacenamiento", 1},
+    };
+    for (const auto &[name, value] : settings)
+        EXPECT_TRUE(button.setProperty(name, value)) << name;
+    EXPECT_EQ(button.Table, QStringLiteral("BI_EMPLE"));
+    EXPECT_EQ(button.Programa, QStringLiteral("KBiEmple"));
+    EXPECT_EQ(button.Empresa, 2);
+    EXPECT_EQ(button.MaximoArchivos, 3);
+    EXPECT_FALSE(button.ModAdjuntos);
+    EXPECT_EQ(button.TipoAlmacenamiento, 1);
+}
+
 TEST(AttachmentNames, KeepOnlyTheBaseName)
 {
     const struct {

@@ -2,7 +2,9 @@
 #include "components/notes/NoteEditor.h"
 #include "components/notes/NoteModel.h"
 #include "components/notes/UNotas.h"
+#include "framework/controls/SDBNavigator.h"
 #include "notes/library/Delmire.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,13 +19,16 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAction>
 #include <QChildEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <set>
 
@@ -222,6 +227,30 @@ TEST_P(NotesOnBothEngines, AFileOfANoteIsPickedInTheProductsFileDialog)
     }
     EXPECT_EQ(analyst.model.QryGnNfile[QStringLiteral("RUT_FILE")].AsString().trimmed(), file);
     analyst.model.QryGnNfile.Cancel();
+
+    // The path's cell editor carries the same picker, and what it chose is what the cell stores when it closes.
+    const QString other = ScratchPath(QStringLiteral("anexo.pdf"));
+    ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+    analyst.model.QryGnNfile.Append();
+    page.grid->setFocus();
+    page.grid->setCurrentIndex(page.grid->model()->index(0, 1));
+    page.grid->edit(page.grid->currentIndex());
+    QLineEdit *editor = page.grid->CellEditor();
+    ASSERT_NE(editor, nullptr);
+    auto *ellipsis = editor->findChild<QAction *>(QStringLiteral("Elipsis"));
+    ASSERT_NE(ellipsis, nullptr) << "the path's editor has the picker's button";
+    {
+        const ExpectDialog pick([&](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Archivo a Adicionar");
+            static_cast<QFileDialog &>(dialog).selectFile(other);
+            static_cast<QDialog &>(dialog).accept();
+        });
+        ellipsis->trigger();
+    }
+    if (QLineEdit *open = page.grid->CellEditor())
+        QTest::keyClick(open, Qt::Key_Return);
+    EXPECT_EQ(analyst.model.QryGnNfile[QStringLiteral("RUT_FILE")].AsString().trimmed(), other);
+    analyst.model.QryGnNfile.Cancel();
 }
 
 TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
@@ -257,6 +286,151 @@ TEST_P(NotesOnBothEngines, ADeletedNoteTakesItsFilesAndRecipientsAlong)
     analyst.Show();
     EXPECT_EQ(analyst.Write(QStringLiteral("Nueva")), 2);
     EXPECT_TRUE(files.IsEmpty());
+}
+
+TEST_P(NotesOnBothEngines, ANoteDeletedInTheWindowTakesItsFilesAndRecipientsAlong)
+{
+    NotesServer server(GetParam());
+    for (const NotesEdition edition : {NotesEdition::Package(), NotesEdition::Library()}) {
+        SCOPED_TRACE(edition.IsLibrary() ? "library" : "package");
+        Notes analyst(server, QStringLiteral("ANALISTA"), edition);
+        analyst.Show();
+        analyst.Write(QStringLiteral("Se va con todo"));
+        SClientDataSet &files = analyst.model.QryGnNfile;
+        ASSERT_TRUE(files.Active());
+        files.Append();
+        files[QStringLiteral("RUT_FILE")].SetAsString(QStringLiteral("/tmp/acta.pdf"));
+        files.Post();
+        const RowSet employee =
+            server.Sql().Select(QStringLiteral("SELECT COD_EMPL FROM NM_CONTR WHERE IND_ACTI = 'A'"));
+        ASSERT_GT(employee.RowCount(), 0);
+        analyst.model.QryGnConot.Append();
+        analyst.model.QryGnConot[QStringLiteral("COD_EMPL")].SetAsFloat(ToFloat(employee.Value(0, 0)));
+        analyst.model.QryGnConot.Post();
+        ASSERT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NFILE")), 1);
+        ASSERT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT")), 1);
+
+        // The window deletes only the note's row; the files and recipients go with it on the server.
+        analyst.model.QryGnNotas.Delete();
+        EXPECT_TRUE(analyst.model.gBoModificado);
+        for (const char *table : {"GN_NOTAS", "GN_NFILE", "GN_CONOT"})
+            EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    }
+}
+
+TEST_P(NotesOnBothEngines, ViewingANoteAnswersWhetherANoteWasSavedOrDeleted)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    const int number = analyst.Write(QStringLiteral("Para ver"));
+    const WideText user(QStringLiteral("ANALISTA"));
+    const WideText form(Form);
+
+    // Through the notes library: browsing answers "N", a save "S".
+    const struct {
+        const char *name;
+        bool save;
+        const char *answer;
+    } library[] = {{"browse", false, "N"}, {"save", true, "S"}};
+    for (const auto &[name, save, answer] : library) {
+        SCOPED_TRACE(name);
+        ExpectDialog look([save = save](QWidget &dialog) {
+            auto &window = static_cast<TFrmNotas &>(dialog);
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("Nota"));
+            if (save) {
+                window.Model().QryGnNotas.Edit();
+                window.Model().QryGnNotas[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Visto"));
+                window.Model().QryGnNotas.Post();
+            }
+            window.close();
+        });
+        WideText modified;
+        PVerNota(nullptr, analyst.connection.get(), user.Get(), form.Get(), number, modified.Out());
+        EXPECT_EQ(modified.Text(), QString::fromLatin1(answer));
+    }
+
+    // In the package's window the delete asks first: No keeps the note and answers "N", Yes deletes it and "S".
+    for (const char *press : {"No", "Sí"}) {
+        SCOPED_TRACE(press);
+        TFrmNotas window;
+        ExpectDialog look([&window](QWidget &) {
+            // As the navigator's button does it: a refusal ends the click quietly.
+            Guarded([&window] { window.DBNvgNotas->BtnClick(TDBNavigator::Button::Delete); });
+            window.close();
+        });
+        ExpectDialog question([press](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Desea Eliminar el Registro?"));
+            Press(box, QString::fromUtf8(press));
+        });
+        const QString answer =
+            window.PVerNota(nullptr, analyst.connection.get(), QStringLiteral("ANALISTA"), Form, number);
+        EXPECT_TRUE(question.Seen());
+        EXPECT_EQ(answer, QByteArrayView(press) == "No" ? QStringLiteral("N") : QStringLiteral("S"));
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), QByteArrayView(press) == "No" ? 1 : 0);
+    }
+}
+
+TEST_P(NotesOnBothEngines, AnEditedNoteIsStampedEditedAnEditedFileStaysCreated)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"));
+    analyst.Show();
+    analyst.Write(QStringLiteral("Para todos"), QStringLiteral("G"));
+    SClientDataSet &files = analyst.model.QryGnNfile;
+    files.Append();
+    files[QStringLiteral("RUT_FILE")].SetAsString(QStringLiteral("/tmp/acta.pdf"));
+    files.Post();
+
+    // Another user edits the generic note and its file.
+    Notes director(server, QStringLiteral("DIRECTOR"));
+    director.Show();
+    ASSERT_EQ(director.Subjects(), QStringList{"Para todos"});
+    SClientDataSet &notes = director.model.QryGnNotas;
+    notes.Edit();
+    EXPECT_EQ(notes[QStringLiteral("ACT_ESTA")].AsString(), "M");
+    EXPECT_FALSE(notes[QStringLiteral("ACT_HORA")].IsNull()) << "the server's clock";
+    // While the note is being written, no recipient is added to it, and nothing is said.
+    EXPECT_THROW(director.model.QryGnConot.Append(), Abort);
+    EXPECT_EQ(director.model.QryGnConot.State(), DataSetState::Browse);
+    notes[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Revisado"));
+    notes.Post();
+    SClientDataSet &directorFiles = director.model.QryGnNfile;
+    ASSERT_TRUE(directorFiles.Active());
+    ASSERT_FALSE(directorFiles.IsEmpty());
+    directorFiles.Edit();
+    directorFiles[QStringLiteral("DES_FILE")].SetAsString(QStringLiteral("Acta firmada"));
+    directorFiles.Post();
+
+    const RowSet note = server.Sql().Select(QStringLiteral("SELECT ACT_ESTA, ACT_USUA FROM GN_NOTAS"));
+    ASSERT_EQ(note.RowCount(), 1);
+    EXPECT_EQ(ToText(note.Value(0, 0)).trimmed(), "M");
+    EXPECT_EQ(ToText(note.Value(0, 1)).trimmed(), "ANALISTA") << "the author stays the note's creator";
+    const RowSet file = server.Sql().Select(QStringLiteral("SELECT ACT_ESTA, ACT_USUA, DES_FILE FROM GN_NFILE"));
+    ASSERT_EQ(file.RowCount(), 1);
+    EXPECT_EQ(ToText(file.Value(0, 0)).trimmed(), "A") << "a file row keeps its first state";
+    EXPECT_EQ(ToText(file.Value(0, 1)).trimmed(), "DIRECTOR");
+    EXPECT_EQ(ToText(file.Value(0, 2)).trimmed(), "Acta firmada");
+}
+
+TEST_P(NotesOnBothEngines, TheLibrarysWindowStaysOnTheNoteItSaved)
+{
+    NotesServer server(GetParam());
+    Notes analyst(server, QStringLiteral("ANALISTA"), NotesEdition::Library());
+    analyst.Show();
+    for (const char *subject : {"Primera", "Segunda", "Tercera"})
+        analyst.Write(QString::fromLatin1(subject));
+    SClientDataSet &notes = analyst.model.QryGnNotas;
+    ASSERT_TRUE(notes.Locate(QStringLiteral("TEM_NOTA"), QStringLiteral("Segunda")));
+    const int second = notes[QStringLiteral("RMT_NOTA")].AsInteger();
+    notes.Edit();
+    notes[QStringLiteral("DES_NOT1")].SetAsString(QStringLiteral("Cambiada"));
+    notes.Post();
+    // The list was read again from the server, and the saved note is the current one.
+    EXPECT_EQ(notes[QStringLiteral("RMT_NOTA")].AsInteger(), second);
+    EXPECT_EQ(notes[QStringLiteral("DES_NOT1")].AsString().trimmed(), "Cambiada");
+    EXPECT_EQ(analyst.model.FRMT_NOTA, second);
+    EXPECT_TRUE(analyst.model.gBoModificado);
 }
 
 TEST(NoteChecks, RefuseAnIncompleteNoteInOrderAndKeepItInEdit)
@@ -462,6 +636,56 @@ TEST_P(NotesOnBothEngines, TheWatchedDatasetsScrollCountsTheNotesWithoutBuilding
     rows.First();
     EXPECT_FALSE(button->ShowsNotes());
     EXPECT_EQ(built.count, 0);
+
+    // A record without a value keeps the picture of the one before.
+    rows.Append();
+    rows.Post();
+    rows.Locate(QStringLiteral("COD_EMPL"), 42);
+    EXPECT_TRUE(button->ShowsNotes());
+    rows.Last();
+    ASSERT_TRUE(rows[QStringLiteral("COD_EMPL")].IsNull());
+    EXPECT_TRUE(button->ShowsNotes());
+}
+
+TEST(NotesButton, KeepsTheWatchedValueAsTextOnlyForNumbersMomentsAndShortTexts)
+{
+    const DateTime moment(2024, 3, 15, 8, 30, 0);
+    const struct {
+        FieldType type;
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {FieldType::Integer, 42, QStringLiteral("42")},
+        {FieldType::SmallInt, -7, QStringLiteral("-7")},
+        {FieldType::Float, 1020.5, FloatToText(1020.5)},
+        {FieldType::DateTime, QVariant::fromValue(moment), DateTimeToText(moment)},
+        {FieldType::String, QStringLiteral("A-17"), QStringLiteral("A-17")},
+        {FieldType::Date, QVariant::fromValue(moment), QString()},
+        {FieldType::Memo, QStringLiteral("texto largo"), QString()},
+        {FieldType::Boolean, true, QString()},
+    };
+    for (const auto &[type, value, text] : cases) {
+        TClientDataSet rows;
+        rows.CreateDataSet({{QStringLiteral("CAMPO"), type}});
+        rows.Append();
+        rows[QStringLiteral("CAMPO")].SetValue(value);
+        rows.Post();
+        TKNotas button;
+        button.FCampo = QStringLiteral("CAMPO");
+        button.SetDataset(&rows);
+        EXPECT_EQ(button.RetornarValorCampo(), text) << int(type);
+    }
+}
+
+TEST(NotesButton, TakesItsDatasetAndConnectionAsDesignerProperties)
+{
+    TClientDataSet rows;
+    SDCOMConnection connection;
+    TKNotas button;
+    EXPECT_TRUE(button.setProperty("DataSet", QVariant::fromValue(static_cast<TDataSet *>(&rows))));
+    EXPECT_TRUE(button.setProperty("Servidor", QVariant::fromValue(&connection)));
+    EXPECT_EQ(button.DataSet(), &rows);
+    EXPECT_EQ(button.Servidor(), &connection);
 }
 
 TEST(NotesButton, RequiresItsDatasetWhenItWatchesAField)
@@ -481,9 +705,14 @@ TEST(NotesForm, OpensOnThePagesAndTheListButtonSwitches)
         EXPECT_TRUE(form.PageControl1->isVisible());
         EXPECT_FALSE(form.DBGrid1->isVisible());
         Screenshot(dialog, QStringLiteral("notas-paginas"));
+        form.PageControl1->setCurrentIndex(2);
+        Screenshot(dialog, QStringLiteral("notas-archivos"));
+        form.PageControl1->setCurrentIndex(0);
         form.SpdBttnGrilla->click();
         EXPECT_TRUE(form.DBGrid1->isVisible());
         EXPECT_FALSE(form.PageControl1->isVisible());
+        QCoreApplication::sendPostedEvents();
+        Screenshot(dialog, QStringLiteral("notas-lista"));
         form.SpdBttnGrilla->click();
         EXPECT_TRUE(form.PageControl1->isVisible());
         dialog.close();

@@ -152,6 +152,19 @@ TEST_F(PlainScreen, LookupsShowTheTextAndWriteTheKey)
     EXPECT_EQ(list.currentItem()->text(), "Sistemas");
 }
 
+TEST_F(PlainScreen, ALookupOfSeveralListFieldsShowsThemSideBySide)
+{
+    auto &combo = Bind<SDBLookupComboBox>("COD_DEPA");
+    combo.SetListSource(departmentSource);
+    combo.SetKeyField("COD_DEPA");
+    combo.SetListField("nom_depa;cod_depa");
+    dataSet->Open();
+    EXPECT_EQ(combo.currentText(), "Nómina - 20");
+    EXPECT_EQ(combo.count(), 3);
+    combo.SetListField("NOM_DEPA;NO_EXISTE");
+    EXPECT_EQ(combo.count(), 0) << "a list field that is not there shows no choice rather than half of one";
+}
+
 TEST_F(PlainScreen, AnImageKeepsWhatIsPastedAndIsCleared)
 {
     auto &photo = Bind<SDBImage>("FOT_EMPL");

@@ -1,6 +1,7 @@
 #include "notes/library/Delmire.h"
 #include "components/notes/NoteEditor.h"
 #include "framework/controls/SDBEdit.h"
+#include "framework/controls/SDBLookupComboBox.h"
 #include "notes/library/UDesNota.h"
 #include "platform/core/Value.h"
 #include "platform/report/ReportPreview.h"
@@ -10,7 +11,7 @@
 
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace tavrin {
 namespace {
@@ -44,6 +45,10 @@ TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
             auto *subjectEdit = dialog.findChild<SDBEdit *>();
             ASSERT_NE(subjectEdit, nullptr);
             EXPECT_EQ(subjectEdit->text().trimmed(), QStringLiteral("Original"));
+            const auto *alternate = dialog.findChild<SDBLookupComboBox *>();
+            ASSERT_NE(alternate, nullptr);
+            EXPECT_THAT(alternate->currentText().toStdString(), testing::EndsWith(" - ANALISTA"))
+                << "the alternate user shows by name and code";
             subjectEdit->setFocus();
             subjectEdit->selectAll();
             QTest::keyClicks(subjectEdit, QStringLiteral("Cambiado"));
@@ -63,6 +68,40 @@ TEST_P(DelmireOnBothEngines, TheSingleNoteDialogAnswersWhatTheServerStored)
     DelMenuNota(connection.get(), user.Get(), form.Get(), 7, removed.Out());
     EXPECT_EQ(removed.Text(), "B") << "the screen name matches in any case";
     EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), 0);
+}
+
+TEST_P(DelmireOnBothEngines, TheSingleNoteDialogDeletesOnlyWhenTheUserSaysSo)
+{
+    NotesServer server(GetParam());
+    server.Sql().ExecSQL(
+        QStringLiteral("INSERT INTO GN_NOTAS (FOR_NOTA, RMT_NOTA, TEM_NOTA, TIP_ALER, USU_NOTA, "
+                       "USU_ALTE, ALE_NOTA, ACT_USUA, ACT_ESTA) VALUES ('FrmEmpleados', 3, 'Borrable', "
+                       "'U', 'ANALISTA', 'ANALISTA', 'N', 'ANALISTA', 'A')"));
+    server.Sql().ExecSQL(QStringLiteral("INSERT INTO GN_NFILE (FOR_NOTA, RMT_NOTA, RUT_FILE) VALUES ('FrmEmpleados', "
+                                        "3, '/tmp/acta.pdf')"));
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
+    const WideText user(QStringLiteral("ANALISTA"));
+    const WideText form(QStringLiteral("FRMEMPLEADOS"));
+    const struct {
+        const char *press;
+        const char *answer;
+        qint64 left;
+    } cases[] = {{"No", "N", 1}, {"Sí", "B", 0}};
+    for (const auto &[press, answer, left] : cases) {
+        SCOPED_TRACE(press);
+        ExpectDialog dialog("Borrar");
+        ExpectDialog question([press = press](QWidget &box) {
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Está Seguro que Desea Eliminar la Nota?"));
+            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Notas Tavrin HCM"));
+            Press(box, QString::fromUtf8(press));
+        });
+        WideText result;
+        VerMenuNota(connection.get(), user.Get(), form.Get(), 3, result.Out());
+        EXPECT_TRUE(question.Seen());
+        EXPECT_EQ(result.Text(), QString::fromLatin1(answer));
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NOTAS")), left);
+        EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_NFILE")), left);
+    }
 }
 
 TEST(Delmire, PrintingShowsTheStatementsNotesInThePreview)

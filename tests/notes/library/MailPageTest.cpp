@@ -96,6 +96,10 @@ TEST_P(MailPageOnBothEngines, MailsEachRecipientAndTellsAfterwardsWhoCouldNotBeR
         recipients.Post();
     }
     ASSERT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM GN_CONOT")), 3);
+    page.resize(375, 220);
+    page.show();
+    Screenshot(page, QStringLiteral("notas-correo"));
+    page.hide();
 
     // The switch asks for the login here: the server that requires it takes the mail.
     WriteMailSettings(smtp.Port(), true);

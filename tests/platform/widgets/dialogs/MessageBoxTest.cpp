@@ -75,6 +75,25 @@ TEST(MessageBox, AnswersEnterAndEscape)
     }
 }
 
+TEST(MessageBox, EnterPressesTheButtonThatTheQuestionNames)
+{
+    const struct {
+        MessageButtons buttons;
+        MessageButton preferred;
+        MessageButton answer;
+    } cases[] = {
+        {Ok | Cancel, Cancel, Cancel},
+        {Yes | No, No, No},
+        {Yes | No, Cancel, Yes},
+    };
+    for (const auto &[buttons, preferred, answer] : cases) {
+        ExpectDialog type(
+            [](QWidget &box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return); });
+        EXPECT_EQ(ShowMessageBox("¿Continuar?", MessageKind::Confirmation, buttons, {}, nullptr, preferred), answer)
+            << buttons << " " << unsigned(preferred);
+    }
+}
+
 TEST(MessageBox, WithoutCancelOrNoEscapeLeavesTheQuestionOpen)
 {
     ExpectDialog type([](QWidget &box) {
