@@ -56,11 +56,24 @@ TEST(TxpButton, ClicksOnItsAcceleratorAndClosesItsDialogWithItsResult)
     button->SetModalResult(QDialog::Accepted);
     EXPECT_EQ(button->HotKey(), u'A');
     int clicks = 0;
-    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    bool openDuringClick = false;
+    QObject::connect(button, &QAbstractButton::clicked, [&] {
+        ++clicks;
+        openDuringClick = dialog.isVisible();
+    });
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(openDuringClick) << "the screen's handler runs before the result closes the dialog";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A click made through the base class closes it all the same.
+    dialog.setResult(0);
+    dialog.show();
+    button->click();
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
 }
