@@ -113,6 +113,21 @@ TEST_F(PlaneText, ReadsSeparatedRecordsWithMissingParts)
     EXPECT_TRUE(file_.Eof());
 }
 
+TEST_F(PlaneText, ALoneCarriageReturnOfAnotherProgramEndsALineAndLosesNothing)
+{
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1,Ana\r2,Luis\r\n3,Eva\r");
+    file.close();
+    file_.SetUseSeparator(true);
+    file_.Open();
+    QStringList lines;
+    for (; !file_.Eof(); file_.Next())
+        lines.append(file_.Text());
+    EXPECT_EQ(lines, (QStringList{"1,Ana", "2,Luis", "3,Eva"}));
+    EXPECT_EQ(file_.Position(), 20);
+}
+
 TEST_F(PlaneText, CutValuesMayBeReplacedBeforeTheyAreWritten)
 {
     QStringList reported;
