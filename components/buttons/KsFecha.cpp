@@ -4,11 +4,13 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QCalendarWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTextCharFormat>
 
 namespace tavrin {
@@ -39,7 +41,7 @@ const QColor titleColor(0x2F, 0x7C, 0xBB); // $00BB7C2F, written blue-green-red
 
 } // namespace
 
-TTavrinDate::TTavrinDate(QWidget *owner) : QDialog(owner)
+TTavrinDate::TTavrinDate(QWidget *owner, bool pushButton) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TavrinDate"));
     setWindowTitle(QStringLiteral("Tavrin Calendario"));
@@ -68,13 +70,23 @@ TTavrinDate::TTavrinDate(QWidget *owner) : QDialog(owner)
     calendar_->setHeaderTextFormat(header);
     connect(calendar_, &QCalendarWidget::activated, this, [this] { done(QDialog::Accepted); });
 
-    accept_ = new TxpButton(this);
-    accept_->setObjectName(QStringLiteral("xpButton1"));
-    accept_->setGeometry(73, 195, 75, 25);
-    accept_->SetCaption(QStringLiteral("&Aceptar"));
-    accept_->SetDefault(true);
-    accept_->SetModalResult(QDialog::Accepted);
-    accept_->SetNumGlyph(0);
+    if (pushButton) {
+        auto *accept = new QPushButton(QStringLiteral("&Aceptar"), this);
+        accept->setObjectName(QStringLiteral("BtnAceptar"));
+        accept->setGeometry(72, 195, 75, 25);
+        accept->setDefault(true);
+        connect(accept, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+        accept_ = accept;
+    } else {
+        auto *accept = new TxpButton(this);
+        accept->setObjectName(QStringLiteral("xpButton1"));
+        accept->setGeometry(73, 195, 75, 25);
+        accept->SetCaption(QStringLiteral("&Aceptar"));
+        accept->SetDefault(true);
+        accept->SetModalResult(QDialog::Accepted);
+        accept->SetNumGlyph(0);
+        accept_ = accept;
+    }
 
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("SpeedButton1"));
@@ -149,12 +161,14 @@ TKsFecha::TKsFecha(QWidget *parent) : QToolButton(parent)
 
 void TKsFecha::Click()
 {
+    if (edition_.fillsDateFormat && Trim(Formats().shortDateFormat).isEmpty())
+        Formats().shortDateFormat = QStringLiteral("dd/MM/yyyy");
     TField *field = link_.DataSource() ? link_.Field() : nullptr;
     QString start = field ? field->AsString() : fecha_;
     if (start.isEmpty() || start == unknownDate)
         start = DateToText(DateTime::Today());
     {
-        TTavrinDate form(window());
+        TTavrinDate form(window(), edition_.pushButton);
         fecha_ = form.GetDate(start);
     }
     TDataSet *dataSet = link_.DataSet();

@@ -7,11 +7,22 @@
 #include <QPointer>
 #include <QToolButton>
 
+class QAbstractButton;
 class QCalendarWidget;
 
 namespace tavrin {
 
-class TxpButton;
+/// What differs in the builds of the date button that the function libraries carry.
+struct DateButtonEdition {
+    /// The calendar's "&Aceptar" is a standard push button instead of the owner-drawn one.
+    bool pushButton = false;
+    /// A process whose short date format is empty is given "dd/MM/yyyy" before the calendar opens.
+    bool fillsDateFormat = false;
+
+    [[nodiscard]] static DateButtonEdition Package() { return {}; }
+    [[nodiscard]] static DateButtonEdition NotesLibrary() { return {true, false}; }
+    [[nodiscard]] static DateButtonEdition OfficeLibrary() { return {true, true}; }
+};
 
 /// The text that stands for a date selection that the user cancelled.
 inline const QString unknownDate = QStringLiteral("Unknown");
@@ -21,7 +32,8 @@ class TAVRIN_API TTavrinDate : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TTavrinDate(QWidget *owner = nullptr);
+    /// With `pushButton` the form carries a standard "&Aceptar" button, as the function libraries build it.
+    explicit TTavrinDate(QWidget *owner = nullptr, bool pushButton = false);
 
     /// Shows the calendar on the date `text` (in the short date format; today when it is none) and answers the date
     /// picked, cut to `maxLength` characters, or "Unknown" after Cancel.
@@ -30,7 +42,7 @@ public:
     [[nodiscard]] QString GetDateTavrin() const;
 
     [[nodiscard]] QCalendarWidget &Calendar() const { return *calendar_; }
-    [[nodiscard]] TxpButton &AcceptButton() const { return *accept_; }
+    [[nodiscard]] QAbstractButton &AcceptButton() const { return *accept_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,7 +52,7 @@ protected:
 private:
     QString startText_;
     QCalendarWidget *calendar_;
-    TxpButton *accept_;
+    QAbstractButton *accept_;
 };
 
 /// A button beside an entry field that lets the user pick a date, written into a field of a dataset or kept in
@@ -65,11 +77,15 @@ public:
     /// calendar has closed.
     void Click();
 
+    [[nodiscard]] const DateButtonEdition &Edition() const { return edition_; }
+    void SetEdition(const DateButtonEdition &edition) { edition_ = edition; }
+
     /// Raised after every click, also one that was cancelled.
     Event<> OnClick;
 
 private:
     QString fecha_;
+    DateButtonEdition edition_;
     TFieldDataLink link_;
 };
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 
 namespace tavrin {
@@ -57,12 +58,10 @@ TxpButton::TxpButton(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     SetCaption(QStringLiteral("XP Button"));
-    // A handler that raises must not unwind through Qt; the result closes the dialog after the handlers ran.
+    // A click that a program makes through the base class still hands its result to the dialog.
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (modalResult_ == 0)
-            return;
-        if (auto *dialog = qobject_cast<QDialog *>(window()))
-            dialog->done(modalResult_);
+        if (!performing_)
+            CloseWithResult();
     });
 }
 
@@ -119,7 +118,22 @@ void TxpButton::UpdateShortcuts()
 
 void TxpButton::PerformClick()
 {
+    // The screen's handlers run first, then the result closes the dialog that the button is on.
+    const QPointer<TxpButton> alive(this);
+    performing_ = true;
     Q_EMIT clicked(false);
+    if (!alive)
+        return;
+    performing_ = false;
+    CloseWithResult();
+}
+
+void TxpButton::CloseWithResult()
+{
+    if (modalResult_ == 0)
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(window()))
+        dialog->done(modalResult_);
 }
 
 void TxpButton::Click()

@@ -67,6 +67,7 @@ protected:
 
 private:
     void PerformClick();
+    void CloseWithResult();
     void UpdateShortcuts();
 
     QString caption_;
@@ -75,6 +76,7 @@ private:
     bool downed_ = false;
     bool focused_ = false;
     int modalResult_ = 0;
+    bool performing_ = false;
     bool cancel_ = false;
     bool default_ = false;
     QPixmap glyph_;

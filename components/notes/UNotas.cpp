@@ -1,5 +1,6 @@
 #include "components/notes/UNotas.h"
 
+#include "components/buttons/KsFecha.h"
 #include "components/notes/NoteEditor.h"
 #include "components/notes/NotesMail.h"
 #include "framework/controls/SDBNavigator.h"
@@ -99,6 +100,8 @@ TFrmNotas::TFrmNotas(NotesEdition edition, QWidget *parent) : QDialog(parent), m
     PageControl1 = new QTabWidget(this);
     NoteCaptions captions;
     notePage = new NotePage(model_->DtsGnNotas, &model_->DtsUsuarios, captions, PageControl1);
+    if (edition.IsLibrary())
+        notePage->fechaBoton->SetEdition(DateButtonEdition::NotesLibrary());
     mailTabs = new QTabWidget(notePage);
     mailTabs->addTab(new QWidget(mailTabs), QStringLiteral("Alertas              "));
     mailTabs->setVisible(false);

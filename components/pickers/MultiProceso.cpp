@@ -74,6 +74,9 @@ TFrmEmpresas::TFrmEmpresas(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::M
     body->addLayout(buttons);
     layout->addLayout(body, 1);
 
+    // A fixed border: the window keeps its size, or grows once to what a larger font needs.
+    setFixedSize(size().expandedTo(sizeHint()));
+
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(none, &QPushButton::clicked, this, [this] { Button3Click(); });

@@ -1,6 +1,7 @@
 #include "documents/office/Brenlak.h"
 
 #include "components/about/Gn_acerc.h"
+#include "components/buttons/KsFecha.h"
 #include "components/lists/KsCodigos.h"
 #include "components/query/KQbe.h"
 #include "documents/office/Empaquetar.h"
@@ -141,6 +142,7 @@ bool FboGn_LlamarQBE(QWidget *owner, QWidget *window, bool permiteFiltro, const 
     call.pregTodo = true;
     call.formatoFecha = Text(formatoFecha);
     TKQBE dialog(window != nullptr ? window : owner);
+    dialog.DateButton().SetEdition(DateButtonEdition::OfficeLibrary());
     const bool accepted = dialog.FboGn_LlamarQBE(call);
     if (contratos != nullptr)
         *contratos = call.filters.contratos;

@@ -218,8 +218,11 @@ void TPlaneText::ReadLine()
     while (file_->getChar(&byte)) {
         read = true;
         if (byte == VK_ENTER) {
+            // The line feed after it goes with the break; a file of another program may have none, and the byte
+            // that follows a lone CR starts the next line instead of being lost.
             char linefeed = 0;
-            (void)file_->getChar(&linefeed);
+            if (file_->getChar(&linefeed) && linefeed != VK_LINEFEED)
+                file_->ungetChar(linefeed);
             break;
         }
         if (line.size() >= MaxLineLength)

@@ -1,5 +1,6 @@
 #include "notes/library/UDesNota.h"
 
+#include "components/buttons/KsFecha.h"
 #include "components/notes/NoteEditor.h"
 #include "platform/core/Value.h"
 #include "platform/data/QuietWalk.h"
@@ -96,6 +97,7 @@ TFrmDesNota::TFrmDesNota(TRemoteServer *server, const QString &user, const QStri
     captions.lines = QStringLiteral("  Notas  ");
     captions.alert = QStringLiteral("Alerta");
     notePage = new NotePage(DtsGnNotas, &DtsGnUsuar, captions, pages);
+    notePage->fechaBoton->SetEdition(DateButtonEdition::NotesLibrary());
     notePage->usuarioAlterno->SetKeyField(QStringLiteral("COD_USUA"));
     notePage->usuarioAlterno->SetListField(QStringLiteral("NOM_USUA;COD_USUA"));
     textPage = new NoteTextPage(DtsGnNotas, pages);

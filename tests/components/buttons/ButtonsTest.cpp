@@ -12,6 +12,8 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,11 +56,24 @@ TEST(TxpButton, ClicksOnItsAcceleratorAndClosesItsDialogWithItsResult)
     button->SetModalResult(QDialog::Accepted);
     EXPECT_EQ(button->HotKey(), u'A');
     int clicks = 0;
-    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    bool openDuringClick = false;
+    QObject::connect(button, &QAbstractButton::clicked, [&] {
+        ++clicks;
+        openDuringClick = dialog.isVisible();
+    });
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(openDuringClick) << "the screen's handler runs before the result closes the dialog";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A click made through the base class closes it all the same.
+    dialog.setResult(0);
+    dialog.show();
+    button->click();
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -125,6 +140,42 @@ TEST(TKsFecha, KeepsThePickedDateAndUnknownAfterCancel)
         Press(window, "X");
     });
     button->click();
+}
+
+TEST(TKsFecha, TheLibrariesBuildsAcceptWithAPushButtonAndGiveAnEmptyDateFormatOne)
+{
+    const QString formatBefore = Formats().shortDateFormat;
+    const auto restore = qScopeGuard([&] { Formats().shortDateFormat = formatBefore; });
+    const struct {
+        const char *what;
+        DateButtonEdition edition;
+        const char *button, *picked;
+    } cases[] = {
+        {"package", DateButtonEdition::Package(), "xpButton1", ""},
+        {"notes library", DateButtonEdition::NotesLibrary(), "BtnAceptar", ""},
+        {"office library", DateButtonEdition::OfficeLibrary(), "BtnAceptar", "05/03/2017"},
+    };
+    for (const auto &[what, edition, button, picked] : cases) {
+        SCOPED_TRACE(what);
+        Formats().shortDateFormat = QStringLiteral("  ");
+        QWidget form;
+        auto *date = new TKsFecha(&form);
+        date->SetEdition(edition);
+        date->SetFecha(QStringLiteral("05/03/2017"));
+        ExpectDialog pick([&](QWidget &window) {
+            QWidget *accept = window.findChild<QWidget *>(QString::fromLatin1(button));
+            ASSERT_NE(accept, nullptr);
+            EXPECT_EQ(accept->geometry().size(), QSize(75, 25));
+            EXPECT_EQ(window.findChild<QPushButton *>() != nullptr, edition.pushButton);
+            if (edition.pushButton)
+                Screenshot(window, "fecha-calendario-libreria");
+            Press(window, "Aceptar");
+        });
+        date->click();
+        // Only the office library's build mends the empty format, so only there the date reads back as picked.
+        EXPECT_EQ(date->Fecha() == QString::fromLatin1(picked), edition.fillsDateFormat) << date->Fecha().toStdString();
+        EXPECT_EQ(Formats().shortDateFormat == QStringLiteral("dd/MM/yyyy"), edition.fillsDateFormat);
+    }
 }
 
 TEST(Buttons, LookRightInEveryState)

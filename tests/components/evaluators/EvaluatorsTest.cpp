@@ -1,6 +1,7 @@
 #include "components/evaluators/KsAnalExpr.h"
 #include "components/evaluators/MathParser.h"
 #include "platform/core/Format.h"
+#include "tests/support/widgets/WindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,23 @@ TEST(BooleanAnalyser, KeepsTheEarlierResultWhenReadingFails)
     analyser.Analisis();
     EXPECT_EQ(analyser.ExprError, 6);
     EXPECT_TRUE(analyser.ExprValor);
+}
+
+TEST(BooleanAnalyser, ShowsItsMessageOnlyWhenAsked)
+{
+    TKsAnalExpr analyser;
+    analyser.SetExpresion("(5 > 3");
+    analyser.Analisis();
+    EXPECT_EQ(analyser.ExprError, 6) << "without Mensajes no window opens";
+    analyser.SetMensajes(true);
+    ExpectDialog shown([](QWidget &dialog) {
+        EXPECT_TRUE(WindowText(dialog).contains("EXPRESION BOOLEANA ES INCOMPLETA"))
+            << WindowText(dialog).toStdString();
+        EXPECT_TRUE(WindowText(dialog).contains("VERIFIQUE PARENTESIS"));
+        Press(dialog, "Aceptar");
+    });
+    analyser.Analisis();
+    EXPECT_EQ(analyser.ExprError, 6);
 }
 
 TEST(BooleanAnalyser, RefusesMoreTokensThanItsListHolds)

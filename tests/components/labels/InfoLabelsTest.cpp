@@ -133,6 +133,28 @@ TEST_F(InfoLabels, StartsTheProgramWithTheFilter)
     EXPECT_EQ(program.Arguments(), QStringList({"M1", "U1", " AND COD =  5"}));
 }
 
+TEST_F(InfoLabels, ALabelOfALibraryIsAddedAndPreparesTheCallOfItsEntry)
+{
+    info_.AsignarEventosMouseDown(labels_, {"p", "p"});
+    info_.CrearLlavesInformacion("COD", "COD_EMPL", labels_[0]);
+    auto *third = new QLabel(QStringLiteral("Ayuda"), &form_);
+    third->setBuddy(labels_[0]->buddy());
+    // A library's labels come in addition; one without a link text adds nothing.
+    info_.AsignarEventosMouseDownDLL(
+        {third, labels_[1]},
+        {QVariantList{"C:\\Ayuda\\AyudaEtiquetas.dll", "EMPLEADO"}, QVariantList{QVariant(), "nada"}}, 77);
+    EXPECT_EQ(info_.Count(), 3);
+    EXPECT_EQ(info_.BuscarLlave(labels_[0]), "COD,COD_EMPL;") << "the keys stay";
+    Show();
+    QTest::mouseClick(third, Qt::LeftButton);
+    EXPECT_EQ(info_.PreparedLibraryCall(), "FAyudaEtiquetas EMPLEADO \"AND COD_EMPL = 5\"");
+
+    TKInfoAyuda missing;
+    missing.AsignarEventosMouseDownDLL({third}, {QVariantList{"NoExiste.dll", "EMPLEADO"}}, 0);
+    missing.ClickLabels(third);
+    EXPECT_EQ(missing.PreparedLibraryCall(), "") << "a library that is not there prepares nothing";
+}
+
 TEST_F(InfoLabels, OpensAWebLinkWithTheFilterScrambled)
 {
     const ProgramRecorder browser("xdg-open");

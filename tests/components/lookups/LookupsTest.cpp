@@ -1,4 +1,5 @@
 #include "components/lookups/KPField.h"
+#include "components/lookups/KPQuery.h"
 #include "platform/core/Value.h"
 
 #include "tests/notes/fixture/NotesServer.h"
@@ -47,16 +48,19 @@ struct Screen {
     int ownChanges = 0;
 };
 
-class LookupOnBothEngines : public testing::TestWithParam<Engine> {};
+/// The screen's server, an employee it has, and the analyst's connection to it.
+class LookupOnBothEngines : public testing::TestWithParam<Engine> {
+protected:
+    NotesServer server{GetParam()};
+    const RowSet employee = server.Sql().Select(QStringLiteral("SELECT COD_EMPL, NOM_EMPL FROM BI_EMPLE"));
+    const double code = employee.RowCount() > 0 ? ToFloat(employee.Value(0, 0)) : 0;
+    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
+};
 INSTANTIATE_TEST_SUITE_P(Engines, LookupOnBothEngines, BothEngines(), EngineName);
 
 TEST_P(LookupOnBothEngines, ValidatesTypedValuesAndHandsBackTheLookupColumn)
 {
-    NotesServer server(GetParam());
-    const RowSet employee = server.Sql().Select(QStringLiteral("SELECT COD_EMPL, NOM_EMPL FROM BI_EMPLE"));
     ASSERT_GT(employee.RowCount(), 0);
-    const double code = ToFloat(employee.Value(0, 0));
-    const std::unique_ptr<SDCOMConnection> connection = server.Connect(QStringLiteral("ANALISTA"));
     Screen screen(*connection);
     Instalar_Validacion();
     ASSERT_TRUE(gCdsValidacion);
@@ -149,6 +153,112 @@ TEST(ValueListLookup, RefusesSettingsThatCannotWork)
         // The sweep asked the application to end; the next case goes on in the same one.
         QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     }
+}
+
+TEST(ValueListLookup, RegistersThirtyLookupsAndRefusesTheThirtyFirst)
+{
+    QWidget window;
+    TClientDataSet rows;
+    rows.setObjectName(QStringLiteral("QryMuchos"));
+    FieldDefList fields;
+    for (int index = 1; index <= 34; ++index)
+        fields.push_back({QStringLiteral("F%1").arg(index), FieldType::Integer});
+    rows.CreateDataSet(fields);
+    std::vector<TKPField *> lookups;
+    for (int index = 1; index <= 34; ++index) {
+        auto *lookup = new TKPField(&window);
+        lookup->setObjectName(QStringLiteral("Lupa%1").arg(index));
+        lookup->Validate = index != 2;
+        // The fifth cannot work: its check fails, it is left out, and the lookups after it are numbered on.
+        lookup->DataBaseName = index == 5 ? QString() : QStringLiteral("Tavrin");
+        lookup->SetVariables({QStringLiteral("COD")});
+        lookup->SetDestino({QStringLiteral("F%1").arg(index)});
+        lookup->SetDataSet(&rows);
+        lookups.push_back(lookup);
+    }
+    window.show();
+    QStringList messages;
+    const auto answer = [&](QWidget &dialog) {
+        messages.append(WindowText(dialog));
+        Press(dialog, QStringLiteral("Aceptar"));
+    };
+    {
+        // The unusable fifth, then the two beyond thirty (the 33rd and the 34th lookup).
+        ExpectDialog fifth(answer);
+        ExpectDialog thirtyFirst(answer);
+        ExpectDialog thirtySecond(answer);
+        lookups[0]->Conectar_Eventos();
+    }
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("definir nombre de base de datos en [Lupa5]")));
+    for (const QString &message : {messages[1], messages[2]})
+        EXPECT_TRUE(message.contains(QStringLiteral("de componentes lupa por aplicación [30]")))
+            << message.toStdString();
+    EXPECT_EQ(gSmNumLupas, 32);
+    int number = 0;
+    for (int index = 1; index <= 34; ++index) {
+        const int tag = rows.FieldByName(QStringLiteral("F%1").arg(index)).Tag();
+        SCOPED_TRACE(index);
+        if (index == 2 || index == 5 || number == TKPField::MaxLookups) {
+            EXPECT_EQ(tag, 0) << "not registered";
+            continue;
+        }
+        EXPECT_EQ(tag, ++number);
+        EXPECT_EQ(gLupas[std::size_t(number)], lookups[std::size_t(index - 1)]);
+    }
+}
+
+TEST_P(LookupOnBothEngines, SplicesIntoTheQuerysOwnWhereAndKeepsOrEmptiesTheFieldAsAsked)
+{
+    ASSERT_GT(employee.RowCount(), 0);
+    Screen screen(*connection);
+    const QString own = QStringLiteral("select E.COD_EMPL, E.NOM_EMPL from BI_EMPLE E where 1 = 1");
+    screen.lookup->AssignSQL = [&](TKPField &self) { self.SetSQL({own}); };
+    screen.lookup->AbortOnError = true;
+    Instalar_Validacion();
+    TField &field = screen.rows.FieldByName(QStringLiteral("COD_EMPL"));
+    screen.rows.Append();
+    field.SetAsFloat(code);
+    EXPECT_EQ(screen.lookup->SQL(),
+              QStringList{QStringLiteral(
+                  "select E.COD_EMPL, E.NOM_EMPL from BI_EMPLE E where E.COD_EMPL = :P_VALOR_LUPA  and  1 = 1")})
+        << "the condition goes right after the query's own where, which then follows it";
+    EXPECT_EQ(screen.lookup->LookUpValue, ToText(employee.Value(0, 1)));
+
+    {
+        ExpectDialog refused("Aceptar");
+        EXPECT_THROW(field.SetAsFloat(-1), Abort);
+    }
+    EXPECT_EQ(field.AsFloat(), code) << "with AbortOnError the field keeps its value";
+    EXPECT_EQ(screen.ownChanges, 1) << "a refused value runs none of the field's own handlers";
+
+    // Clearing the field asks nothing of the server: the lookup value goes and the field's handlers run.
+    screen.lookup->AssignSQL = [](TKPField &) { ADD_FAILURE() << "no query for a null value"; };
+    field.Clear();
+    EXPECT_TRUE(field.IsNull());
+    EXPECT_EQ(screen.lookup->LookUpValue, QString());
+    EXPECT_EQ(screen.ownValidations, 2);
+    EXPECT_EQ(screen.ownChanges, 2);
+}
+
+TEST(ValueListLookupQuery, MakesItsDatasetOnlyForAValidatingLookupNotYetRegistered)
+{
+    QWidget window;
+    auto *plain = new TKPQuery(&window);
+    auto *registered = new TKPQuery(&window);
+    registered->Validate = true;
+    registered->Tag = 3;
+    window.show();
+    delete gCdsValidacionQuery.data();
+    Instalar_ValidacionQuery();
+    EXPECT_FALSE(gCdsValidacionQuery) << "neither a lookup that validates nothing nor a registered one counts";
+    plain->Validate = true;
+    Instalar_ValidacionQuery();
+    ASSERT_TRUE(gCdsValidacionQuery);
+    EXPECT_EQ(gCdsValidacionQuery->parent(), QCoreApplication::instance());
+    EXPECT_EQ(plain->Titulo, " Lista de Valores");
+    EXPECT_EQ(plain->size(), QSize(28, 28));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "components/buttons/KsFecha.h"
 #include "components/notes/KNotas.h"
 #include "components/notes/NoteEditor.h"
 #include "components/notes/NoteModel.h"
@@ -89,6 +90,15 @@ struct Notes {
     std::unique_ptr<SDCOMConnection> connection;
     TNoteModel model;
 };
+
+TEST(NotesWindow, TheLibrarysWindowCarriesItsOwnBuildOfTheDateButton)
+{
+    const TFrmNotas package;
+    const TFrmNotas library(NotesEdition::Library());
+    EXPECT_FALSE(package.notePage->fechaBoton->Edition().pushButton);
+    EXPECT_TRUE(library.notePage->fechaBoton->Edition().pushButton);
+    EXPECT_FALSE(library.notePage->fechaBoton->Edition().fillsDateFormat);
+}
 
 class NotesOnBothEngines : public testing::TestWithParam<Engine> {};
 INSTANTIATE_TEST_SUITE_P(Engines, NotesOnBothEngines, BothEngines(), EngineName);

@@ -42,6 +42,8 @@ protected:
                 if (check.contains(list->item(row)->text()))
                     list->item(row)->setCheckState(Qt::Checked);
             }
+            EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a window of fixed size";
+            EXPECT_EQ(dialog.size(), QSize(453, 279));
             Screenshot(dialog, "multiempresa");
             Press(dialog, press);
         });

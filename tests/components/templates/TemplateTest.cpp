@@ -284,6 +284,15 @@ TEST_F(Template, FillsTheLetterKeepingItsLook)
     EXPECT_EQ(again.toPlainText(), document.toPlainText());
 }
 
+TEST_F(Template, APlainTemplateInTheOlderCodePageReadsAsItsLetters)
+{
+    const QString path = ScratchPath("plantilla-1252.txt");
+    ReplaceFile(path, QByteArray("Se\xf1or [NOM_EMPL], a\xf1o \x80 \x93listo\x94\r\n"));
+    edit_.SetPlantilla(path);
+    edit_.CrearDocumento();
+    EXPECT_EQ(edit_.toPlainText(), QString::fromUtf8("Señor Juan Pérez, año € “listo”\n"));
+}
+
 TEST_F(Template, TellsWhatIsMissing)
 {
     EXPECT_EQ(Failure("[NO_EXISTE]").isEmpty(), false);

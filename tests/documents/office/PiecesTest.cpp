@@ -1,3 +1,4 @@
+#include "components/buttons/KsFecha.h"
 #include "components/lists/KsCodigos.h"
 #include "components/query/KQbe.h"
 #include "documents/office/Brenlak.h"
@@ -256,6 +257,7 @@ TEST(QueryExport, TheLibrarysDialogAppendsTheCriterionAndKeepsTheTypedValue)
         auto &qbe = static_cast<TKQBE &>(dialog);
         QApplication::setActiveWindow(&qbe);
         EXPECT_EQ(qbe.Criteria().rowCount(), 1);
+        EXPECT_TRUE(qbe.DateButton().Edition().fillsDateFormat) << "the library's own build of the date button";
         // As a person types a criterion: the search box picks the row, F2 opens its cell.
         qbe.SearchBox().setFocus();
         QTest::keyClicks(&qbe.SearchBox(), QStringLiteral("nom"));

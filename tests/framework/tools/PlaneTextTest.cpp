@@ -32,6 +32,17 @@ protected:
         return file.readAll();
     }
 
+    /// Opens, with separated fields, a file that another program wrote.
+    void OpenSeparated(const QByteArray &bytes)
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        file_.SetUseSeparator(true);
+        file_.Open();
+    }
+
     void Append(const QVariant &code, const QVariant &name)
     {
         file_.Insert();
@@ -98,12 +109,7 @@ TEST_F(PlaneText, SeparatesRecordsWithoutAFinalLineBreak)
 
 TEST_F(PlaneText, ReadsSeparatedRecordsWithMissingParts)
 {
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1,Ana,sobra\r\n2\r\n,,");
-    file.close();
-    file_.SetUseSeparator(true);
-    file_.Open();
+    OpenSeparated("1,Ana,sobra\r\n2\r\n,,");
     const QStringList expected[] = {{"1", "Ana"}, {"2", ""}, {"", ""}};
     for (const QStringList &record : expected) {
         ASSERT_FALSE(file_.Eof());
@@ -111,6 +117,16 @@ TEST_F(PlaneText, ReadsSeparatedRecordsWithMissingParts)
         file_.Next();
     }
     EXPECT_TRUE(file_.Eof());
+}
+
+TEST_F(PlaneText, ALoneCarriageReturnOfAnotherProgramEndsALineAndLosesNothing)
+{
+    OpenSeparated("1,Ana\r2,Luis\r\n3,Eva\r");
+    QStringList lines;
+    for (; !file_.Eof(); file_.Next())
+        lines.append(file_.Text());
+    EXPECT_EQ(lines, (QStringList{"1,Ana", "2,Luis", "3,Eva"}));
+    EXPECT_EQ(file_.Position(), 20);
 }
 
 TEST_F(PlaneText, CutValuesMayBeReplacedBeforeTheyAreWritten)
