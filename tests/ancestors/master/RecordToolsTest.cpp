@@ -2,7 +2,9 @@
 // selection was made, nothing outside it is counted, changed or deleted.
 
 #include "ancestors/master/MasterStatements.h"
+#include "ancestors/master/UGnExcex.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "components/lists/KsCodigos.h"
 #include "components/query/SavedQueries.h"
 #include "hosts/screens/Empleados.h"
 #include "hosts/screens/Empresas.h"
@@ -12,6 +14,9 @@
 #include "platform/data/Field.h"
 #include "platform/remoting/ServerConnection.h"
 
+#include "tests/platform/desktop/WorkbookReader.h"
+#include "tests/support/core/Sandbox.h"
+#include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/server/DemoServer.h"
 #include "tests/support/server/MenuLaunch.h"
 #include "tests/support/server/TestServer.h"
@@ -21,6 +26,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -214,6 +220,58 @@ TEST_P(MasterTools, GroupToolsReachOnlyTheSelectionHoweverItWasMade)
     EXPECT_EQ(Selection(*linked), (std::set<Key>{{2, Code(11)}}));
     RepeatSelection = [&] { linked->CdsEmpleados->Open(); };
     ActOnSelection(*linked, "link");
+}
+
+TEST_P(MasterTools, ExportaExcelWritesTheChosenFieldsInTheirOrderUnderTheFormsTitleRow)
+{
+    // Only the recorder stands for a spreadsheet program.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(ScratchPath(QStringLiteral("sin-programas"))));
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    const ProgramRecorder calc(QStringLiteral("localc"));
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    TDataSet &data = *screen->CdsEmpleados;
+    const int count = data.RecordCount();
+    ASSERT_GT(count, 0);
+
+    ExpectDialog choose([](QWidget &window) {
+        auto *dialog = qobject_cast<TFrmExcelex *>(&window);
+        ASSERT_NE(dialog, nullptr) << "the master form uses its own chooser";
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tavrin - Exportar Excel"));
+        Screenshot(*dialog, QStringLiteral("maestro-exportar-excel"));
+        const QStringList offered = dialog->LstCdgDatos->Codigos();
+        for (const char *hidden : {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "CAS_CONT"})
+            EXPECT_FALSE(offered.contains(QLatin1String(hidden), Qt::CaseInsensitive))
+                << hidden << ": the director is no auditor";
+        // Chosen one after the other, the name goes before the code that stands above it in the list.
+        for (const QString &name : {QStringLiteral("NOM_EMPL"), QStringLiteral("COD_EMPL")}) {
+            const qsizetype at = dialog->LstCdgDatos->Codigos().indexOf(name);
+            ASSERT_GE(at, 0) << name.toStdString();
+            dialog->LstCdgDatos->item(int(at))->setSelected(true);
+            QTest::mouseClick(dialog->SpdBttnAsociaUno, Qt::LeftButton);
+        }
+        Press(*dialog, QStringLiteral("Aceptar"));
+    });
+    QTest::mouseClick(screen->SpExportaExcel, Qt::LeftButton);
+    ASSERT_TRUE(calc.WaitForRuns(1));
+
+    const std::vector<WorkbookSheet> sheets = ReadWorkbook(calc.Runs().front().constLast());
+    ASSERT_EQ(sheets.size(), 1U);
+    const WorkbookSheet &sheet = sheets.front();
+    ASSERT_EQ(sheet.rows.size(), size_t(count) + 1);
+    EXPECT_EQ(sheet.At(0, 0).value.toString(), data.FieldByName(QStringLiteral("NOM_EMPL")).DisplayLabel());
+    EXPECT_EQ(sheet.At(0, 1).value.toString(), data.FieldByName(QStringLiteral("COD_EMPL")).DisplayLabel());
+    EXPECT_EQ(sheet.At(1, 2).kind, QStringLiteral("empty")) << "only the chosen fields";
+    // The form's title row: grey, with a double black line, over columns one hundred pixels wide.
+    for (int column : {0, 1})
+        EXPECT_EQ(sheet.At(0, column).look, QStringLiteral("C0C0C0 double 000000")) << column;
+    EXPECT_EQ(sheet.At(1, 0).look, QString());
+    EXPECT_NEAR(sheet.widths.value(QStringLiteral("A")), 95.0 / 7, 0.8);
+    EXPECT_NEAR(sheet.widths.value(QStringLiteral("B")), 95.0 / 7, 0.8);
+    data.First();
+    EXPECT_EQ(sheet.At(1, 0).value.toString(), data.FieldByName(QStringLiteral("NOM_EMPL")).AsString().trimmed());
 }
 
 TEST_P(MasterTools, GroupRightsAreCheckedByTheHandlersThemselves)
