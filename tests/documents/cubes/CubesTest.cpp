@@ -299,8 +299,17 @@ TEST_P(Cubes, EditingRenamesAndRepointsACubeWithoutTouchingItsFilesOrAudit)
             });
             QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
         }
-        form.EdtNombre->setText(QStringLiteral("Nómina por dependencia"));
         form.EdtPath->setText(QStringLiteral("C:\\Cubos\\nomina.mdc"));
+        // A name longer than its column is refused, not cut.
+        form.EdtNombre->setText(QString(51, u'N'));
+        {
+            ExpectDialog refused([](QWidget &box) {
+                EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("pasa de 50 caracteres"));
+                Press(box, QStringLiteral("Aceptar"));
+            });
+            QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
+        }
+        form.EdtNombre->setText(QStringLiteral("Nómina por dependencia"));
         QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
         ASSERT_EQ(form.LstEditar->count(), 2);
         EXPECT_TRUE(!form.LstEditar->findItems(QStringLiteral("Nómina por dependencia"), Qt::MatchExactly).isEmpty());
