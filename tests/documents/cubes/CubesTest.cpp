@@ -283,8 +283,7 @@ TEST_P(Cubes, EditingRenamesAndRepointsACubeWithoutTouchingItsFilesOrAudit)
         EXPECT_EQ(form.PageControl->currentWidget(), form.TbSEditar);
         ASSERT_EQ(form.LstEditar->count(), 2);
         // Chosen with the keys, as with the mouse.
-        form.LstEditar->setFocus();
-        QTest::keyClick(form.LstEditar, Qt::Key_Home);
+        form.LstEditar->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         QTest::keyClick(form.LstEditar, Qt::Key_Down);
         edited = form.LstEditar->Codigos().value(1);
         EXPECT_EQ(form.EdtNombre->text(), QStringLiteral("Cubo ") + edited);

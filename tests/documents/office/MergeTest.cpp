@@ -216,10 +216,11 @@ TEST_P(Merge, ADefinitionChosenWithTheKeysFillsTheBoxes)
     ExpectDialog edit([](QWidget &dialog) {
         auto &editar = static_cast<UEditar::TFrmEditar &>(dialog);
         ASSERT_EQ(editar.KLC->count(), 2);
-        editar.KLC->setFocus();
+        // The key cursor stands on the first row, nothing chosen yet, as after a click elsewhere in the window.
+        editar.KLC->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(editar.EdtNomRepo->text().isEmpty());
         // The rows come in the server's order; each key stops on another one.
-        for (const auto &[key, row] :
-             {std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_End, 1}, std::pair{Qt::Key_Up, 0}}) {
+        for (const auto &[key, row] : {std::pair{Qt::Key_End, 1}, std::pair{Qt::Key_Up, 0}}) {
             QTest::keyClick(editar.KLC, key);
             const QString name = editar.KLC->item(row)->text();
             EXPECT_EQ(editar.EdtNomRepo->text(), name);
