@@ -6,6 +6,7 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "components/lists/KsCodigos.h"
 #include "components/query/SavedQueries.h"
+#include "documents/office/UGnEspera.h"
 #include "hosts/screens/Empleados.h"
 #include "hosts/screens/Empresas.h"
 #include "hosts/server/module/DemoData.h"
@@ -29,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <set>
@@ -254,8 +256,28 @@ TEST_P(MasterTools, ExportaExcelWritesTheChosenFieldsInTheirOrderUnderTheFormsTi
         }
         Press(*dialog, QStringLiteral("Aceptar"));
     });
+    // What wait windows the user sees at once while the export runs.
+    QStringList waiting;
+    qsizetype most = 0;
+    QTimer glance;
+    glance.setInterval(0);
+    QObject::connect(&glance, &QTimer::timeout, [&] {
+        qsizetype shown = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *wait = qobject_cast<TFrmEspera *>(window); wait != nullptr && wait->isVisible()) {
+                ++shown;
+                if (!waiting.contains(wait->Label1->text()))
+                    waiting << wait->Label1->text();
+            }
+        }
+        most = std::max(most, shown);
+    });
+    glance.start();
     QTest::mouseClick(screen->SpExportaExcel, Qt::LeftButton);
+    glance.stop();
     ASSERT_TRUE(calc.WaitForRuns(1));
+    EXPECT_EQ(waiting, QStringList{QStringLiteral("Exportando a excel, espere un momento por favor.")});
+    EXPECT_EQ(most, 1) << "one wait window, the form's";
 
     const std::vector<WorkbookSheet> sheets = ReadWorkbook(calc.Runs().front().constLast());
     ASSERT_EQ(sheets.size(), 1U);
