@@ -311,7 +311,9 @@ void TscExcelExport::ExportTyped()
                 Cell &cell = block[size_t(filled) * columns.size() + c];
                 const FieldType type = field.DataType();
                 const int slot = field.ColumnIndex();
-                if (slot >= 0) {
+                // A column read straight only when it keeps the field's own type: a field whose type differs from
+                // what its column holds (a number read as a whole number) is converted through the row.
+                if (slot >= 0 && store.ColumnAt(slot).Type() == type) {
                     const tavrin::Column &values = store.ColumnAt(slot);
                     if (values.IsNull(storeRow))
                         continue;
@@ -344,7 +346,7 @@ void TscExcelExport::ExportTyped()
                     }
                     continue;
                 }
-                // Calculated and looked-up fields are read through the row, as they have no column of their own.
+                // Calculated and looked-up fields, and fields of another type than their column, go through the row.
                 const QVariant value = dataSet.ValueAt(position, field);
                 if (!HasValue(value))
                     continue;

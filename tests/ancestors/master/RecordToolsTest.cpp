@@ -294,6 +294,9 @@ TEST_P(MasterTools, ExportaExcelWritesTheChosenFieldsInTheirOrderUnderTheFormsTi
     EXPECT_NEAR(sheet.widths.value(QStringLiteral("B")), 95.0 / 7, 0.8);
     data.First();
     EXPECT_EQ(sheet.At(1, 0).value.toString(), data.FieldByName(QStringLiteral("NOM_EMPL")).AsString().trimmed());
+    // The code is a whole number on the screen over a column of numbers: its value, not the column's bytes.
+    EXPECT_EQ(sheet.At(1, 1).kind, QStringLiteral("number"));
+    EXPECT_DOUBLE_EQ(sheet.At(1, 1).value.toDouble(), data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat());
 }
 
 TEST_P(MasterTools, GroupRightsAreCheckedByTheHandlersThemselves)
