@@ -3,6 +3,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "ancestors/master/MasterStatements.h"
+#include "ancestors/master/UGnExcex.h"
 #include "ancestors/session/FormPieces.h"
 #include "ancestors/session/MenuHandOver.h"
 
@@ -378,9 +379,10 @@ void TfrmFormaMaestro::MnuIExportXMLClick()
 
 void TfrmFormaMaestro::SpBExcelClick()
 {
-    const WideText type(Session().gStTipoUsuario);
+    TFrmExcelex dialog(this);
+    QStringList fields;
     bool exported = false;
-    PStGn_CamposExp(this, dtsFrm->DataSet(), nullptr, &exported, type.Get());
+    dialog.PStGn_CamposExp(dtsFrm->DataSet(), fields, exported, Session().gStTipoUsuario);
 }
 
 QString TfrmFormaMaestro::SumarCampo(const TField &field)

@@ -321,8 +321,11 @@ TFrmGraficaBpl::TFrmGraficaBpl(QWidget *owner) : QDialog(owner)
     connect(SpdBttnSalvarDinamico, &QPushButton::clicked, this, guarded([this] { SalvarDinamico(); }));
     connect(BtnEliminar, &QPushButton::clicked, this, guarded([this] { Eliminar(); }));
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LstEditar, &QListWidget::itemClicked, this, guarded([this] {
-                const int index = LstEditar->currentRow();
+    // Chosen with the keys or the mouse alike.
+    connect(LstEditar, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                // The chosen item, not the current one: a key moves the selection before the current row.
+                const QList<QListWidgetItem *> chosen = LstEditar->selectedItems();
+                const int index = chosen.isEmpty() ? -1 : LstEditar->row(chosen.front());
                 if (index < 0
                     || !CdsGnDgraf->Locate(QStringLiteral("RMT_DGRA"), LstEditar->Codigos().value(index).toInt()))
                     return;

@@ -190,11 +190,13 @@ void TscExcelExport::ExportDataSet()
                                        "Excel.\rValide por favor."));
     }
 
-    auto *ownerWidget = qobject_cast<QWidget *>(parent());
-    const auto wait = std::make_unique<TFrmEspera>(ownerWidget);
-    wait->Label1->setText(QStringLiteral("Exportando a Excel, espere por favor."));
-    wait->show();
-    QCoreApplication::processEvents();
+    std::unique_ptr<TFrmEspera> wait;
+    if (showsWaitWindow_) {
+        wait = std::make_unique<TFrmEspera>(qobject_cast<QWidget *>(parent()));
+        wait->Label1->setText(QStringLiteral("Exportando a Excel, espere por favor."));
+        wait->show();
+        QCoreApplication::processEvents();
+    }
 
     excelVersion_ = ProbeExcelVersion();
     restrictions_ = RestrictionsOf(excelVersion_);
@@ -224,7 +226,7 @@ void TscExcelExport::ExportTyped()
     }
     WorkbookWriter writer(WorkbookKind::Xlsx, target);
     writer.AddSheet(SheetTitle(*this, dataSet));
-    const int titleStyle = writer.AddStyle({{}, true});
+    const int titleStyle = TitleStyle(writer);
 
     struct Column {
         TField *field;
@@ -242,14 +244,16 @@ void TscExcelExport::ExportTyped()
             const QString format = NumberFormatOf(field);
             if (!format.isEmpty())
                 column.style = writer.AddStyle({format});
-            if (field.Size() > 30)
+            // A set width holds for every column, and is given below.
+            if (columnWidth_ <= 0 && field.Size() > 30)
                 writer.SetColumnWidth(k - 1, std::min(field.Size(), 255));
-            else if (!IsTextType(field.DataType()))
+            else if (columnWidth_ <= 0 && !IsTextType(field.DataType()))
                 // A formatted amount or date wider than the program's default column would show as "###".
                 writer.SetColumnWidth(k - 1, std::max<qsizetype>(14, field.DisplayLabel().size() + 2));
         }
         columns.push_back(column);
     }
+    SetWidths(writer, count);
 
     QuietDataSet quiet(dataSet);
     KeepAlive alive;
@@ -307,7 +311,9 @@ void TscExcelExport::ExportTyped()
                 Cell &cell = block[size_t(filled) * columns.size() + c];
                 const FieldType type = field.DataType();
                 const int slot = field.ColumnIndex();
-                if (slot >= 0) {
+                // A column read straight only when it keeps the field's own type: a field whose type differs from
+                // what its column holds (a number read as a whole number) is converted through the row.
+                if (slot >= 0 && store.ColumnAt(slot).Type() == type) {
                     const tavrin::Column &values = store.ColumnAt(slot);
                     if (values.IsNull(storeRow))
                         continue;
@@ -340,7 +346,7 @@ void TscExcelExport::ExportTyped()
                     }
                     continue;
                 }
-                // Calculated and looked-up fields are read through the row, as they have no column of their own.
+                // Calculated and looked-up fields, and fields of another type than their column, go through the row.
                 const QVariant value = dataSet.ValueAt(position, field);
                 if (!HasValue(value))
                     continue;
@@ -398,13 +404,15 @@ void TscExcelExport::ExportAsText()
     const QString target = Trim(fileName_);
     WorkbookWriter writer(WorkbookKind::Xlsx, target);
     writer.AddSheet(dataSet.objectName().isEmpty() ? QStringLiteral("Hoja1") : dataSet.objectName());
+    const int titleStyle = TitleStyle(writer);
     std::vector<TField *> fields;
     for (int i = 0; i < campos_.size(); ++i) {
         (void)ColumnLetters(i + 1, restrictions_.MaxNumCols);
         TField &field = dataSet.FieldByName(campos_[i]);
         fields.push_back(&field);
-        writer.WriteText(0, i, field.DisplayLabel());
+        writer.WriteText(0, i, field.DisplayLabel(), titleStyle);
     }
+    SetWidths(writer, int(campos_.size()));
     const FormatSettings &formats = Formats();
     QuietDataSet quiet(dataSet);
     KeepAlive alive;
@@ -458,6 +466,43 @@ void TscExcelExport::ExportAsText()
     writer.Close();
     ShowMessageBox(QStringLiteral("Se ha generado el archivo Excel correctamente.\rValide por favor."),
                    MessageKind::Information, unsigned(MessageButton::Ok), QString(), qobject_cast<QWidget *>(parent()));
+}
+
+int TscExcelExport::TitleStyle(WorkbookWriter &writer) const
+{
+    WorkbookWriter::Style style{{}, true};
+    if (borderTitles_.BackColor.isValid())
+        style.background = int(borderTitles_.BackColor.rgb() & 0xFFFFFF);
+    style.borderColor = int(borderTitles_.BorderColor.rgb() & 0xFFFFFF);
+    switch (borderTitles_.LineStyle) {
+    case TitleLine::None:
+        style.border = WorkbookWriter::Border::None;
+        break;
+    case TitleLine::Thin:
+        style.border = WorkbookWriter::Border::Thin;
+        break;
+    case TitleLine::Double:
+        style.border = WorkbookWriter::Border::Double;
+        break;
+    }
+    return writer.AddStyle(style);
+}
+
+void TscExcelExport::SetWidths(WorkbookWriter &writer, int columns) const
+{
+    if (columnWidth_ <= 0)
+        return;
+    // The program counts a width in characters of its standard font, seven pixels each besides a margin of five.
+    const double characters = std::max(1.0, (columnWidth_ - 5) / 7.0);
+    for (int column = 0; column < columns; ++column)
+        writer.SetColumnWidth(column, characters);
+}
+
+void TscExcelExport::Disconnect(bool close)
+{
+    if (close && !shownWorkbook_.isEmpty())
+        QFile::remove(shownWorkbook_);
+    shownWorkbook_.clear();
 }
 
 } // namespace tavrin

@@ -3,11 +3,14 @@
 #include "platform/core/Errors.h"
 #include "platform/data/DataSet.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 namespace tavrin {
+
+class WorkbookWriter;
 
 /// Raised when a column beyond the spreadsheet's limit is needed.
 class TAVRIN_API EMaxColumnsReached : public Error {
@@ -22,6 +25,17 @@ struct RecRestriccionesExcel {
     qint32 MaxStringLength = 99999;
 };
 
+/// The line drawn around each title cell.
+enum class TitleLine { None, Thin, Double };
+
+/// How the title row is set off from the values: its background, and the colour and kind of line around each title.
+/// An invalid background leaves the cells plain; `TitleLine::None` draws no line.
+struct TitleBorders {
+    QColor BackColor;
+    QColor BorderColor = Qt::black;
+    TitleLine LineStyle = TitleLine::None;
+};
+
 /// Writes chosen fields of a dataset, record by record, into the first sheet of a workbook. When the desktop has a
 /// spreadsheet program, the values keep their types with the fields' formats and the workbook is shown there (or
 /// saved, when a file name is set); otherwise every value is written as text into a file that the user names.
@@ -34,6 +48,7 @@ class TAVRIN_API TscExcelExport : public QObject {
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(QString WorkSheetTitle READ WorkSheetTitle WRITE SetWorkSheetTitle)
     Q_PROPERTY(bool ShowExcelAfterExport READ ShowExcelAfterExport WRITE SetShowExcelAfterExport)
+    Q_PROPERTY(int ColumnWidth READ ColumnWidth WRITE SetColumnWidth)
 
 public:
     explicit TscExcelExport(QObject *owner = nullptr);
@@ -52,8 +67,22 @@ public:
     [[nodiscard]] bool ShowExcelAfterExport() const { return showAfterExport_; }
     void SetShowExcelAfterExport(bool show) { showAfterExport_ = show; }
 
+    /// The width of every exported column in pixels; 0 lets each column take the width its values need.
+    [[nodiscard]] int ColumnWidth() const { return columnWidth_; }
+    void SetColumnWidth(int pixels) { columnWidth_ = pixels; }
+    [[nodiscard]] const TitleBorders &BorderTitles() const { return borderTitles_; }
+    void SetBorderTitles(const TitleBorders &borders) { borderTitles_ = borders; }
+    /// Whether the export shows its own wait window; a caller that shows one of its own turns it off.
+    [[nodiscard]] bool ShowsWaitWindow() const { return showsWaitWindow_; }
+    void SetShowsWaitWindow(bool shows) { showsWaitWindow_ = shows; }
+
     /// Every failure is an error with the user's message.
     void ExportDataSet();
+    /// The same export, under the name that the business components' build gives it.
+    void ExportDataset() { ExportDataSet(); }
+    /// Lets go of the workbook of the latest export. With `close`, a workbook that was only shown, never saved
+    /// under `FileName`, is removed; otherwise it stays with the spreadsheet program.
+    void Disconnect(bool close);
 
     /// The spreadsheet's name of column n, from 1: "A", "Z", "AA". Raises `EMaxColumnsReached` beyond the limit.
     [[nodiscard]] static QString ColumnLetters(int column, int maxColumns);
@@ -77,6 +106,8 @@ public:
 private:
     void ExportTyped();
     void ExportAsText();
+    [[nodiscard]] int TitleStyle(WorkbookWriter &writer) const;
+    void SetWidths(WorkbookWriter &writer, int columns) const;
 
     QPointer<TDataSet> dataSet_;
     QStringList campos_;
@@ -84,6 +115,9 @@ private:
     QString fileName_;
     QString workSheetTitle_;
     bool showAfterExport_ = true;
+    int columnWidth_ = 0;
+    TitleBorders borderTitles_;
+    bool showsWaitWindow_ = true;
     int excelVersion_ = 99;
     RecRestriccionesExcel restrictions_;
     QString shownWorkbook_;

@@ -144,7 +144,8 @@ UEditar::TFrmEditar::TFrmEditar(TFrmCrear &catalogue, QWidget *owner) : QDialog(
             LblDirePlantilla->setText(folder);
         enable();
     });
-    connect(KLC, &QListWidget::itemClicked, this, [this] { Guarded([this] { KLCClick(); }); });
+    // A choice made with the keys fills the boxes as one made with the mouse.
+    connect(KLC, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { KLCClick(); }); });
     connect(BitBtnAceptar, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtnAceptarClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -163,9 +164,11 @@ void UEditar::TFrmEditar::Fill()
 
 void UEditar::TFrmEditar::KLCClick()
 {
-    const int index = KLC->currentRow();
-    if (index < 0 || !KLC->item(index)->isSelected())
+    // The chosen item, not the current one: a key moves the selection before the current row follows.
+    const QList<QListWidgetItem *> chosen = KLC->selectedItems();
+    if (chosen.isEmpty())
         return;
+    const int index = KLC->row(chosen.front());
     gBoEnabled = false;
     EdtNomRepo->setText(KLC->item(index)->text());
     SClientDataSet &data = *catalogue_.CdsCWord;

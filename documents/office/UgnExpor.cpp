@@ -61,22 +61,32 @@ TFrmExporta::TFrmExporta(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::Custo
 {
     setWindowTitle(QStringLiteral("Tavrin - Exportar Excel"));
     auto *layout = new QVBoxLayout(this);
+    // The logo on the left, the two headings on the right, as in the master form's own chooser.
     auto *heading = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Exportar"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    titles->addWidget(title);
-    titles->addWidget(new QLabel(QStringLiteral("Selección de Datos"), this));
-    heading->addLayout(titles, 1);
     ImgTavrin = new QLabel(QStringLiteral("TAVRIN"), this);
     ImgTavrin->setToolTip(QStringLiteral("Acerca de Tavrin"));
-    ImgTavrin->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
+    ImgTavrin->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold; color: #1f4e8c;"));
     heading->addWidget(ImgTavrin);
+    heading->addStretch();
+    auto *titles = new QVBoxLayout;
+    for (const QString &text : {QStringLiteral("Exportar"), QStringLiteral("Selección de Datos")}) {
+        auto *title = new QLabel(text, this);
+        title->setAlignment(Qt::AlignRight);
+        title->setStyleSheet(QStringLiteral("font-family: Arial, 'Liberation Sans'; font-size: 12pt; "
+                                            "font-weight: bold;"));
+        titles->addWidget(title);
+    }
+    heading->addLayout(titles);
     layout->addLayout(heading);
 
     auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Datos Disponibles"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Datos Seleccionados"), this), 0, 2);
+    const auto listTitle = [this](const QString &text) {
+        auto *label = new QLabel(text, this);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        return label;
+    };
+    lists->addWidget(listTitle(QStringLiteral("Datos Disponibles")), 0, 0);
+    lists->addWidget(listTitle(QStringLiteral("Datos Seleccionados")), 0, 2);
     LstCdgDatos = new TKsListCodigo(this);
     LstCdgSeleccion = new TKsListCodigo(this);
     for (TKsListCodigo *list : {LstCdgDatos, LstCdgSeleccion}) {
@@ -131,10 +141,13 @@ TFrmExporta::~TFrmExporta()
 
 bool TFrmExporta::VerificaUsuario(const TField &field) const
 {
-    if (FUsuario != u"C" && FUsuario != u"D")
-        return true;
-    const QString name = field.FieldName().toUpper();
-    return name != u"ACT_USUA" && name != u"ACT_HORA" && name != u"ACT_ESTA" && name != u"CAS_CONT";
+    return (FUsuario != u"C" && FUsuario != u"D") || IncluyeCampo(field.FieldName());
+}
+
+bool TFrmExporta::IncluyeCampo(const QString &name)
+{
+    const QString upper = name.toUpper();
+    return upper != u"ACT_USUA" && upper != u"ACT_HORA" && upper != u"ACT_ESTA" && upper != u"CAS_CONT";
 }
 
 void TFrmExporta::LlenarCamposHabiles(const TDataSet &dataSet)

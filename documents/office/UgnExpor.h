@@ -23,6 +23,8 @@ public:
     /// Fills the available list with the fields the user type may see: visible, and not binary.
     void LlenarCamposHabiles(const TDataSet &dataSet);
     [[nodiscard]] bool VerificaUsuario(const TField &field) const;
+    /// Whether a user who is no auditor may export the field of this name: never an audit column or `CAS_CONT`.
+    [[nodiscard]] static bool IncluyeCampo(const QString &name);
     void SeleccionarCampo(int index);
     void DisponerCampo(int index);
 

@@ -165,7 +165,9 @@ void WorkbookWriter::AddSheet(const QString &name)
 int WorkbookWriter::AddStyle(const Style &style)
 {
     // One style for equal ones: the writer looks up every unknown twin again for each cell it formats.
-    const QString key = style.numberFormat + (style.bold ? QStringLiteral("\x01b") : QString());
+    const QString key =
+        style.numberFormat + (style.bold ? QStringLiteral("\x01b") : QString())
+        + QStringLiteral("\x01%1.%2.%3").arg(style.background).arg(int(style.border)).arg(style.borderColor);
     const auto found = d_->styles.find(key);
     if (found != d_->styles.end())
         return found->second;

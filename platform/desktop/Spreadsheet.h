@@ -29,11 +29,18 @@ enum class WorkbookKind {
 /// Every failure raises a file error with a Spanish message that names the file.
 class TAVRIN_API WorkbookWriter {
 public:
+    /// The line around a cell.
+    enum class Border { None, Thin, Double };
+
     /// A cell style: a number format code in the spreadsheet's own letters ("#,##0.00", "dd/mm/yyyy hh:mm", "@"),
-    /// and whether the text is bold.
+    /// whether the text is bold, the cell's background as 0xRRGGBB (none when negative) and the line around it. The
+    /// background and the line are written into ".xlsx" workbooks; the other kinds keep their cells plain.
     struct Style {
         QString numberFormat;
         bool bold = false;
+        int background = -1;
+        Border border = Border::None;
+        int borderColor = 0x000000;
     };
 
     WorkbookWriter(WorkbookKind kind, const QString &path);

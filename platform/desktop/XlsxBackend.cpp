@@ -71,6 +71,13 @@ public:
             format_set_num_format(format, style.numberFormat.toUtf8().constData());
         if (style.bold)
             format_set_bold(format);
+        if (style.background >= 0)
+            format_set_bg_color(format, lxw_color_t(style.background));
+        if (style.border != WorkbookWriter::Border::None) {
+            format_set_border(format,
+                              style.border == WorkbookWriter::Border::Double ? LXW_BORDER_DOUBLE : LXW_BORDER_THIN);
+            format_set_border_color(format, lxw_color_t(style.borderColor));
+        }
         styles_.push_back(format);
         return int(styles_.size()) - 1;
     }

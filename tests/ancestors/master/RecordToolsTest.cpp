@@ -2,8 +2,11 @@
 // selection was made, nothing outside it is counted, changed or deleted.
 
 #include "ancestors/master/MasterStatements.h"
+#include "ancestors/master/UGnExcex.h"
 #include "ancestors/session/MenuHandOver.h"
+#include "components/lists/KsCodigos.h"
 #include "components/query/SavedQueries.h"
+#include "documents/office/UGnEspera.h"
 #include "hosts/screens/Empleados.h"
 #include "hosts/screens/Empresas.h"
 #include "hosts/server/module/DemoData.h"
@@ -12,6 +15,9 @@
 #include "platform/data/Field.h"
 #include "platform/remoting/ServerConnection.h"
 
+#include "tests/platform/desktop/WorkbookReader.h"
+#include "tests/support/core/Sandbox.h"
+#include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/server/DemoServer.h"
 #include "tests/support/server/MenuLaunch.h"
 #include "tests/support/server/TestServer.h"
@@ -21,8 +27,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <set>
@@ -214,6 +222,81 @@ TEST_P(MasterTools, GroupToolsReachOnlyTheSelectionHoweverItWasMade)
     EXPECT_EQ(Selection(*linked), (std::set<Key>{{2, Code(11)}}));
     RepeatSelection = [&] { linked->CdsEmpleados->Open(); };
     ActOnSelection(*linked, "link");
+}
+
+TEST_P(MasterTools, ExportaExcelWritesTheChosenFieldsInTheirOrderUnderTheFormsTitleRow)
+{
+    // Only the recorder stands for a spreadsheet program.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(ScratchPath(QStringLiteral("sin-programas"))));
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    const ProgramRecorder calc(QStringLiteral("localc"));
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    screen->DBQbe1->Kquery(QString());
+    TDataSet &data = *screen->CdsEmpleados;
+    const int count = data.RecordCount();
+    ASSERT_GT(count, 0);
+
+    ExpectDialog choose([](QWidget &window) {
+        auto *dialog = qobject_cast<TFrmExcelex *>(&window);
+        ASSERT_NE(dialog, nullptr) << "the master form uses its own chooser";
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tavrin - Exportar Excel"));
+        Screenshot(*dialog, QStringLiteral("maestro-exportar-excel"));
+        const QStringList offered = dialog->LstCdgDatos->Codigos();
+        for (const char *hidden : {"ACT_USUA", "ACT_HORA", "ACT_ESTA", "CAS_CONT"})
+            EXPECT_FALSE(offered.contains(QLatin1String(hidden), Qt::CaseInsensitive))
+                << hidden << ": the director is no auditor";
+        // Chosen one after the other, the name goes before the code that stands above it in the list.
+        for (const QString &name : {QStringLiteral("NOM_EMPL"), QStringLiteral("COD_EMPL")}) {
+            const qsizetype at = dialog->LstCdgDatos->Codigos().indexOf(name);
+            ASSERT_GE(at, 0) << name.toStdString();
+            dialog->LstCdgDatos->item(int(at))->setSelected(true);
+            QTest::mouseClick(dialog->SpdBttnAsociaUno, Qt::LeftButton);
+        }
+        Press(*dialog, QStringLiteral("Aceptar"));
+    });
+    // What wait windows the user sees at once while the export runs.
+    QStringList waiting;
+    qsizetype most = 0;
+    QTimer glance;
+    glance.setInterval(0);
+    QObject::connect(&glance, &QTimer::timeout, [&] {
+        qsizetype shown = 0;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *wait = qobject_cast<TFrmEspera *>(window); wait != nullptr && wait->isVisible()) {
+                ++shown;
+                if (!waiting.contains(wait->Label1->text()))
+                    waiting << wait->Label1->text();
+            }
+        }
+        most = std::max(most, shown);
+    });
+    glance.start();
+    QTest::mouseClick(screen->SpExportaExcel, Qt::LeftButton);
+    glance.stop();
+    ASSERT_TRUE(calc.WaitForRuns(1));
+    EXPECT_EQ(waiting, QStringList{QStringLiteral("Exportando a excel, espere un momento por favor.")});
+    EXPECT_EQ(most, 1) << "one wait window, the form's";
+
+    const std::vector<WorkbookSheet> sheets = ReadWorkbook(calc.Runs().front().constLast());
+    ASSERT_EQ(sheets.size(), 1U);
+    const WorkbookSheet &sheet = sheets.front();
+    ASSERT_EQ(sheet.rows.size(), size_t(count) + 1);
+    EXPECT_EQ(sheet.At(0, 0).value.toString(), data.FieldByName(QStringLiteral("NOM_EMPL")).DisplayLabel());
+    EXPECT_EQ(sheet.At(0, 1).value.toString(), data.FieldByName(QStringLiteral("COD_EMPL")).DisplayLabel());
+    EXPECT_EQ(sheet.At(1, 2).kind, QStringLiteral("empty")) << "only the chosen fields";
+    // The form's title row: grey, with a double black line, over columns one hundred pixels wide.
+    for (int column : {0, 1})
+        EXPECT_EQ(sheet.At(0, column).look, QStringLiteral("C0C0C0 double 000000")) << column;
+    EXPECT_EQ(sheet.At(1, 0).look, QString());
+    EXPECT_NEAR(sheet.widths.value(QStringLiteral("A")), 95.0 / 7, 0.8);
+    EXPECT_NEAR(sheet.widths.value(QStringLiteral("B")), 95.0 / 7, 0.8);
+    data.First();
+    EXPECT_EQ(sheet.At(1, 0).value.toString(), data.FieldByName(QStringLiteral("NOM_EMPL")).AsString().trimmed());
+    // The code is a whole number on the screen over a column of numbers: its value, not the column's bytes.
+    EXPECT_EQ(sheet.At(1, 1).kind, QStringLiteral("number"));
+    EXPECT_DOUBLE_EQ(sheet.At(1, 1).value.toDouble(), data.FieldByName(QStringLiteral("COD_EMPL")).AsFloat());
 }
 
 TEST_P(MasterTools, GroupRightsAreCheckedByTheHandlersThemselves)

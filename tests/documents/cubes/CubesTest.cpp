@@ -266,6 +266,66 @@ TEST_P(Cubes, AStoredCubeReopensOnTheCurrentDataWithItsLayout)
     EXPECT_TRUE(QFile::exists(ScratchPath(QStringLiteral("ventas.mds"))));
 }
 
+TEST_P(Cubes, EditingRenamesAndRepointsACubeWithoutTouchingItsFilesOrAudit)
+{
+    for (int number : {1, 2})
+        database_->Sql().Execute(
+            QStringLiteral(
+                "INSERT INTO GN_DGRAF (ACT_USUA, ACT_HORA, ACT_ESTA, FOR_DGRA, RMT_DGRA, NOM_DGRA, CAM_DGRA, "
+                "FUN_DGRA, RUT_DGRA) VALUES ('ANA', '2024-03-15 08:30:00', 'A', 'KNmNomin', %1, 'Cubo %1', "
+                "'DEP_NOMI;', 'SUM.VAL_NOMI', 'C:\\Cubos\\cubo%1.mdc')")
+                .arg(number));
+    const ErrorHandler earlier = SetErrorHandler(&TApplication::ShowError);
+    QString edited;
+    ExpectDialog edit([&edited](QWidget &window) {
+        auto &form = static_cast<TFrmGraficaBpl &>(window);
+        ASSERT_EQ(form.PageControl->count(), 1);
+        EXPECT_EQ(form.PageControl->currentWidget(), form.TbSEditar);
+        ASSERT_EQ(form.LstEditar->count(), 2);
+        // Chosen with the keys, as with the mouse.
+        form.LstEditar->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(form.LstEditar, Qt::Key_Down);
+        edited = form.LstEditar->Codigos().value(1);
+        EXPECT_EQ(form.EdtNombre->text(), QStringLiteral("Cubo ") + edited);
+        EXPECT_EQ(form.EdtPath->text(), QStringLiteral("C:\\Cubos\\cubo%1.mdc").arg(edited));
+        Screenshot(form, QStringLiteral("cubo-editar"));
+        form.EdtPath->setText(QStringLiteral(" "));
+        {
+            ExpectDialog refused([](QWidget &box) {
+                EXPECT_THAT(WindowText(box).toStdString(),
+                            testing::HasSubstr("No Existe Path Para Archivo de Forma Dinamica!!"));
+                Press(box, QStringLiteral("Aceptar"));
+            });
+            QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
+        }
+        form.EdtPath->setText(QStringLiteral("C:\\Cubos\\nomina.mdc"));
+        // A name longer than its column is refused, not cut.
+        form.EdtNombre->setText(QString(51, u'N'));
+        {
+            ExpectDialog refused([](QWidget &box) {
+                EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("pasa de 50 caracteres"));
+                Press(box, QStringLiteral("Aceptar"));
+            });
+            QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
+        }
+        form.EdtNombre->setText(QStringLiteral("Nómina por dependencia"));
+        QTest::mouseClick(form.BtnActualizar, Qt::LeftButton);
+        ASSERT_EQ(form.LstEditar->count(), 2);
+        EXPECT_TRUE(!form.LstEditar->findItems(QStringLiteral("Nómina por dependencia"), Qt::MatchExactly).isEmpty());
+        form.reject();
+    });
+    const WideText program(QStringLiteral("KNmNomin"));
+    FEditarGraficaDinamica(nullptr, connection_.get(), program.Get());
+    SetErrorHandler(earlier);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DGRAF WHERE RMT_DGRA = %1 AND NOM_DGRA = "
+                                              "'Nómina por dependencia' AND RUT_DGRA = 'C:\\Cubos\\nomina.mdc' AND "
+                                              "ACT_USUA = 'ANA' AND CAM_DGRA = 'DEP_NOMI;'")
+                                   .arg(edited)),
+              1);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DGRAF WHERE NOM_DGRA LIKE 'Cubo %'")), 1)
+        << "the other cube keeps its name";
+}
+
 TEST_P(Cubes, TheCubeOnTheStatementReadsItsRowsThroughTheServer)
 {
     data_.Close();

@@ -171,6 +171,19 @@ TEST_F(Export, ACancelledSaveWritesNothing)
     EXPECT_TRUE(QDir(ScratchPath()).entryList({QStringLiteral("*.xlsx")}).isEmpty());
 }
 
+TEST_F(Export, DisconnectingLeavesTheShownWorkbookUnlessAskedToClose)
+{
+    const ProgramRecorder calc(QStringLiteral("localc"));
+    for (const bool close : {false, true}) {
+        exporter.ExportDataSet();
+        const QString shown = exporter.ShownWorkbook();
+        ASSERT_TRUE(QFile::exists(shown)) << close;
+        exporter.Disconnect(close);
+        EXPECT_TRUE(exporter.ShownWorkbook().isEmpty());
+        EXPECT_EQ(QFile::exists(shown), !close) << "the program keeps what it shows, unless the export closes it";
+    }
+}
+
 TEST_F(Export, RefusesBeforeShowingAnything)
 {
     TClientDataSet closed;

@@ -205,6 +205,37 @@ TEST_P(Merge, EditingRenamesADefinitionAndRefusesABlankFileName)
               1);
 }
 
+TEST_P(Merge, ADefinitionChosenWithTheKeysFillsTheBoxes)
+{
+    for (int number : {1, 2})
+        database_->Sql().Execute(
+            QStringLiteral("INSERT INTO GN_CWORD (ACT_USUA, ACT_ESTA, FOR_CWOR, RMT_CWOR, NOM_CWOR, RUT_PLAN, "
+                           "RUT_DATA, CAM_GENE) VALUES ('CLERK', 'A', 'KBiEmple', %1, 'Carta %1', "
+                           "'D:\\Plan%1\\P.doc', 'D:\\Datos%1\\D.doc', 'COD_EMPL')")
+                .arg(number));
+    ExpectDialog edit([](QWidget &dialog) {
+        auto &editar = static_cast<UEditar::TFrmEditar &>(dialog);
+        ASSERT_EQ(editar.KLC->count(), 2);
+        // The key cursor stands on the first row, nothing chosen yet, as after a click elsewhere in the window.
+        editar.KLC->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(editar.EdtNomRepo->text().isEmpty());
+        // The rows come in the server's order; each key stops on another one.
+        for (const auto &[key, row] : {std::pair{Qt::Key_End, 1}, std::pair{Qt::Key_Up, 0}}) {
+            QTest::keyClick(editar.KLC, key);
+            const QString name = editar.KLC->item(row)->text();
+            EXPECT_EQ(editar.EdtNomRepo->text(), name);
+            EXPECT_EQ(editar.LblDireDatos->text(), QStringLiteral("D:\\Datos") + name.right(1));
+            EXPECT_EQ(editar.LblDirePlantilla->text(), QStringLiteral("D:\\Plan") + name.right(1));
+            EXPECT_EQ(editar.EdtFilePlantilla->text(), QStringLiteral("P.doc"));
+        }
+        Press(editar, QStringLiteral("Cancelar"));
+    });
+    const WideText program(QStringLiteral("KBiEmple"));
+    const WideText none;
+    EditarCombinacionWord(nullptr, connection_.get(), 1, program.Get(), none.Get(), none.Get(), none.Get(), none.Get(),
+                          nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Merge, BothEngines(), EngineName);
 
 TEST(MergeWordProcessor, CancellingTheLocateDialogEndsTheAttempt)

@@ -30,12 +30,26 @@ def unescaped(value):
     return value
 
 
+def look_of(cell):
+    """The cell's background and the line on its left, as "C0C0C0 double 000000"; empty for a plain cell."""
+    fill = cell.fill.fgColor.rgb if cell.fill is not None and cell.fill.fill_type == "solid" else None
+    side = cell.border.left if cell.border is not None else None
+    parts = []
+    if isinstance(fill, str):
+        parts.append(fill[-6:])
+    if side is not None and side.style:
+        color = side.color.rgb if side.color is not None and isinstance(side.color.rgb, str) else "000000"
+        parts.append(side.style + " " + color[-6:])
+    return " ".join(parts)
+
+
 def read_xlsx(path):
     import openpyxl
     book = openpyxl.load_workbook(path)
     sheets = []
     for sheet in book.worksheets:
-        rows = [[cell_of(unescaped(cell.value), cell.number_format) for cell in row] for row in sheet.iter_rows()]
+        rows = [[cell_of(unescaped(cell.value), cell.number_format) + [look_of(cell)] for cell in row]
+                for row in sheet.iter_rows()]
         widths = {key: dimension.width for key, dimension in sheet.column_dimensions.items() if dimension.width}
         sheets.append({"name": sheet.title, "rows": rows, "widths": widths})
     return sheets

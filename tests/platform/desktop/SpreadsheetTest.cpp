@@ -161,6 +161,26 @@ TEST(Spreadsheet, TheBinaryFormatStopsAtItsLimits)
     EXPECT_THROW(writer.WriteNumber(0, 256, 1), FileError);
 }
 
+TEST(Spreadsheet, AWorkbookCellKeepsItsBackgroundAndItsLine)
+{
+    const QString path = ScratchPath(QStringLiteral("titulos.xlsx"));
+    WorkbookWriter writer(WorkbookKind::Xlsx, path);
+    writer.AddSheet(QStringLiteral("Hoja1"));
+    // Styles that differ only in their look stay apart.
+    const int plain = writer.AddStyle({{}, true});
+    const int grey = writer.AddStyle({{}, true, 0xC0C0C0, WorkbookWriter::Border::Double, 0x000000});
+    const int thin = writer.AddStyle({{}, true, -1, WorkbookWriter::Border::Thin, 0x1F4E8C});
+    writer.WriteText(0, 0, QStringLiteral("Nombre"), plain);
+    writer.WriteText(0, 1, QStringLiteral("Código"), grey);
+    writer.WriteText(0, 2, QStringLiteral("Cargo"), thin);
+    writer.Close();
+    const std::vector<WorkbookSheet> sheets = ReadWorkbook(path);
+    ASSERT_EQ(sheets.size(), 1U);
+    EXPECT_EQ(sheets.front().At(0, 0).look, QString());
+    EXPECT_EQ(sheets.front().At(0, 1).look, QStringLiteral("C0C0C0 double 000000"));
+    EXPECT_EQ(sheets.front().At(0, 2).look, QStringLiteral("thin 1F4E8C"));
+}
+
 TEST(Spreadsheet, ShowsTheWorkbookInTheDesktopsProgram)
 {
     const ProgramRecorder calc(QStringLiteral("localc"));

@@ -43,7 +43,8 @@ std::vector<WorkbookSheet> ReadWorkbook(const QString &path)
             std::vector<WorkbookCell> row;
             for (const QJsonValue &cellValue : rowValue.toArray()) {
                 const QJsonArray cell = cellValue.toArray();
-                row.push_back({cell.at(0).toString(), cell.at(1).toVariant(), cell.at(2).toString()});
+                row.push_back(
+                    {cell.at(0).toString(), cell.at(1).toVariant(), cell.at(2).toString(), cell.at(3).toString()});
             }
             sheet.rows.push_back(std::move(row));
         }

@@ -14,6 +14,8 @@ struct WorkbookCell {
     QString kind = QStringLiteral("empty");
     QVariant value;
     QString format;
+    /// The background and the left line of an ".xlsx" cell, as "C0C0C0 double 000000"; empty when plain.
+    QString look;
 };
 
 struct WorkbookSheet {
