@@ -2,6 +2,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 
+#include "components/notes/KNotas.h"
 #include "documents/cubes/Esquelt.h"
 #include "documents/office/Brenlak.h"
 #include "framework/controls/SClientDataSet.h"
@@ -40,6 +41,25 @@ struct Texts {
     explicit Texts(const SessionVariables &session)
         : program(session.gStNombProg), user(session.gStCodiUsua), password(session.gStPassUsua)
     {}
+};
+
+/// The screen's keys in the catalogues are its notes button's: the form's name and the title that the screen gave.
+struct ScreenKeys {
+    WideText form;
+    WideText title;
+
+    explicit ScreenKeys(const TfrmFormaMaestro &screen) : form(FormKey(screen)), title(TitleKey(screen)) {}
+
+    static QString FormKey(const TfrmFormaMaestro &screen)
+    {
+        const QString form = screen.NotasTavrin ? screen.NotasTavrin->FForma : QString();
+        return form.isEmpty() ? screen.objectName() : form;
+    }
+    static QString TitleKey(const TfrmFormaMaestro &screen)
+    {
+        const QString title = screen.NotasTavrin ? screen.NotasTavrin->FTituloForma : QString();
+        return title.isEmpty() ? screen.windowTitle() : title;
+    }
 };
 
 void RestoreCursor()
@@ -89,13 +109,12 @@ void TfrmFormaMaestro::SpdBttnGraphClick()
 void TfrmFormaMaestro::SpBAyudaClick()
 {
     const Texts texts(Session());
-    const WideText form(objectName());
-    const WideText title(windowTitle());
+    const ScreenKeys keys(*this);
     QStringList empty;
     bool created = false;
     CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
-                         texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty, Session().gBoUsuaAudi,
-                         qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
+                         texts.user.Get(), texts.password.Get(), keys.form.Get(), keys.title.Get(), &empty,
+                         Session().gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
     if (created)
         AsignarCombinacionWord();
     RestoreCursor();
@@ -171,10 +190,9 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         return [this, export_] {
             Guarded([this, export_] {
                 const Texts texts(Session());
-                const WideText form(objectName());
-                const WideText title(windowTitle());
+                const ScreenKeys keys(*this);
                 QStringList empty;
-                export_(texts, form, title, empty);
+                export_(texts, keys.form, keys.title, empty);
                 AsignarCombinacionWord();
             });
         };
@@ -211,10 +229,10 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
                 const Texts texts(Session());
-                const WideText form(objectName());
+                const ScreenKeys keys(*this);
                 QStringList empty;
                 AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
-                                     texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
+                                     texts.program.Get(), texts.user.Get(), texts.password.Get(), keys.form.Get(),
                                      BuscarRmtHerramienta(item->text()), &empty,
                                      qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });

@@ -489,7 +489,7 @@ void TfrmFormaMaestro::MostrarAdmonTareas()
 
 void TfrmFormaMaestro::Calculadora()
 {
-    (void)StartProgram(QStringLiteral("Calc.exe"), {});
+    (void)StartCalculator();
 }
 
 } // namespace tavrin

@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-/// A tool whose library comes with a later part of the product; until it is wired, its button stays disabled.
+/// A tool that needs the signed-on connection and a company; its button stays off until the start-up has them.
 enum class SessionTool { Reports, Cubes, MailMerge };
 
 /// What the start-up asks of the form it starts: the form implements it and arranges its controls accordingly.

@@ -41,7 +41,7 @@ public:
     QStringList codes;
     QStringList names;
     qsizetype selected = -1;
-    bool tools[3] = {true, true, true};
+    bool tools[3] = {false, false, false};
     QString information;
 };
 
@@ -179,7 +179,7 @@ TEST_F(StartUp, SignsOnAScreenThatTheMenuStartedAndTellsTheMenu)
         EXPECT_GT(session.gInSessionID, 0);
         EXPECT_FALSE(session.gStDriver.isEmpty());
         EXPECT_TRUE(form_.information.startsWith(QStringLiteral("    Motor :") + session.gStDriver));
-        // The reports come with their library; cubes and mail merges are on.
+        // Cubes and mail merges come on once the session has a company; the reports follow the permissions alone.
         EXPECT_THAT(form_.tools, testing::ElementsAre(false, true, true));
     }
     EXPECT_EQ(menu.Messages().size(), 3);
