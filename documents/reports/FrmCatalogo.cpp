@@ -60,7 +60,8 @@ TFrmEliminar::TFrmEliminar(QWidget *parent) : QDialog(parent)
     DtsDRepo = std::make_unique<TDataSource>();
     DtsDRepo->SetDataSet(FrmCampos ? &FrmCampos->QrDRepo : nullptr);
     DBGrdDRepo = new TDBGrid(this);
-    DBGrdDRepo->SetColumns({{.fieldName = QStringLiteral("NOM_DREP"), .width = 320}});
+    DBGrdDRepo->SetColumns(
+        {{.fieldName = QStringLiteral("NOM_DREP"), .title = QStringLiteral("Nombre"), .width = 320}});
     DBGrdDRepo->SetDataSource(DtsDRepo.get());
     DBGrdDRepo->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrdDRepo->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -126,7 +126,10 @@ TEST_P(Castrove, AUserGeneratesDesignsStoresReopensAndExportsAReport)
     // Reopened from the menu on another selection, previewed and exported.
     Select(QStringLiteral("COD_EMPL <= 45"));
     const QString pdf = ScratchPath("empleados.pdf");
-    ExpectDialog choose("Preview");
+    ExpectDialog choose([](QWidget &dialog) {
+        Screenshot(dialog, "reportes-abrir");
+        Press(dialog, "Preview");
+    });
     ExpectDialog preview([&](QWidget &window) {
         auto &pages = dynamic_cast<ReportPreview &>(window);
         EXPECT_GE(pages.Report().pages.size(), 2u);
@@ -177,6 +180,40 @@ TEST_P(Castrove, AChoiceOfNothingOrAnEmptyStatementIsRefusedInTheWindow)
     CrearReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
                          title_.Get(), false, &screen_, noSql_.Get(), &created);
     EXPECT_FALSE(created);
+}
+
+TEST_P(Castrove, AnAuditorIsOfferedTheCompanyAndGetsTheEmployeeDataAndCompanyZeroIsTheDefaultOne)
+{
+    screen_.Close();
+    screen_.AddCalculatedField(QStringLiteral("CALCULADO"), FieldType::Integer);
+    Select(QStringLiteral("1 = 1"));
+    ExpectDialog picker([&](QWidget &dialog) {
+        auto &form = dynamic_cast<TFrmCampos &>(dialog);
+        EXPECT_EQ(form.KLCDisp->Codigos(), QStringList({"COD_EMPR", "COD_EMPL", "NOM_EMPL", "APE_EMPL"}))
+            << "calculated fields are never offered";
+        form.KLCDisp->item(1)->setSelected(true);
+        Press(dialog, ">");
+        Press(dialog, "Generar");
+        ASSERT_NE(form.RForm, nullptr);
+        EXPECT_NE(form.RForm->FindDataSet(QStringLiteral("QrEmple")), nullptr)
+            << "with the company and the employee among the fields";
+        SClientDataSet *company = form.RForm->FindDataSet(QStringLiteral("QrEmpre"));
+        ASSERT_NE(company, nullptr);
+        EXPECT_EQ(company->FieldByName(QStringLiteral("NOM_EMPR")).AsString().trimmed(), "Uno");
+
+        ExpectDialog question("No");
+        Press(dialog, "Guardar");
+        EXPECT_TRUE(question.Seen());
+        EXPECT_EQ(form.KLCSele->count(), 0) << "the choice goes also when nothing is stored";
+        EXPECT_FALSE(form.BitBtnPreview->isEnabled());
+        Press(dialog, "Salir");
+    });
+    bool created = true;
+    CrearReporteDinamico(nullptr, 0, client_.get(), 0, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                         title_.Get(), true, &screen_, noSql_.Get(), &created);
+    EXPECT_TRUE(picker.Seen());
+    EXPECT_FALSE(created);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 0);
 }
 
 TEST_P(Castrove, ACatalogueRowThatTheServerRefusesIsToldAndNotCountedAsStored)
@@ -258,6 +295,7 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
 
     ExpectDialog editor([&](QWidget &dialog) {
         auto &edit = dynamic_cast<TFrmEditar &>(dialog);
+        Screenshot(dialog, "reportes-editar");
         EXPECT_EQ(edit.windowTitle(), "Tavrin - Empleados");
         ASSERT_EQ(edit.KLC->count(), 2);
         edit.KLC->setCurrentRow(1);
@@ -302,6 +340,9 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
     ExpectDialog remover([&](QWidget &dialog) {
         auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
         remove.DBGrdDRepo->selectRow(0);
+        EXPECT_EQ(remove.DBGrdDRepo->model()->headerData(0, Qt::Horizontal).toString(), "Nombre")
+            << "the clerk reads a title, not the column's name";
+        Screenshot(dialog, "reportes-eliminar");
         ExpectDialog sure("Sí");
         Press(dialog, "Aceptar");
     });

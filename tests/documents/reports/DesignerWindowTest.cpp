@@ -87,6 +87,7 @@ TEST(DesignerOptions, StepsStopAtZeroAndAnEmptiedEditChangesNothing)
     designer.gridY = 4;
     designer.keyboardX = 3;
     TOptionsForm form(window.QuickReport(), designer, &window);
+    Screenshot(form, "reportes-opciones");
     EXPECT_EQ(form.GridYEdit->text(), "4");
     TOptionsForm::SpinButtonDown(*form.GridXEdit);
     TOptionsForm::SpinButtonDown(*form.GridXEdit);
