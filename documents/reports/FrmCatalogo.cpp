@@ -103,12 +103,14 @@ void TFrmEliminar::BitBtn1Click()
         catalogue.SetRecNo(index.row() + 1);
         marked.push_back(catalogue.GetBookmark());
     }
+    FrmCampos->gBoEliminoReporte = true;
     for (const Bookmark &bookmark : marked)
         if (catalogue.BookmarkValid(bookmark)) {
             catalogue.GotoBookmark(bookmark);
-            catalogue.Delete();
+            // After a refusal the rows are the server's again and the marks no longer stand for them.
+            if (!FrmCampos->ApplyCatalogueChange(this, [&catalogue] { catalogue.Delete(); }))
+                return;
         }
-    FrmCampos->gBoEliminoReporte = true;
 }
 
 TFrmEditar::TFrmEditar(QWidget *parent) : QDialog(parent)
@@ -197,8 +199,8 @@ void TFrmEditar::BitBtnAceptarClick()
             catalogue.Edit();
             catalogue.FieldByName(QStringLiteral("NOM_DREP")).SetAsString(EdtNomRepo->text());
             catalogue.FieldByName(QStringLiteral("RUT_DREP")).SetAsString(EdtRutRepo->text());
-            catalogue.Post();
-            KLC->item(row)->setText(EdtNomRepo->text());
+            if (FrmCampos->ApplyCatalogueChange(this, [&catalogue] { catalogue.Post(); }))
+                KLC->item(row)->setText(EdtNomRepo->text());
         }
     }
     BitBtnAceptar->setEnabled(false);

@@ -354,5 +354,40 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO WHERE RMT_DREP = 3")), 1);
 }
 
+TEST_P(Castrove, ARenameOrDeleteThatTheServerRefusesIsToldAndTheListKeepsTheStoredName)
+{
+    database_->Sql().Execute(QStringLiteral("CREATE UNIQUE INDEX GN_DREPO_NOMBRE ON GN_DREPO (NOM_DREP)"));
+    for (const int number : {1, 2})
+        database_->Sql().Execute(
+            QStringLiteral("INSERT INTO GN_DREPO (ACT_USUA, ACT_HORA, ACT_ESTA, FOR_DREP, "
+                           "RMT_DREP, NOM_DREP, RUT_DREP) VALUES ('CLERK', :H, 'A', 'KBiEmple', "
+                           ":R, :N, '/tmp/x.QR2')"),
+            {{"H", ToValue(DateTime(2024, 3, 15))}, {"R", number}, {"N", QStringLiteral("Planta %1").arg(number)}});
+    ExpectDialog editor([&](QWidget &dialog) {
+        auto &edit = dynamic_cast<TFrmEditar &>(dialog);
+        edit.KLC->setCurrentRow(1);
+        edit.EdtNomRepo->selectAll();
+        QTest::keyClicks(edit.EdtNomRepo, "Planta 1");
+        ExpectDialog sure("Sí");
+        ExpectDialog refused("Sí");
+        Press(dialog, "Actualizar");
+        EXPECT_THAT(refused.Text().toStdString(), HasSubstr("QrDRepo: "));
+        EXPECT_EQ(edit.KLC->item(1)->text(), "Planta 2") << "the list shows what the catalogue holds";
+        edit.EdtNomRepo->selectAll();
+        QTest::keyClicks(edit.EdtNomRepo, "Planta 3");
+        ExpectDialog again("Sí");
+        Press(dialog, "Actualizar");
+        EXPECT_EQ(edit.KLC->item(1)->text(), "Planta 3") << "a refused change does not stay behind the next one";
+        Press(dialog, "Salir");
+    });
+    EditarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                          title_.Get());
+    EXPECT_TRUE(editor.Seen());
+    const auto rows = database_->Sql().Select(QStringLiteral("SELECT NOM_DREP FROM GN_DREPO ORDER BY RMT_DREP"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ToText(rows[0][0]), "Planta 1");
+    EXPECT_EQ(ToText(rows[1][0]), "Planta 3");
+}
+
 } // namespace
 } // namespace tavrin
