@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,31 @@ QWidget *CatalogueHeader(QWidget *parent, const QString &first, const QString &s
     return header;
 }
 
+namespace {
+
+/// The reports that the user marks, and only those: the grid's following of the catalogue's cursor, the focus and the
+/// plain arrow keys move the current row without marking it. A click marks, Ctrl with a click or the space bar adds
+/// or removes a mark, Shift extends the marks.
+class MarkedRowsGrid : public TDBGrid {
+public:
+    using TDBGrid::TDBGrid;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        if (!event || event->type() == QEvent::FocusIn)
+            return QItemSelectionModel::NoUpdate;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (!(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                return QItemSelectionModel::NoUpdate;
+        }
+        return TDBGrid::selectionCommand(index, event);
+    }
+};
+
+} // namespace
+
 TFrmEliminar::TFrmEliminar(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmEliminar"));
@@ -59,7 +85,7 @@ TFrmEliminar::TFrmEliminar(QWidget *parent) : QDialog(parent)
     layout->addWidget(label);
     DtsDRepo = std::make_unique<TDataSource>();
     DtsDRepo->SetDataSet(FrmCampos ? &FrmCampos->QrDRepo : nullptr);
-    DBGrdDRepo = new TDBGrid(this);
+    DBGrdDRepo = new MarkedRowsGrid(this);
     DBGrdDRepo->SetColumns(
         {{.fieldName = QStringLiteral("NOM_DREP"), .title = QStringLiteral("Nombre"), .width = 320}});
     DBGrdDRepo->SetDataSource(DtsDRepo.get());

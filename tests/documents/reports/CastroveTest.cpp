@@ -337,9 +337,27 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
               " Planta")
         << "leading blanks are kept";
 
+    for (int call = 0; call < 2; ++call) {
+        // Nothing marked: nothing goes, and the caller still hears of a deletion, as it always has.
+        ExpectDialog unmarked([&](QWidget &dialog) {
+            auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
+            remove.DBGrdDRepo->setFocus();
+            QTest::keyClick(remove.DBGrdDRepo, Qt::Key_Down);
+            ExpectDialog sure(call == 0 ? "Sí" : "No");
+            Press(dialog, "Aceptar");
+        });
+        bool deleted = false;
+        EliminarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                                title_.Get(), &deleted);
+        EXPECT_TRUE(unmarked.Seen()) << "Aceptar closes the dialog after either answer";
+        EXPECT_EQ(deleted, call == 0);
+        EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 2);
+    }
+
     ExpectDialog remover([&](QWidget &dialog) {
         auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
-        remove.DBGrdDRepo->selectRow(0);
+        TDBGrid &grid = *remove.DBGrdDRepo;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
         EXPECT_EQ(remove.DBGrdDRepo->model()->headerData(0, Qt::Horizontal).toString(), "Nombre")
             << "the clerk reads a title, not the column's name";
         Screenshot(dialog, "reportes-eliminar");
