@@ -43,23 +43,12 @@ struct Texts {
     {}
 };
 
-/// The screen's keys in the catalogues are its notes button's: the form's name and the title that the screen gave.
+/// The screen's keys in the catalogues, as the libraries take them.
 struct ScreenKeys {
     WideText form;
     WideText title;
 
-    explicit ScreenKeys(const TfrmFormaMaestro &screen) : form(FormKey(screen)), title(TitleKey(screen)) {}
-
-    static QString FormKey(const TfrmFormaMaestro &screen)
-    {
-        const QString form = screen.NotasTavrin ? screen.NotasTavrin->FForma : QString();
-        return form.isEmpty() ? screen.objectName() : form;
-    }
-    static QString TitleKey(const TfrmFormaMaestro &screen)
-    {
-        const QString title = screen.NotasTavrin ? screen.NotasTavrin->FTituloForma : QString();
-        return title.isEmpty() ? screen.windowTitle() : title;
-    }
+    ScreenKeys(const QString &formKey, const QString &titleKey) : form(formKey), title(titleKey) {}
 };
 
 void RestoreCursor()
@@ -69,6 +58,19 @@ void RestoreCursor()
 }
 
 } // namespace
+
+QString TfrmFormaMaestro::CatalogueForm() const
+{
+    const QString form = NotasTavrin ? NotasTavrin->FForma : QString();
+    return form.isEmpty() ? objectName() : form;
+}
+
+QString TfrmFormaMaestro::CatalogueTitle() const
+{
+    // A screen that gave its notes button no title is known by its window's.
+    const QString title = NotasTavrin ? NotasTavrin->FTituloForma : QString();
+    return title.isEmpty() ? windowTitle() : title;
+}
 
 TRemoteServer *TfrmFormaMaestro::MainRemoteServer() const
 {
@@ -109,7 +111,7 @@ void TfrmFormaMaestro::SpdBttnGraphClick()
 void TfrmFormaMaestro::SpBAyudaClick()
 {
     const Texts texts(Session());
-    const ScreenKeys keys(*this);
+    const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
     QStringList empty;
     bool created = false;
     CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
@@ -190,7 +192,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         return [this, export_] {
             Guarded([this, export_] {
                 const Texts texts(Session());
-                const ScreenKeys keys(*this);
+                const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
                 QStringList empty;
                 export_(texts, keys.form, keys.title, empty);
                 AsignarCombinacionWord();
@@ -229,7 +231,7 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
                 const Texts texts(Session());
-                const ScreenKeys keys(*this);
+                const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
                 QStringList empty;
                 AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
                                      texts.program.Get(), texts.user.Get(), texts.password.Get(), keys.form.Get(),

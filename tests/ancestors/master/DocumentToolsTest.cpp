@@ -116,7 +116,7 @@ TEST_F(DocumentTools, TheLibrariesTakeTheTitleTheScreenGaveItsNotesAndTheCalcula
     const auto screen = Start();
     ASSERT_TRUE(screen->Started());
     screen->NotasTavrin->FTituloForma = QStringLiteral("Empleados de planta");
-    for (QToolButton *button : {screen->SpBAyuda}) {
+    for (QToolButton *button : {screen->SpdBttnReportes, screen->SpBAyuda}) {
         ExpectDialog window([](QWidget &dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tavrin - Empleados de planta"));
             static_cast<QDialog &>(dialog).reject();
