@@ -405,6 +405,34 @@ TEST_P(Castrove, ARenameOrDeleteThatTheServerRefusesIsToldAndTheListKeepsTheStor
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(ToText(rows[0][0]), "Planta 1");
     EXPECT_EQ(ToText(rows[1][0]), "Planta 3");
+
+    // The database keeps its reports.
+    if (GetParam() == Engine::SQLite) {
+        database_->Sql().Execute(QStringLiteral("CREATE TRIGGER GN_DREPO_GUARDA BEFORE DELETE ON GN_DREPO BEGIN "
+                                                "SELECT RAISE(ABORT, 'reporte protegido'); END"));
+    } else {
+        database_->Sql().Execute(QStringLiteral("CREATE FUNCTION GN_DREPO_GUARDA() RETURNS trigger AS $$ BEGIN "
+                                                "RAISE EXCEPTION 'reporte protegido'; END $$ LANGUAGE plpgsql"));
+        database_->Sql().Execute(QStringLiteral("CREATE TRIGGER GN_DREPO_GUARDA BEFORE DELETE ON GN_DREPO FOR EACH ROW "
+                                                "EXECUTE FUNCTION GN_DREPO_GUARDA()"));
+    }
+    ExpectDialog remover([&](QWidget &dialog) {
+        auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
+        TDBGrid &grid = *remove.DBGrdDRepo;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          grid.visualRect(grid.model()->index(1, 0)).center());
+        ExpectDialog sure("Sí");
+        ExpectDialog refused("Sí");
+        Press(dialog, "Aceptar");
+        EXPECT_THAT(refused.Text().toStdString(), HasSubstr("QrDRepo: "));
+        EXPECT_EQ(grid.model()->rowCount(), 2) << "the list shows what the catalogue holds";
+    });
+    bool deleted = false;
+    EliminarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                            title_.Get(), &deleted);
+    EXPECT_TRUE(remover.Seen());
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 2);
 }
 
 } // namespace
