@@ -2,6 +2,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 
+#include "components/notes/KNotas.h"
 #include "documents/cubes/Esquelt.h"
 #include "documents/office/Brenlak.h"
 #include "framework/controls/SClientDataSet.h"
@@ -42,6 +43,14 @@ struct Texts {
     {}
 };
 
+/// The screen's keys in the catalogues, as the libraries take them.
+struct ScreenKeys {
+    WideText form;
+    WideText title;
+
+    ScreenKeys(const QString &formKey, const QString &titleKey) : form(formKey), title(titleKey) {}
+};
+
 void RestoreCursor()
 {
     while (QApplication::overrideCursor() != nullptr)
@@ -49,6 +58,19 @@ void RestoreCursor()
 }
 
 } // namespace
+
+QString TfrmFormaMaestro::CatalogueForm() const
+{
+    const QString form = NotasTavrin ? NotasTavrin->FForma : QString();
+    return form.isEmpty() ? objectName() : form;
+}
+
+QString TfrmFormaMaestro::CatalogueTitle() const
+{
+    // A screen that gave its notes button no title is known by its window's.
+    const QString title = NotasTavrin ? NotasTavrin->FTituloForma : QString();
+    return title.isEmpty() ? windowTitle() : title;
+}
 
 TRemoteServer *TfrmFormaMaestro::MainRemoteServer() const
 {
@@ -89,13 +111,12 @@ void TfrmFormaMaestro::SpdBttnGraphClick()
 void TfrmFormaMaestro::SpBAyudaClick()
 {
     const Texts texts(Session());
-    const WideText form(objectName());
-    const WideText title(windowTitle());
+    const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
     QStringList empty;
     bool created = false;
     CrearCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF), texts.program.Get(),
-                         texts.user.Get(), texts.password.Get(), form.Get(), title.Get(), &empty, Session().gBoUsuaAudi,
-                         qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
+                         texts.user.Get(), texts.password.Get(), keys.form.Get(), keys.title.Get(), &empty,
+                         Session().gBoUsuaAudi, qobject_cast<SClientDataSet *>(dtsFrm->DataSet()), &created);
     if (created)
         AsignarCombinacionWord();
     RestoreCursor();
@@ -171,10 +192,9 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         return [this, export_] {
             Guarded([this, export_] {
                 const Texts texts(Session());
-                const WideText form(objectName());
-                const WideText title(windowTitle());
+                const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
                 QStringList empty;
-                export_(texts, form, title, empty);
+                export_(texts, keys.form, keys.title, empty);
                 AsignarCombinacionWord();
             });
         };
@@ -211,10 +231,10 @@ void TfrmFormaMaestro::AsignarCombinacionWord()
         connect(item, &QAction::triggered, this, [this, item] {
             Guarded([this, item] {
                 const Texts texts(Session());
-                const WideText form(objectName());
+                const ScreenKeys keys(CatalogueForm(), CatalogueTitle());
                 QStringList empty;
                 AbrirCombinacionWord(this, MainRemoteServer(), int16_t(Session().applicationTag & 0xFFFF),
-                                     texts.program.Get(), texts.user.Get(), texts.password.Get(), form.Get(),
+                                     texts.program.Get(), texts.user.Get(), texts.password.Get(), keys.form.Get(),
                                      BuscarRmtHerramienta(item->text()), &empty,
                                      qobject_cast<SClientDataSet *>(dtsFrm->DataSet()));
             });

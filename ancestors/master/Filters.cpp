@@ -157,6 +157,10 @@ void TfrmFormaMaestro::ApplySplicedFilter(const QString &where, const QString &o
     for (const TParam &value : values)
         main.ParamByName(value.Name()).SetValue(value.Value());
     main.Open();
+    // An opening that finds rows scrolls to the first; one that finds none still tells the screen, whose details
+    // would otherwise go on showing the record of the selection before.
+    if (main.IsEmpty())
+        main.AfterScroll(main);
     DBGFrm->setFocus();
 }
 

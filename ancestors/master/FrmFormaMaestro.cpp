@@ -426,7 +426,7 @@ void TfrmFormaMaestro::UpdateToolButtons()
     spbPreview->setEnabled(reports);
     PresentacionPreliminar1->setEnabled(reports);
     Imprimir1->setEnabled(reports);
-    // Their libraries come later; until then they stay off, whatever the user may do.
+    // The cubes and mail merges wait for the signed-on company.
     SpdBttnGraph->setEnabled(reports && cubesWired_);
     SpdBttnReportes->setEnabled(reports);
     MnuReportes->menuAction()->setEnabled(reports);
@@ -463,9 +463,6 @@ void TfrmFormaMaestro::SetQueryDateFormat(const QString &format)
 void TfrmFormaMaestro::SetToolEnabled(SessionTool tool, bool enabled)
 {
     switch (tool) {
-    case SessionTool::Reports:
-        reportsWired_ = enabled;
-        break;
     case SessionTool::Cubes:
         cubesWired_ = enabled;
         break;

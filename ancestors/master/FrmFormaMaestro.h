@@ -334,6 +334,9 @@ private:
     void ImgTavrinClick();
     void UpdateCatalogueMenus();
     [[nodiscard]] TRemoteServer *MainRemoteServer() const;
+    /// The keys of the screen in the catalogues of reports and mail merges: its notes button's form and title.
+    [[nodiscard]] QString CatalogueForm() const;
+    [[nodiscard]] QString CatalogueTitle() const;
 
     // Record tools and filters.
     void WireRecordTools();
@@ -358,7 +361,6 @@ private:
     QWidget *recordView_ = nullptr;
     QLabel *pnlEmpresa_ = nullptr;
     ScreenAccess access_;
-    bool reportsWired_ = false;
     bool cubesWired_ = false;
     bool mergeWired_ = false;
     bool reportsListed_ = false;

@@ -64,9 +64,9 @@ struct ReportArguments {
     WideText noStatement;
     int16_t company;
 
-    explicit ReportArguments(const TfrmFormaMaestro &screen)
+    ReportArguments(const TfrmFormaMaestro &screen, const QString &formKey, const QString &titleKey)
         : program(screen.Session().gStNombProg), user(screen.Session().gStCodiUsua),
-          password(screen.Session().gStPassUsua), form(screen.objectName()), title(screen.windowTitle()),
+          password(screen.Session().gStPassUsua), form(formKey), title(titleKey),
           company(int16_t(screen.Session().applicationTag & 0xFFFF))
     {}
 };
@@ -123,7 +123,7 @@ void TfrmFormaMaestro::AsignarReportesDinamicos()
 
 void TfrmFormaMaestro::SpdBttnReportesClick()
 {
-    const ReportArguments arguments(*this);
+    const ReportArguments arguments(*this, CatalogueForm(), CatalogueTitle());
     bool created = false;
     CrearReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                          arguments.password.Get(), arguments.form.Get(), arguments.title.Get(), Session().gBoUsuaAudi,
@@ -137,7 +137,7 @@ void TfrmFormaMaestro::SpdBttnReportesClick()
 void TfrmFormaMaestro::ClickReporteDinamico(const QString &caption)
 {
     const int number = BuscarRmtHerramienta(caption);
-    const ReportArguments arguments(*this);
+    const ReportArguments arguments(*this, CatalogueForm(), CatalogueTitle());
     // The form's name stands where the report's title goes; the library shows no difference.
     AbrirReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                          arguments.password.Get(), arguments.form.Get(), number, dtsFrm->DataSet(),
@@ -146,7 +146,7 @@ void TfrmFormaMaestro::ClickReporteDinamico(const QString &caption)
 
 void TfrmFormaMaestro::EliminarReporteDinamicoClick()
 {
-    const ReportArguments arguments(*this);
+    const ReportArguments arguments(*this, CatalogueForm(), CatalogueTitle());
     bool deleted = false;
     EliminarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                             arguments.password.Get(), arguments.form.Get(), arguments.title.Get(), &deleted);
@@ -156,7 +156,7 @@ void TfrmFormaMaestro::EliminarReporteDinamicoClick()
 
 void TfrmFormaMaestro::EditarReporteDinamicoClick()
 {
-    const ReportArguments arguments(*this);
+    const ReportArguments arguments(*this, CatalogueForm(), CatalogueTitle());
     EditarReporteDinamico(this, 0, DCOMCnction, arguments.company, arguments.program.Get(), arguments.user.Get(),
                           arguments.password.Get(), arguments.form.Get(), arguments.title.Get());
     AsignarReportesDinamicos();

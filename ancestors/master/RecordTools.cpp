@@ -442,7 +442,7 @@ void TfrmFormaMaestro::MostrarAdmonTareas()
 
 void TfrmFormaMaestro::Calculadora()
 {
-    (void)StartProgram(QStringLiteral("Calc.exe"), {});
+    (void)StartCalculator();
 }
 
 } // namespace tavrin

@@ -7,8 +7,8 @@
 
 namespace tavrin {
 
-/// A tool whose library comes with a later part of the product; until it is wired, its button stays disabled.
-enum class SessionTool { Reports, Cubes, MailMerge };
+/// A tool that needs the signed-on connection and a company; its button stays off until the start-up has them.
+enum class SessionTool { Cubes, MailMerge };
 
 /// What the start-up asks of the form it starts: the form implements it and arranges its controls accordingly.
 class SessionForm {

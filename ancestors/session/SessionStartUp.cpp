@@ -367,9 +367,7 @@ void SessionStartUp::SetQueryDateFormat()
 
 void SessionStartUp::SetUpTools()
 {
-    // The stored reports come with their library; until then its buttons stay off. The cubes and mail merges are
-    // the form's own.
-    form_.SetToolEnabled(SessionTool::Reports, false);
+    // The cubes and mail merges work on the signed-on connection and the company; until here their buttons stay off.
     for (const SessionTool tool : {SessionTool::Cubes, SessionTool::MailMerge})
         form_.SetToolEnabled(tool, true);
     ActualizarBitMapNota();

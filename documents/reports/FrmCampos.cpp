@@ -657,7 +657,7 @@ void TFrmCampos::GuardarReporte()
             dataSet->SetCommandText(PlaceholderSql);
         }
     form.SaveReport(path);
-    QString refusal;
+    bool stored = false;
     try {
         const int number = MaximoForma(gStNombProg);
         OpenCatalogue();
@@ -670,24 +670,32 @@ void TFrmCampos::GuardarReporte()
         Field(QrDRepo, "RMT_DREP").SetAsInteger(number);
         Field(QrDRepo, "NOM_DREP").SetAsString(EdtNomRepo->text());
         Field(QrDRepo, "RUT_DREP").SetAsString(path);
-        // This edition of the dataset offers no correction of a refused row; the refusal is kept to be told.
-        const EventHook hook = QrDRepo.OnReconcileError.Hook(
-            [&refusal](TDataSet &, Refusal &refused, ReconcileAction &) { refusal = refused.message; });
-        QrDRepo.Post();
+        stored = ApplyCatalogueChange(this, [this] { QrDRepo.Post(); });
     } catch (const std::exception &error) {
         if (QrDRepo.Editing())
             QrDRepo.Cancel();
         throw Error(QStringLiteral("Error al guardar el Reporte Dinámico: ") + MessageOf(error));
     }
-    // A row that the server refused stays in the log: the report is not in the catalogue, and the user is told so
-    // as the dataset tells its own failures, by its name and the server's message.
-    if (QrDRepo.ChangeCount() > 0) {
-        QrDRepo.CancelUpdates();
-        ShowMessageBox(QrDRepo.objectName() + QStringLiteral(": ") + refusal, MessageKind::Error,
-                       unsigned(MessageButton::Yes), gStTituloForma, this);
-        return;
+    // A refused row leaves the report out of the catalogue, so the caller's menu has nothing new to list.
+    if (stored)
+        gBoCreoReporte = true;
+}
+
+bool TFrmCampos::ApplyCatalogueChange(QWidget *owner, const std::function<void()> &change)
+{
+    // This edition of the dataset offers no correction of a refused row; the refusal is kept to be told.
+    QString refusal;
+    {
+        const EventHook hook = QrDRepo.OnReconcileError.Hook(
+            [&refusal](TDataSet &, Refusal &refused, ReconcileAction &) { refusal = refused.message; });
+        change();
     }
-    gBoCreoReporte = true;
+    if (QrDRepo.ChangeCount() == 0)
+        return true;
+    QrDRepo.CancelUpdates();
+    ShowMessageBox(QrDRepo.objectName() + QStringLiteral(": ") + refusal, MessageKind::Error,
+                   unsigned(MessageButton::Yes), gStTituloForma, owner);
+    return false;
 }
 
 void TFrmCampos::BitBtnGuardarClick()

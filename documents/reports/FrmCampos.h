@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QListWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -70,6 +72,10 @@ public:
     void BitBtnPreviewClick();
     void BitBtnDisenoClick();
     void BitBtnGuardarClick();
+    /// Runs a post or a delete of the catalogue. A change that the server refuses is told as this edition of the
+    /// dataset tells its failures, by its name and the server's message, and the catalogue goes back to what the
+    /// server holds. Answers whether the change was applied.
+    bool ApplyCatalogueChange(QWidget *owner, const std::function<void()> &change);
     /// Shows an error that nobody caught while a window of the library was open.
     void AppException(const std::exception &error);
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,31 @@ QWidget *CatalogueHeader(QWidget *parent, const QString &first, const QString &s
     return header;
 }
 
+namespace {
+
+/// The reports that the user marks, and only those: the grid's following of the catalogue's cursor, the focus and the
+/// plain arrow keys move the current row without marking it. A click marks, Ctrl with a click or the space bar adds
+/// or removes a mark, Shift extends the marks.
+class MarkedRowsGrid : public TDBGrid {
+public:
+    using TDBGrid::TDBGrid;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        if (!event || event->type() == QEvent::FocusIn)
+            return QItemSelectionModel::NoUpdate;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (!(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                return QItemSelectionModel::NoUpdate;
+        }
+        return TDBGrid::selectionCommand(index, event);
+    }
+};
+
+} // namespace
+
 TFrmEliminar::TFrmEliminar(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmEliminar"));
@@ -59,8 +85,9 @@ TFrmEliminar::TFrmEliminar(QWidget *parent) : QDialog(parent)
     layout->addWidget(label);
     DtsDRepo = std::make_unique<TDataSource>();
     DtsDRepo->SetDataSet(FrmCampos ? &FrmCampos->QrDRepo : nullptr);
-    DBGrdDRepo = new TDBGrid(this);
-    DBGrdDRepo->SetColumns({{.fieldName = QStringLiteral("NOM_DREP"), .width = 320}});
+    DBGrdDRepo = new MarkedRowsGrid(this);
+    DBGrdDRepo->SetColumns(
+        {{.fieldName = QStringLiteral("NOM_DREP"), .title = QStringLiteral("Nombre"), .width = 320}});
     DBGrdDRepo->SetDataSource(DtsDRepo.get());
     DBGrdDRepo->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrdDRepo->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -102,12 +129,14 @@ void TFrmEliminar::BitBtn1Click()
         catalogue.SetRecNo(index.row() + 1);
         marked.push_back(catalogue.GetBookmark());
     }
+    FrmCampos->gBoEliminoReporte = true;
     for (const Bookmark &bookmark : marked)
         if (catalogue.BookmarkValid(bookmark)) {
             catalogue.GotoBookmark(bookmark);
-            catalogue.Delete();
+            // After a refusal the rows are the server's again and the marks no longer stand for them.
+            if (!FrmCampos->ApplyCatalogueChange(this, [&catalogue] { catalogue.Delete(); }))
+                return;
         }
-    FrmCampos->gBoEliminoReporte = true;
 }
 
 TFrmEditar::TFrmEditar(QWidget *parent) : QDialog(parent)
@@ -196,8 +225,8 @@ void TFrmEditar::BitBtnAceptarClick()
             catalogue.Edit();
             catalogue.FieldByName(QStringLiteral("NOM_DREP")).SetAsString(EdtNomRepo->text());
             catalogue.FieldByName(QStringLiteral("RUT_DREP")).SetAsString(EdtRutRepo->text());
-            catalogue.Post();
-            KLC->item(row)->setText(EdtNomRepo->text());
+            if (FrmCampos->ApplyCatalogueChange(this, [&catalogue] { catalogue.Post(); }))
+                KLC->item(row)->setText(EdtNomRepo->text());
         }
     }
     BitBtnAceptar->setEnabled(false);

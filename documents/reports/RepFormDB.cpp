@@ -11,6 +11,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/MessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,7 +63,9 @@ TRepFormDB::TRepFormDB(QWidget *parent) : QDialog(parent)
     YPosLabel->clear();
     NameLabel->clear();
     openFolder = saveFolder = ProgramFolder();
-    TeechartSpeedButton->setVisible(false);
+    // A widget on a tool bar is shown and hidden through its action.
+    if (auto *chart = qobject_cast<QAction *>(TeechartSpeedButton->property("action").value<QObject *>()))
+        chart->setVisible(false);
     RulerPanel1->Attach(QRepDesigner1);
     // The sample that stands in the window until a report is generated or loaded.
     report_.title = QStringLiteral("Ejemplo del Diseñador de Reportes");

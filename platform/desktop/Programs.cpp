@@ -30,6 +30,17 @@ qint64 StartProgram(const QString &program, const QStringList &arguments, const 
     return number;
 }
 
+qint64 StartCalculator()
+{
+    for (const char *name :
+         {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-qt", "qalculate-gtk", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return StartProgram(path, {});
+    }
+    throw ResourceError(QStringLiteral("No hay una calculadora en este equipo."));
+}
+
 bool ProgramRunning(qint64 process)
 {
     if (process <= 0)

@@ -12,6 +12,10 @@ namespace tavrin {
 /// process number; raises a resource error, naming the program, when it cannot be started.
 TAVRIN_API qint64 StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
 
+/// Starts the desktop's calculator, which stands where the product starts "Calc.exe". Answers its process number;
+/// raises a resource error when this computer has no calculator.
+TAVRIN_API qint64 StartCalculator();
+
 /// Whether a process of this user with that number still runs.
 [[nodiscard]] TAVRIN_API bool ProgramRunning(qint64 process);
 

@@ -1,9 +1,11 @@
 #include "ancestors/session/MenuHandOver.h"
 #include "components/about/Gn_acerc.h"
+#include "components/notes/KNotas.h"
 #include "documents/cubes/UGraficaBpl.h"
 #include "hosts/screens/Empleados.h"
 
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/server/DemoServer.h"
 #include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
@@ -107,6 +109,25 @@ TEST_F(DocumentTools, TheLogoAndTheHelpMenuShowTheAboutBox)
         else
             screen->AcercaDe1->trigger();
     }
+}
+
+TEST_F(DocumentTools, TheLibrariesTakeTheTitleTheScreenGaveItsNotesAndTheCalculatorIsTheDesktops)
+{
+    const auto screen = Start();
+    ASSERT_TRUE(screen->Started());
+    screen->NotasTavrin->FTituloForma = QStringLiteral("Empleados de planta");
+    for (QToolButton *button : {screen->SpdBttnReportes, screen->SpBAyuda}) {
+        ExpectDialog window([](QWidget &dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tavrin - Empleados de planta"));
+            static_cast<QDialog &>(dialog).reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(window.Seen()) << button->toolTip().toStdString();
+    }
+
+    const ProgramRecorder calculator(QStringLiteral("gnome-calculator"));
+    screen->Calculadora1->trigger();
+    EXPECT_EQ(calculator.Arguments(), QStringList());
 }
 
 } // namespace

@@ -374,6 +374,18 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     SavedQueries(QStringLiteral("TFrmEmpresas")).Save(QStringLiteral("Nada"), {}, {QStringLiteral("NOM_EMPR - DESC")});
     screen.AplicarFiltro(QStringLiteral("Nada"));
     EXPECT_EQ(screen.CdsEmpresas->RecordCount(), 2) << screen.CdsEmpresas->CommandText().toStdString();
+    {
+        // The screen hears of the new selection also when it holds no record.
+        int scrolls = 0;
+        const EventHook hook = screen.CdsEmpresas->AfterScroll.Hook([&](TDataSet &) { ++scrolls; });
+        SavedQueries(QStringLiteral("TFrmEmpresas"))
+            .Save(QStringLiteral("Ninguna"), {{QStringLiteral("NOM_EMPR"), QStringLiteral("No existe")}}, {});
+        screen.AplicarFiltro(QStringLiteral("Ninguna"));
+        EXPECT_TRUE(screen.CdsEmpresas->IsEmpty());
+        EXPECT_EQ(scrolls, 1);
+        screen.AplicarFiltro(QStringLiteral("Uno"));
+        EXPECT_EQ(scrolls, 2);
+    }
 
     // The Edit menu copies what is selected in the focused field, not the record.
     screen.DBGFrm->setFocus();

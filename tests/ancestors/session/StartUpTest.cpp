@@ -41,7 +41,7 @@ public:
     QStringList codes;
     QStringList names;
     qsizetype selected = -1;
-    bool tools[3] = {true, true, true};
+    bool tools[2] = {false, false};
     QString information;
 };
 
@@ -179,8 +179,8 @@ TEST_F(StartUp, SignsOnAScreenThatTheMenuStartedAndTellsTheMenu)
         EXPECT_GT(session.gInSessionID, 0);
         EXPECT_FALSE(session.gStDriver.isEmpty());
         EXPECT_TRUE(form_.information.startsWith(QStringLiteral("    Motor :") + session.gStDriver));
-        // The reports come with their library; cubes and mail merges are on.
-        EXPECT_THAT(form_.tools, testing::ElementsAre(false, true, true));
+        // Cubes and mail merges come on once the session has a company.
+        EXPECT_THAT(form_.tools, testing::ElementsAre(true, true));
     }
     EXPECT_EQ(menu.Messages().size(), 3);
 

@@ -126,7 +126,10 @@ TEST_P(Castrove, AUserGeneratesDesignsStoresReopensAndExportsAReport)
     // Reopened from the menu on another selection, previewed and exported.
     Select(QStringLiteral("COD_EMPL <= 45"));
     const QString pdf = ScratchPath("empleados.pdf");
-    ExpectDialog choose("Preview");
+    ExpectDialog choose([](QWidget &dialog) {
+        Screenshot(dialog, "reportes-abrir");
+        Press(dialog, "Preview");
+    });
     ExpectDialog preview([&](QWidget &window) {
         auto &pages = dynamic_cast<ReportPreview &>(window);
         EXPECT_GE(pages.Report().pages.size(), 2u);
@@ -177,6 +180,40 @@ TEST_P(Castrove, AChoiceOfNothingOrAnEmptyStatementIsRefusedInTheWindow)
     CrearReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
                          title_.Get(), false, &screen_, noSql_.Get(), &created);
     EXPECT_FALSE(created);
+}
+
+TEST_P(Castrove, AnAuditorIsOfferedTheCompanyAndGetsTheEmployeeDataAndCompanyZeroIsTheDefaultOne)
+{
+    screen_.Close();
+    screen_.AddCalculatedField(QStringLiteral("CALCULADO"), FieldType::Integer);
+    Select(QStringLiteral("1 = 1"));
+    ExpectDialog picker([&](QWidget &dialog) {
+        auto &form = dynamic_cast<TFrmCampos &>(dialog);
+        EXPECT_EQ(form.KLCDisp->Codigos(), QStringList({"COD_EMPR", "COD_EMPL", "NOM_EMPL", "APE_EMPL"}))
+            << "calculated fields are never offered";
+        form.KLCDisp->item(1)->setSelected(true);
+        Press(dialog, ">");
+        Press(dialog, "Generar");
+        ASSERT_NE(form.RForm, nullptr);
+        EXPECT_NE(form.RForm->FindDataSet(QStringLiteral("QrEmple")), nullptr)
+            << "with the company and the employee among the fields";
+        SClientDataSet *company = form.RForm->FindDataSet(QStringLiteral("QrEmpre"));
+        ASSERT_NE(company, nullptr);
+        EXPECT_EQ(company->FieldByName(QStringLiteral("NOM_EMPR")).AsString().trimmed(), "Uno");
+
+        ExpectDialog question("No");
+        Press(dialog, "Guardar");
+        EXPECT_TRUE(question.Seen());
+        EXPECT_EQ(form.KLCSele->count(), 0) << "the choice goes also when nothing is stored";
+        EXPECT_FALSE(form.BitBtnPreview->isEnabled());
+        Press(dialog, "Salir");
+    });
+    bool created = true;
+    CrearReporteDinamico(nullptr, 0, client_.get(), 0, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                         title_.Get(), true, &screen_, noSql_.Get(), &created);
+    EXPECT_TRUE(picker.Seen());
+    EXPECT_FALSE(created);
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 0);
 }
 
 TEST_P(Castrove, ACatalogueRowThatTheServerRefusesIsToldAndNotCountedAsStored)
@@ -258,6 +295,7 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
 
     ExpectDialog editor([&](QWidget &dialog) {
         auto &edit = dynamic_cast<TFrmEditar &>(dialog);
+        Screenshot(dialog, "reportes-editar");
         EXPECT_EQ(edit.windowTitle(), "Tavrin - Empleados");
         ASSERT_EQ(edit.KLC->count(), 2);
         edit.KLC->setCurrentRow(1);
@@ -299,9 +337,30 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
               " Planta")
         << "leading blanks are kept";
 
+    for (int call = 0; call < 2; ++call) {
+        // Nothing marked: nothing goes, and the caller still hears of a deletion, as it always has.
+        ExpectDialog unmarked([&](QWidget &dialog) {
+            auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
+            remove.DBGrdDRepo->setFocus();
+            QTest::keyClick(remove.DBGrdDRepo, Qt::Key_Down);
+            ExpectDialog sure(call == 0 ? "Sí" : "No");
+            Press(dialog, "Aceptar");
+        });
+        bool deleted = false;
+        EliminarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                                title_.Get(), &deleted);
+        EXPECT_TRUE(unmarked.Seen()) << "Aceptar closes the dialog after either answer";
+        EXPECT_EQ(deleted, call == 0);
+        EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 2);
+    }
+
     ExpectDialog remover([&](QWidget &dialog) {
         auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
-        remove.DBGrdDRepo->selectRow(0);
+        TDBGrid &grid = *remove.DBGrdDRepo;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+        EXPECT_EQ(remove.DBGrdDRepo->model()->headerData(0, Qt::Horizontal).toString(), "Nombre")
+            << "the clerk reads a title, not the column's name";
+        Screenshot(dialog, "reportes-eliminar");
         ExpectDialog sure("Sí");
         Press(dialog, "Aceptar");
     });
@@ -311,6 +370,69 @@ TEST_P(Castrove, TheCatalogueIsNumberedRenamedAndDeleted)
     EXPECT_TRUE(deleted);
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 1);
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO WHERE RMT_DREP = 3")), 1);
+}
+
+TEST_P(Castrove, ARenameOrDeleteThatTheServerRefusesIsToldAndTheListKeepsTheStoredName)
+{
+    database_->Sql().Execute(QStringLiteral("CREATE UNIQUE INDEX GN_DREPO_NOMBRE ON GN_DREPO (NOM_DREP)"));
+    for (const int number : {1, 2})
+        database_->Sql().Execute(
+            QStringLiteral("INSERT INTO GN_DREPO (ACT_USUA, ACT_HORA, ACT_ESTA, FOR_DREP, "
+                           "RMT_DREP, NOM_DREP, RUT_DREP) VALUES ('CLERK', :H, 'A', 'KBiEmple', "
+                           ":R, :N, '/tmp/x.QR2')"),
+            {{"H", ToValue(DateTime(2024, 3, 15))}, {"R", number}, {"N", QStringLiteral("Planta %1").arg(number)}});
+    ExpectDialog editor([&](QWidget &dialog) {
+        auto &edit = dynamic_cast<TFrmEditar &>(dialog);
+        edit.KLC->setCurrentRow(1);
+        edit.EdtNomRepo->selectAll();
+        QTest::keyClicks(edit.EdtNomRepo, "Planta 1");
+        ExpectDialog sure("Sí");
+        ExpectDialog refused("Sí");
+        Press(dialog, "Actualizar");
+        EXPECT_THAT(refused.Text().toStdString(), HasSubstr("QrDRepo: "));
+        EXPECT_EQ(edit.KLC->item(1)->text(), "Planta 2") << "the list shows what the catalogue holds";
+        edit.EdtNomRepo->selectAll();
+        QTest::keyClicks(edit.EdtNomRepo, "Planta 3");
+        ExpectDialog again("Sí");
+        Press(dialog, "Actualizar");
+        EXPECT_EQ(edit.KLC->item(1)->text(), "Planta 3") << "a refused change does not stay behind the next one";
+        Press(dialog, "Salir");
+    });
+    EditarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                          title_.Get());
+    EXPECT_TRUE(editor.Seen());
+    const auto rows = database_->Sql().Select(QStringLiteral("SELECT NOM_DREP FROM GN_DREPO ORDER BY RMT_DREP"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ToText(rows[0][0]), "Planta 1");
+    EXPECT_EQ(ToText(rows[1][0]), "Planta 3");
+
+    // The database keeps its reports.
+    if (GetParam() == Engine::SQLite) {
+        database_->Sql().Execute(QStringLiteral("CREATE TRIGGER GN_DREPO_GUARDA BEFORE DELETE ON GN_DREPO BEGIN "
+                                                "SELECT RAISE(ABORT, 'reporte protegido'); END"));
+    } else {
+        database_->Sql().Execute(QStringLiteral("CREATE FUNCTION GN_DREPO_GUARDA() RETURNS trigger AS $$ BEGIN "
+                                                "RAISE EXCEPTION 'reporte protegido'; END $$ LANGUAGE plpgsql"));
+        database_->Sql().Execute(QStringLiteral("CREATE TRIGGER GN_DREPO_GUARDA BEFORE DELETE ON GN_DREPO FOR EACH ROW "
+                                                "EXECUTE FUNCTION GN_DREPO_GUARDA()"));
+    }
+    ExpectDialog remover([&](QWidget &dialog) {
+        auto &remove = dynamic_cast<TFrmEliminar &>(dialog);
+        TDBGrid &grid = *remove.DBGrdDRepo;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 0)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          grid.visualRect(grid.model()->index(1, 0)).center());
+        ExpectDialog sure("Sí");
+        ExpectDialog refused("Sí");
+        Press(dialog, "Aceptar");
+        EXPECT_THAT(refused.Text().toStdString(), HasSubstr("QrDRepo: "));
+        EXPECT_EQ(grid.model()->rowCount(), 2) << "the list shows what the catalogue holds";
+    });
+    bool deleted = false;
+    EliminarReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(),
+                            title_.Get(), &deleted);
+    EXPECT_TRUE(remover.Seen());
+    EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_DREPO")), 2);
 }
 
 } // namespace

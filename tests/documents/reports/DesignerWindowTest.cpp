@@ -29,6 +29,19 @@ TEST(DesignerWindow, ZoomDoublesToThreeHundredAndHalvesWhileAboveTen)
     }
 }
 
+TEST(DesignerWindow, TheChartButtonStaysHidden)
+{
+    TRepFormDB window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.NormalSpeedButton->isVisible());
+    EXPECT_FALSE(window.TeechartSpeedButton->isVisible());
+    window.Action("Barra de elementos")->trigger();
+    window.Action("Barra de elementos")->trigger();
+    EXPECT_TRUE(window.NormalSpeedButton->isVisible());
+    EXPECT_FALSE(window.TeechartSpeedButton->isVisible()) << "also when the element bar comes back";
+}
+
 TEST(DesignerWindow, TheTypeLabelFollowsTheSelection)
 {
     TRepFormDB window;
@@ -87,6 +100,7 @@ TEST(DesignerOptions, StepsStopAtZeroAndAnEmptiedEditChangesNothing)
     designer.gridY = 4;
     designer.keyboardX = 3;
     TOptionsForm form(window.QuickReport(), designer, &window);
+    Screenshot(form, "reportes-opciones");
     EXPECT_EQ(form.GridYEdit->text(), "4");
     TOptionsForm::SpinButtonDown(*form.GridXEdit);
     TOptionsForm::SpinButtonDown(*form.GridXEdit);

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 #include <unistd.h>
@@ -153,6 +155,25 @@ TEST(StartProgram, NamesAProgramThatIsNotThere)
     } catch (const ResourceError &error) {
         EXPECT_EQ(error.Message(), QStringLiteral("No se encontró el programa no-existe-este-programa."));
     }
+}
+
+TEST(StartCalculator, StartsTheDesktopsCalculatorOrSaysThereIsNone)
+{
+    {
+        const ProgramRecorder calculator(QStringLiteral("gnome-calculator"));
+        EXPECT_GT(StartCalculator(), 0);
+        EXPECT_EQ(calculator.Arguments(), QStringList());
+    }
+    const QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    try {
+        (void)StartCalculator();
+        ADD_FAILURE() << "started a calculator from an empty PATH";
+    } catch (const ResourceError &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("No hay una calculadora en este equipo."));
+    }
+    qputenv("PATH", path);
 }
 
 TEST(Machine, NamesTheUserAndTheComputer)
