@@ -277,7 +277,20 @@ TArrayResponse ArrayCall(const QString &address, int timeout, const QString &ope
                          const std::optional<QVariantList> &pDataIN)
 {
     Member input{QStringLiteral("pDataIN"), std::nullopt, pDataIN, true};
-    const Node response = ReadResponse(Post(address, timeout, operation, Envelope(operation, {input})), operation);
+    return ReadArrayResponse(Post(address, timeout, operation, Envelope(operation, {input})), operation);
+}
+
+TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation,
+                              const std::vector<Member> &members)
+{
+    return ReadServiceResponse(Post(address, timeout, operation, Envelope(operation, members)), operation);
+}
+
+} // namespace
+
+TArrayResponse ReadArrayResponse(const QByteArray &body, const QString &operation)
+{
+    const Node response = ReadResponse(body, operation);
     TArrayResponse answer;
     const QString result = operation + QStringLiteral("Result");
     answer.Result = IntegerOf(response.Child(result), result);
@@ -286,10 +299,9 @@ TArrayResponse ArrayCall(const QString &address, int timeout, const QString &ope
     return answer;
 }
 
-TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation,
-                              const std::vector<Member> &members)
+TServiceResponse2 ReadServiceResponse(const QByteArray &body, const QString &operation)
 {
-    const Node response = ReadResponse(Post(address, timeout, operation, Envelope(operation, members)), operation);
+    const Node response = ReadResponse(body, operation);
     const Node *result = response.Child(QString(operation + QStringLiteral("Result")));
     if (!result || result->nil)
         throw Error(
@@ -299,8 +311,6 @@ TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString
     answer.ExitCode = IntegerOf(result->Child(u"ExitCode"), QStringLiteral("ExitCode"));
     return answer;
 }
-
-} // namespace
 
 IKWsOrvadel::IKWsOrvadel(QString address, int timeout) : address_(std::move(address)), timeout_(timeout) {}
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Export.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -49,6 +50,12 @@ private:
     QString address_;
     int timeout_;
 };
+
+/// Reads the answer to `Translate` or `Diccionario` (`operation`) from a whole response body, as a call does.
+/// Raises an `Error` when the body is not that operation's response or carries a fault.
+[[nodiscard]] TAVRIN_API TArrayResponse ReadArrayResponse(const QByteArray &body, const QString &operation);
+/// Reads the answer to one of the text operations; raises an `Error` as above, and when it carries no result.
+[[nodiscard]] TAVRIN_API TServiceResponse2 ReadServiceResponse(const QByteArray &body, const QString &operation);
 
 /// Binds the interface to an address; an empty one is the service's built-in local address, that of its
 /// description when `useWsdl` is set. `timeout` is how long a call may go without an answer, in milliseconds.
