@@ -135,7 +135,10 @@ Node ReadNode(QXmlStreamReader &reader, int depth)
     Node node;
     node.name = reader.name().toString();
     node.ns = reader.namespaceUri().toString();
-    node.nil = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true";
+    // A schema Boolean is written "true" or "1".
+    const QStringView nil =
+        reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")).trimmed();
+    node.nil = nil == u"true" || nil == u"1";
     node.type = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
     node.type = node.type.mid(node.type.indexOf(u':') + 1);
     while (!reader.atEnd()) {

@@ -1,4 +1,5 @@
 #include "ancestors/report/OrvadelClientLibrary.h"
+#include "ancestors/report/SKWsOrvadel.h"
 #include "companions/orvadel/LanguageService.h"
 #include "platform/core/Value.h"
 
@@ -237,6 +238,29 @@ TEST_F(OrvadelClient, TranslateAndDictionarySendTheirItemsWithTheirTypes)
         EXPECT_DOUBLE_EQ(back[3].toDouble(), 2.5);
         EXPECT_TRUE(IsNull(back[4]));
     }
+}
+
+TEST(OrvadelAnswer, ANilWrittenAsOneIsNilToo)
+{
+    // Both spellings of a schema Boolean mark a nil value; anything else is a value, even when empty.
+    const QByteArray answer =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+        "<TranslateResponse xmlns=\"urn:tavrin:orvadel/\" xmlns:a=\"urn:tavrin:orvadel:arreglos\""
+        " xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:x=\"http://www.w3.org/2001/XMLSchema\">"
+        "<TranslateResult>0</TranslateResult><pDataOUT>"
+        "<a:anyType i:nil=\"1\"/><a:anyType i:nil=\" true \"/><a:anyType i:nil=\"0\" i:type=\"x:string\"/>"
+        "<a:anyType i:type=\"x:boolean\">1</a:anyType></pDataOUT><pStError i:nil=\"1\"/>"
+        "</TranslateResponse></s:Body></s:Envelope>";
+    const TArrayResponse response = ReadArrayResponse(answer, QStringLiteral("Translate"));
+    ASSERT_TRUE(response.pDataOUT);
+    const QVariantList items = *response.pDataOUT;
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(IsNull(items[0]));
+    EXPECT_TRUE(IsNull(items[1]));
+    EXPECT_FALSE(IsNull(items[2]));
+    EXPECT_EQ(items[2].toString(), "");
+    EXPECT_EQ(items[3], QVariant(true));
+    EXPECT_FALSE(response.pStError);
 }
 
 } // namespace
