@@ -57,8 +57,14 @@ private:
 /// Reads the answer to one of the text operations; raises an `Error` as above, and when it carries no result.
 [[nodiscard]] TAVRIN_API TServiceResponse2 ReadServiceResponse(const QByteArray &body, const QString &operation);
 
+/// The address at which the service's description says its port listens. Raises an `Error` when the description
+/// cannot be read or names no such port.
+[[nodiscard]] TAVRIN_API QString ReadServiceEndpoint(const QByteArray &description);
+
 /// Binds the interface to an address; an empty one is the service's built-in local address, that of its
-/// description when `useWsdl` is set. `timeout` is how long a call may go without an answer, in milliseconds.
+/// description when `useWsdl` is set. With `useWsdl` the address is the service's description, which is fetched at
+/// once and names where the calls go; an unreachable or unreadable description raises an `Error`. `timeout` is how
+/// long a call may go without an answer, in milliseconds.
 [[nodiscard]] TAVRIN_API std::unique_ptr<IKWsOrvadel> GetIKWsOrvadel(bool useWsdl, const QString &address, int timeout);
 
 } // namespace tavrin

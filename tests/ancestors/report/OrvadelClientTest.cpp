@@ -1,6 +1,7 @@
 #include "ancestors/report/OrvadelClientLibrary.h"
 #include "ancestors/report/SKWsOrvadel.h"
 #include "companions/orvadel/LanguageService.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Value.h"
 
 #include <QXmlStreamReader>
@@ -237,6 +238,64 @@ TEST_F(OrvadelClient, TranslateAndDictionarySendTheirItemsWithTheirTypes)
         EXPECT_EQ(back[2].typeId(), QMetaType::Bool);
         EXPECT_DOUBLE_EQ(back[3].toDouble(), 2.5);
         EXPECT_TRUE(IsNull(back[4]));
+    }
+}
+
+TEST_F(OrvadelClient, TheServicesDescriptionNamesWhereItsCallsGo)
+{
+    const auto bound = GetIKWsOrvadel(true, service_.Address(QStringLiteral("/SKWsOrvadel.svc?wsdl")), 5000);
+    EXPECT_EQ(bound->Address(), service_.Address(QStringLiteral("/SKWsOrvadel.svc/soap")));
+    const TServiceResponse2 answer =
+        bound->GetEspecificactionByLenguage(QStringLiteral("2"), QStringLiteral("KBiRepem"));
+    EXPECT_EQ(answer.ExitCode, 0);
+    EXPECT_THAT(answer.Especification.value_or(QString()).toStdString(), HasSubstr("&Preview"));
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[0].method, "GET");
+    EXPECT_EQ(requests_[1].method, "POST");
+    EXPECT_EQ(requests_[1].path, "/SKWsOrvadel.svc/soap");
+
+    // A description that cannot be had binds nothing.
+    answer_ = [](const HttpRequest &) { return HttpAnswer{404, "text/plain", "no existe"}; };
+    try {
+        (void)GetIKWsOrvadel(true, service_.Address(QStringLiteral("/SKWsOrvadel.svc?wsdl")), 5000);
+        ADD_FAILURE() << "a missing description was taken";
+    } catch (const Error &error) {
+        EXPECT_THAT(error.Message().toStdString(), HasSubstr("estado HTTP 404"));
+    }
+}
+
+TEST(OrvadelDescription, NamesTheAddressOfTheServicesPortOrIsRefused)
+{
+    const auto description = [](const char *service, const char *port, const char *location) {
+        return QByteArray("<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
+                          " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><wsdl:service name=\"")
+               + service + "\"><wsdl:port name=\"" + port + "\"><soap:address location=\"" + location
+               + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+    };
+    EXPECT_EQ(ReadServiceEndpoint(description("SKWsOrvadel", "BasicHttpBinding_IKWsOrvadel", " http://h:1/s/soap ")),
+              "http://h:1/s/soap");
+    const struct {
+        const char *what;
+        QByteArray text;
+        const char *message;
+    } refused[] = {
+        {"another service", description("Otro", "BasicHttpBinding_IKWsOrvadel", "http://h/"), "no nombra la dirección"},
+        {"another port", description("SKWsOrvadel", "Otro", "http://h/"), "no nombra la dirección"},
+        {"no location", description("SKWsOrvadel", "BasicHttpBinding_IKWsOrvadel", ""), "no nombra la dirección"},
+        {"an address outside the port",
+         "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
+         " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><soap:address location=\"http://h/\"/>"
+         "<wsdl:service name=\"SKWsOrvadel\"/></wsdl:definitions>",
+         "no nombra la dirección"},
+        {"not XML", "<wsdl:definitions", "no es un XML válido"},
+    };
+    for (const auto &[what, text, message] : refused) {
+        try {
+            (void)ReadServiceEndpoint(text);
+            ADD_FAILURE() << what << " was read";
+        } catch (const Error &error) {
+            EXPECT_THAT(error.Message().toStdString(), HasSubstr(message)) << what;
+        }
     }
 }
 
