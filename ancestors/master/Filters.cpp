@@ -11,6 +11,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/data/Field.h"
+#include "platform/widgets/KeyFilter.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,23 +24,14 @@ namespace tavrin {
 
 namespace {
 
-/// Keeps a date edit to digits, the date separator and the editing keys; anything else is dropped silently.
-class DateKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || text[0].category() == QChar::Other_Control)
-            return false;
-        return !(text.size() == 1 && (text[0].isDigit() || text[0] == Formats().dateSeparator));
-    }
-};
+/// A date edit takes digits, the date separator and the editing keys; anything else is dropped silently.
+bool DateKey(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    if (text.isEmpty() || text[0].category() == QChar::Other_Control)
+        return true;
+    return text.size() == 1 && (text[0].isDigit() || text[0] == Formats().dateSeparator);
+}
 
 } // namespace
 
@@ -68,7 +60,7 @@ void TfrmFormaMaestro::BuildDateFilter()
     auto *row = new QHBoxLayout(PnlFecFilt);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    auto *keys = new DateKeys(PnlFecFilt);
+    auto *keys = new KeyFilter(DateKey, PnlFecFilt);
     const auto dateEdit = [&](const char *name, const QString &hint) {
         auto *edit = new QLineEdit(PnlFecFilt);
         edit->setObjectName(QString::fromLatin1(name));

@@ -3,6 +3,7 @@
 
 #include "ancestors/master/FrmFormaMaestro.h"
 #include "ancestors/master/MasterStatements.h"
+#include "ancestors/session/FormPieces.h"
 #include "ancestors/session/MenuHandOver.h"
 
 #include "companions/harrowin/Harrowin.h"
@@ -17,11 +18,13 @@
 #include "platform/core/Value.h"
 #include "platform/core/WideString.h"
 #include "platform/data/Field.h"
+#include "platform/data/QuietWalk.h"
 #include "platform/data/SqlSelection.h"
 #include "platform/desktop/Programs.h"
 #include "platform/desktop/TaskWindow.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,24 +50,6 @@ bool Confirmed(QWidget *owner, const QString &question)
     return ShowMessageBox(question, MessageKind::Confirmation, MessageButton::Ok | MessageButton::No, {}, owner)
            == MessageButton::Ok;
 }
-
-/// Controls stay still while a loop walks the dataset, and move again whatever happens.
-class QuietControls {
-public:
-    explicit QuietControls(TDataSet &dataSet) : dataSet_(dataSet) { dataSet_.DisableControls(); }
-    ~QuietControls() { dataSet_.EnableControls(); }
-    Q_DISABLE_COPY_MOVE(QuietControls)
-
-private:
-    TDataSet &dataSet_;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(WaitCursor)
-};
 
 } // namespace
 
@@ -366,44 +351,11 @@ void TfrmFormaMaestro::ExportarCDS(int kind, const QString &file)
         MainClientDataSet().SaveToFile(file);
         return;
     }
-    TDataSet &main = *dtsFrm->DataSet();
+    const bool auditor = Session().gBoUsuaAudi;
     const bool upper = DBQbe1->SQLUpperCase();
-    const auto exported = [&](const TField &field) {
-        if (field.Kind() != FieldKind::Data)
-            return false;
-        if (Session().gBoUsuaAudi)
-            return true;
-        const QString name = field.FieldName();
-        for (const char *audit : {"act_usua", "act_hora", "act_esta"}) {
-            const QString column = upper ? QString::fromLatin1(audit).toUpper() : QString::fromLatin1(audit);
-            if (name == column)
-                return false;
-        }
-        return true;
-    };
-    QString lines;
-    {
-        const QuietControls quiet(main);
-        const Bookmark place = main.GetBookmark();
-        struct Back {
-            TDataSet &data;
-            Bookmark place;
-            ~Back()
-            {
-                if (data.BookmarkValid(place))
-                    data.GotoBookmark(place);
-            }
-        } const back{main, place};
-        for (main.First(); !main.Eof(); main.Next()) {
-            QStringList values;
-            for (const TField *field : main.Fields()) {
-                if (exported(*field))
-                    values.append(field->AsString());
-            }
-            lines += values.join(u'\t') + QStringLiteral("\r\n");
-        }
-    }
-    ReplaceFile(file, lines.toUtf8());
+    ExportText(
+        *dtsFrm->DataSet(), file, [&](const TField &field) { return ExportsField(field, auditor, upper); },
+        ExportBytes::Utf8);
 }
 
 void TfrmFormaMaestro::Texto1Click()
@@ -483,8 +435,7 @@ void TfrmFormaMaestro::CambiarTamano(int alto, int ancho)
 
 void TfrmFormaMaestro::MostrarAdmonTareas()
 {
-    if (Session().gHandleTareas != 0)
-        (void)SendTaskMessage(Session().gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
+    BringMenuForward(Session().gHandleTareas);
 }
 
 void TfrmFormaMaestro::Calculadora()

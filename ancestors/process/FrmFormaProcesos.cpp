@@ -25,6 +25,7 @@
 #include "platform/desktop/TaskWindow.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,33 +48,6 @@ namespace tavrin::UGnProce {
 
 ProcessSessionVariables Session;
 QStringList gArStSarnFlag;
-
-namespace {
-
-QString KindOf(const std::exception &error)
-{
-    if (dynamic_cast<const ResourceError *>(&error))
-        return QStringLiteral("R");
-    if (dynamic_cast<const DatabaseError *>(&error))
-        return QStringLiteral("D");
-    if (dynamic_cast<const ConversionError *>(&error))
-        return QStringLiteral("C");
-    return QStringLiteral("X");
-}
-
-QLabel *StatusPanel(QWidget &parent)
-{
-    auto *panel = new QLabel(&parent);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    panel->setMargin(2);
-    return panel;
-}
-
-const QString HelpIni = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
-
-} // namespace
 
 ProcessStartUp::ProcessStartUp(ProcessSessionVariables &session, TFrmFormaProcesos &form)
     : SessionStartUp(session, *form.DCOMCnction, form), session_(session), form_(form)
@@ -339,15 +313,15 @@ void TFrmFormaProcesos::Build()
     auto *statusLayout = new QHBoxLayout(status);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(1);
-    PD = StatusPanel(*status);
+    PD = MakeStatusPanel(*status);
     PD->setText(DefaultHint());
     QFont italic = PD->font();
     italic.setItalic(true);
     PD->setFont(italic);
-    pnlEmpresa = StatusPanel(*status);
-    pnlUsuario = StatusPanel(*status);
-    pnlPrograma = StatusPanel(*status);
-    auto *pnlMotor = StatusPanel(*status);
+    pnlEmpresa = MakeStatusPanel(*status);
+    pnlUsuario = MakeStatusPanel(*status);
+    pnlPrograma = MakeStatusPanel(*status);
+    auto *pnlMotor = MakeStatusPanel(*status);
     pnlMotor->setFixedWidth(12);
     ShpMotor = new QFrame(pnlMotor);
     ShpMotor->setGeometry(2, 3, 8, 12);
@@ -473,9 +447,7 @@ QStringList TFrmFormaProcesos::QueryFieldNames() const
 
 void TFrmFormaProcesos::ShowError(const QString &text)
 {
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    ShowMessageBox(shown, MessageKind::Error, unsigned(MessageButton::Ok), {}, this);
+    ShowFormError(*this, text);
 }
 
 void TFrmFormaProcesos::Terminate()
@@ -492,13 +464,7 @@ void TFrmFormaProcesos::LoadCompanies(const QStringList &codes, const QStringLis
 {
     if (!cmbEmpresa)
         return;
-    const QSignalBlocker quiet(cmbEmpresa);
-    cmbEmpresa->clear();
-    cmbEmpresa->Codigos().clear();
-    for (qsizetype index = 0; index < codes.size(); ++index) {
-        cmbEmpresa->Codigos().append(codes[index]);
-        cmbEmpresa->addItem(index < names.size() ? names[index] : QString());
-    }
+    FillCompanySelector(*cmbEmpresa, cmbEmpresa->Codigos(), codes, names);
 }
 
 void TFrmFormaProcesos::SelectCompany(qsizetype index)
@@ -529,9 +495,7 @@ void TFrmFormaProcesos::ShowNotesPicture(bool notes)
 void TFrmFormaProcesos::ShowDatabaseInformation(const QString &caption, const QColor &colour)
 {
     Vacio01->setText(caption);
-    QPalette engine = ShpMotor->palette();
-    engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
-    ShpMotor->setPalette(engine);
+    PaintEngineLight(*ShpMotor, colour);
 }
 
 std::unique_ptr<ProcessStartUp> TFrmFormaProcesos::MakeStartUp()
@@ -556,16 +520,16 @@ bool TFrmFormaProcesos::FormCreate()
     startTried_ = true;
     startUp_ = MakeStartUp();
     const bool done = Guarded([this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Cursor {
+        // The working set is trimmed after the cursor is back.
+        struct Trim {
             bool trim;
-            ~Cursor()
+            ~Trim()
             {
-                QApplication::restoreOverrideCursor();
                 if (trim)
                     LiberarMemoria();
             }
-        } const cursor{edition_.company};
+        } const release{edition_.company};
+        const WaitCursor wait;
         started_ = startUp_->Start() == SessionStartUp::Outcome::Ready;
     });
     return done && started_;
@@ -604,46 +568,16 @@ void TFrmFormaProcesos::ExportarCDS(int kind, const QString &path)
     TDataSet *data = DtsFrm->DataSet();
     if (!data)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } const cursor;
+    const WaitCursor wait;
     if (kind == 2) {
         if (auto *client = qobject_cast<TClientDataSet *>(data))
             client->SaveToFile(path);
         return;
     }
-    const auto passes = [this](const TField &field) {
-        if (field.Kind() != FieldKind::Data)
-            return false;
-        if (session_.gBoUsuaAudi)
-            return true;
-        const QString name = field.FieldName().toUpper();
-        return name != u"ACT_USUA" && name != u"ACT_HORA" && name != u"ACT_ESTA";
-    };
-    QStringList lines;
-    const auto save = [&] {
-        QByteArray text;
-        for (const QString &line : lines)
-            text += line.toUtf8() + "\r\n";
-        ReplaceFile(path, text);
-    };
-    const QuietWalk walk(*data);
-    try {
-        for (data->First(); !data->Eof(); data->Next()) {
-            QStringList values;
-            for (const TField *field : data->Fields()) {
-                if (passes(*field))
-                    values.append(field->AsString());
-            }
-            lines.append(values.join(u'\t'));
-        }
-    } catch (...) {
-        // The lines gathered so far are kept also when a record fails.
-        save();
-        throw;
-    }
-    save();
+    const bool auditor = session_.gBoUsuaAudi;
+    ExportText(
+        *data, path, [auditor](const TField &field) { return ExportsField(field, auditor, true, Qt::CaseInsensitive); },
+        ExportBytes::Utf8);
 }
 
 void TFrmFormaProcesos::MnuIGnSarnfClick()
@@ -657,27 +591,15 @@ void TFrmFormaProcesos::MnuIGnSarnfClick()
 
 void TFrmFormaProcesos::BitBtnAyudaClick()
 {
-    const QString module = session_.gStNombProg.mid(1, 2).toUpper();
-    const QString path = LocalPath(HelpIni);
-    if (!QFileInfo::exists(path)) {
-        ShowMessageBox(QStringLiteral("Archivo c:\\Tavrin\\Version\\help.ini\nNo Existe en el Disco Duro!!"),
-                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+    const QString help = ModuleHelpFile(*this, session_.gStNombProg);
+    if (help.isEmpty())
         return;
-    }
-    const QString help = Profile(path).ReadString(u"AYUDAS", module);
-    if (help.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ")
-                           + module,
-                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
-        return;
-    }
     (void)StartProgram(QStringLiteral("xdg-open"), {LocalPath(help)});
 }
 
 void TFrmFormaProcesos::MostrarAdmonTareas()
 {
-    // The menu brings its own window forward when it hears that it is wanted; with no menu known nothing happens.
-    (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
+    BringMenuForward(session_.gHandleTareas);
 }
 
 void TFrmFormaProcesos::LiberarMemoria()
@@ -754,11 +676,7 @@ void TFrmFormaProcesos::CambiarTamano(int alto, int ancho)
 
 void TFrmFormaProcesos::DibujarPanels(const QColor &colour)
 {
-    for (QLabel *panel : {PD, pnlUsuario, pnlPrograma, pnlEmpresa}) {
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, colour);
-        panel->setPalette(palette);
-    }
+    PaintPanels({PD, pnlUsuario, pnlPrograma, pnlEmpresa}, colour);
 }
 
 void TFrmFormaProcesos::AppException(const std::exception &error)
@@ -766,7 +684,7 @@ void TFrmFormaProcesos::AppException(const std::exception &error)
     if (dynamic_cast<const std::bad_alloc *>(&error))
         return;
     const WideText title(ApplicationTitle());
-    const WideText kind(KindOf(error));
+    const WideText kind(ErrorKindLetter(error));
     PGnMostrarError(this, title.Get(), kind.Get(), 0, &error);
 }
 

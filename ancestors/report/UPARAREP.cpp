@@ -26,6 +26,7 @@
 #include "platform/report/ReportComponent.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,19 +50,6 @@ SessionVariables Session;
 namespace {
 
 const QString TextosIni = QStringLiteral("c:\\Tavrin\\Version\\textos.ini");
-const QString HelpIni = QStringLiteral("c:\\Tavrin\\Version\\help.ini");
-
-QLabel *StatusPanel(QWidget &parent, const char *name)
-{
-    auto *panel = new QLabel(&parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    panel->setMargin(2);
-    return panel;
-}
-
 QPushButton *Button(QWidget &parent, const char *name, const QString &caption, const QString &hint)
 {
     auto *button = new QPushButton(caption, &parent);
@@ -69,17 +57,6 @@ QPushButton *Button(QWidget &parent, const char *name, const QString &caption, c
     button->setToolTip(hint);
     button->setMinimumWidth(75);
     return button;
-}
-
-QString KindOf(const std::exception &error)
-{
-    if (dynamic_cast<const ResourceError *>(&error))
-        return QStringLiteral("R");
-    if (dynamic_cast<const DatabaseError *>(&error))
-        return QStringLiteral("D");
-    if (dynamic_cast<const ConversionError *>(&error))
-        return QStringLiteral("C");
-    return QStringLiteral("X");
 }
 
 } // namespace
@@ -232,12 +209,12 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     auto *panels = new QHBoxLayout(status);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(1);
-    PnlHint = StatusPanel(*status, "PnlHint");
+    PnlHint = MakeStatusPanel(*status, QStringLiteral("PnlHint"));
     QFont italic = PnlHint->font();
     italic.setItalic(true);
     PnlHint->setFont(italic);
     PnlHint->setText(DefaultHint());
-    pnlEmpresa = StatusPanel(*status, "pnlEmpresa");
+    pnlEmpresa = MakeStatusPanel(*status, QStringLiteral("pnlEmpresa"));
     pnlEmpresa->setMinimumWidth(80);
     auto *companyLayout = new QHBoxLayout(pnlEmpresa);
     companyLayout->setContentsMargins(2, 0, 2, 0);
@@ -246,11 +223,11 @@ TfrmFormaReporte::TfrmFormaReporte(SessionVariables &session, QWidget *parent, b
     dbtEmpresa->SetDataSource(DtsGnEmpre);
     dbtEmpresa->SetDataField(QStringLiteral("INI_EMPR"));
     companyLayout->addWidget(dbtEmpresa);
-    pnlUsuario = StatusPanel(*status, "pnlUsuario");
+    pnlUsuario = MakeStatusPanel(*status, QStringLiteral("pnlUsuario"));
     pnlUsuario->setMinimumWidth(110);
-    pnlPrograma = StatusPanel(*status, "pnlPrograma");
+    pnlPrograma = MakeStatusPanel(*status, QStringLiteral("pnlPrograma"));
     pnlPrograma->setMinimumWidth(80);
-    pnlMotor = StatusPanel(*status, "pnlMotor");
+    pnlMotor = MakeStatusPanel(*status, QStringLiteral("pnlMotor"));
     pnlMotor->setFixedWidth(14);
     panels->addWidget(PnlHint, 1);
     panels->addWidget(pnlEmpresa);
@@ -362,9 +339,7 @@ QString TfrmFormaReporte::ApplicationTitle() const
 
 void TfrmFormaReporte::ShowError(const QString &text)
 {
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    ShowMessageBox(shown, MessageKind::Error, unsigned(MessageButton::Ok), ApplicationTitle(), this);
+    ShowFormError(*this, text, ApplicationTitle());
 }
 
 void TfrmFormaReporte::Terminate()
@@ -381,13 +356,7 @@ void TfrmFormaReporte::ShowUser(const QString &text)
 
 void TfrmFormaReporte::LoadCompanies(const QStringList &codes, const QStringList &names)
 {
-    const QSignalBlocker quiet(cmbEmpresa);
-    cmbEmpresa->clear();
-    cmbEmpresa->Codigos().clear();
-    for (qsizetype index = 0; index < codes.size(); ++index) {
-        cmbEmpresa->Codigos().append(codes[index]);
-        cmbEmpresa->addItem(names.value(index));
-    }
+    FillCompanySelector(*cmbEmpresa, cmbEmpresa->Codigos(), codes, names);
 }
 
 void TfrmFormaReporte::SelectCompany(qsizetype index)
@@ -414,9 +383,7 @@ void TfrmFormaReporte::ShowNotesPicture(bool notes)
 void TfrmFormaReporte::ShowDatabaseInformation(const QString &caption, const QColor &colour)
 {
     InfoBde->setText(caption);
-    QPalette engine = pnlMotor->palette();
-    engine.setColor(QPalette::Window, colour.isValid() ? colour : QColor(Qt::black));
-    pnlMotor->setPalette(engine);
+    PaintEngineLight(*pnlMotor, colour);
 }
 
 void TfrmFormaReporte::showEvent(QShowEvent *event)
@@ -435,10 +402,7 @@ bool TfrmFormaReporte::FormCreate()
     startTried_ = true;
     startUp_ = MakeStartUp();
     const bool done = Guarded([this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Cursor {
-            ~Cursor() { QApplication::restoreOverrideCursor(); }
-        } const cursor;
+        const WaitCursor wait;
         started_ = startUp_->Start() == SessionStartUp::Outcome::Ready && !terminated_;
     });
     return done && started_;
@@ -468,9 +432,7 @@ void TfrmFormaReporte::SetupControlesFoma()
 
 void TfrmFormaReporte::MostrarAdmonTareas()
 {
-    // The menu's window comes back from the task bar and takes the focus; without one nothing happens.
-    if (session_.gHandleTareas != 0)
-        (void)SendTaskMessage(session_.gHandleTareas, MenuHandOver::SystemCommand, MenuHandOver::RestoreCommand, 0);
+    BringMenuForward(session_.gHandleTareas);
 }
 
 void TfrmFormaReporte::AsignarIconos()
@@ -524,10 +486,7 @@ void TfrmFormaReporte::IniciarIdioma()
 {
     if (!translates_)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } const cursor;
+    const WaitCursor wait;
     try {
         SClientDataSet temporal;
         temporal.SetRemoteServer(DCOMCnction);
@@ -571,11 +530,7 @@ void TfrmFormaReporte::CambiarTamano(int Alto, int Ancho)
 
 void TfrmFormaReporte::DibujarPanels(const QColor &colour)
 {
-    for (QLabel *panel : {PnlHint, pnlUsuario, pnlPrograma, pnlEmpresa}) {
-        QPalette look = panel->palette();
-        look.setColor(QPalette::Window, colour);
-        panel->setPalette(look);
-    }
+    PaintPanels({PnlHint, pnlUsuario, pnlPrograma, pnlEmpresa}, colour);
 }
 
 bool TfrmFormaReporte::eventFilter(QObject *watched, QEvent *event)
@@ -691,7 +646,7 @@ void TfrmFormaReporte::AppException(const std::exception &error)
         return;
     const WideText title(ApplicationTitle());
     // The older build knows no kind of its own for resources.
-    const QString letter = KindOf(error);
+    const QString letter = ErrorKindLetter(error);
     const WideText kind(!translates_ && letter == u'R' ? QStringLiteral("X") : letter);
     show(this, title.Get(), kind.Get(), 0, &error);
 }
@@ -713,33 +668,15 @@ void TfrmFormaReporte::ImgTavrinClick()
 
 void TfrmFormaReporte::BitBtnAyudaClick()
 {
-    const QString module = session_.gStNombProg.mid(1, 2).toUpper();
-    const QString path = LocalPath(HelpIni);
-    if (!QFileInfo::exists(path)) {
-        ShowMessageBox(QStringLiteral("Archivo c:\\Tavrin\\Version\\help.ini\nNo Existe en el Disco Duro!!"),
-                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
+    const QString file = ModuleHelpFile(*this, session_.gStNombProg);
+    if (file.isEmpty())
         return;
-    }
-    const QString file = Profile(path).ReadString(u"AYUDAS", module);
-    if (file.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No Existe Seccion en Archivo c:\\Tavrin\\Version\\help.ini\nPara Modulo ")
-                           + module,
-                       MessageKind::Information, unsigned(MessageButton::Ok), {}, this);
-        return;
-    }
     (void)StartProgram(QStringLiteral("xdg-open"), {file.contains(QLatin1String("://")) ? file : LocalPath(file)});
 }
 
 bool TfrmFormaReporte::pGFiltrarCopia(const TField &field) const
 {
-    if (field.Kind() != FieldKind::Data)
-        return false;
-    if (session_.gBoUsuaAudi)
-        return true;
-    QStringList hidden{QStringLiteral("act_usua"), QStringLiteral("act_hora"), QStringLiteral("act_esta")};
-    if (DBQbe1->SQLUpperCase())
-        hidden = hidden.join(u',').toUpper().split(u',');
-    return !hidden.contains(field.FieldName());
+    return ExportsField(field, session_.gBoUsuaAudi, DBQbe1->SQLUpperCase());
 }
 
 void TfrmFormaReporte::ExportarCDS(int kind, const QString &fileName)
@@ -747,40 +684,14 @@ void TfrmFormaReporte::ExportarCDS(int kind, const QString &fileName)
     TDataSet *data = DtsFrm->DataSet();
     if (!data)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } const cursor;
+    const WaitCursor wait;
     if (kind == 2) {
         if (auto *client = qobject_cast<TClientDataSet *>(data))
             client->SaveToFile(fileName);
         return;
     }
-    QStringList lines;
-    const int position = data->RecNo();
-    std::exception_ptr failure;
-    data->DisableControls();
-    try {
-        for (data->First(); !data->Eof(); data->Next()) {
-            QStringList values;
-            for (const TField *field : data->Fields()) {
-                if (pGFiltrarCopia(*field))
-                    values.append(field->AsString());
-            }
-            lines.append(values.join(u'\t'));
-        }
-    } catch (...) {
-        // The lines gathered so far are still written; the error then reaches the caller.
-        failure = std::current_exception();
-    }
-    data->EnableControls();
-    data->SetRecNo(position);
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += ToCodePage(line) + "\r\n";
-    ReplaceFile(fileName, bytes);
-    if (failure)
-        std::rethrow_exception(failure);
+    ExportText(
+        *data, fileName, [this](const TField &field) { return pGFiltrarCopia(field); }, ExportBytes::CodePage);
 }
 
 void TfrmFormaReporte::EstablecerColoresGrilla()

@@ -9,6 +9,7 @@
 #include "platform/data/Field.h"
 
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 
 #include <QApplication>
 
@@ -27,14 +28,7 @@ void GroupUpdate(const QString &name)
     if (server.Port() == 0)
         throw ResourceError(QStringLiteral("El servidor de la medición no arrancó"));
     SessionVariables &session = Ugnnorma::Session;
-    session.gStNombProg = QStringLiteral("KBiEmple");
-    session.gStParSrv = QStringLiteral("127.0.0.1");
-    session.gStParUsu = QStringLiteral("DIRECTOR");
-    session.gStParPas = DemoPassword;
-    session.gStParEmp = QStringLiteral("2DSSSSSSSSS48213");
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session = MenuLaunch(QStringLiteral("KBiEmple"), QStringLiteral("DIRECTOR"), QStringLiteral("2DSSSSSSSSS48213"));
     MenuHandOver::Launcher launcher;
     launcher.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/FileDialog.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,15 +32,6 @@ namespace {
 constexpr qint64 MaximumBytes = qint64(200) << 20;
 
 const QString SelectFile = QStringLiteral("Debe seleccionar un Archivo.");
-
-/// The hourglass for as long as it lives, also when an error leaves early.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 void Reopen(SClientDataSet &dataSet, std::initializer_list<std::pair<const char *, QVariant>> values)
 {

@@ -19,26 +19,14 @@ const QString NotUpdatable =
 
 } // namespace
 
-TKDatasetLog::TKDatasetLog(QObject *parent) : QObject(parent)
-{
-    // The timer only records that the screen has been idle; it ticks from the start, as the trail always did.
-    timer_.setInterval(closeTime_);
-    connect(&timer_, &QTimer::timeout, this, [this] { TimerOnTimer(); });
-    timer_.start();
-}
+TKDatasetLog::TKDatasetLog(QObject *parent) : AuditTrail(parent) {}
 
 TKDatasetLog::~TKDatasetLog() = default;
 
 void TKDatasetLog::SetDataSet(TDataSet *dataSet)
 {
-    hooks_.clear();
     log_.reset();
-    valuesBeforeEdit_.reset();
-    dataSet_ = dataSet;
     kind_ = Kind::Other;
-    if (!dataSet)
-        return;
-
     if (auto *client = qobject_cast<SClientDataSet *>(dataSet)) {
         kind_ = Kind::Client;
         auto log = std::make_unique<SClientDataSet>();
@@ -56,47 +44,22 @@ void TKDatasetLog::SetDataSet(TDataSet *dataSet)
         log->SetSQLText(LogStatement);
         log_ = std::move(log);
     }
-
-    hooks_.push_back(dataSet->BeforeDelete.Hook([this](TDataSet &set) { BeforeDeleteCallBack(set); }));
-    hooks_.push_back(dataSet->BeforeEdit.Hook([this](TDataSet &set) { BeforeEditCallBack(set); }));
-    hooks_.push_back(dataSet->BeforePost.Hook([this](TDataSet &set) { BeforePostCallBack(set); }));
+    AuditTrail::SetDataSet(dataSet);
 }
 
-void TKDatasetLog::BeforeEditCallBack(TDataSet &dataSet)
+void TKDatasetLog::Verify(bool edit)
 {
-    if (!enabled_)
-        return;
-    valuesBeforeEdit_ = AuditSnapshot(dataSet);
-}
-
-void TKDatasetLog::BeforePostCallBack(TDataSet &dataSet)
-{
-    if (!enabled_ || dataSet.State() != DataSetState::Edit)
-        return;
     VerifyDatabase();
     VerifyTableName();
     VerifyUserName();
-    VerifyFieldsPrimaryKey();
+    if (edit)
+        VerifyFieldsPrimaryKey();
     VerifyDatMachine();
-    const QString text = AuditEditLines(
-        dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
-        [this](const QString &name) { return FieldIsPrimaryKey(name) || FieldHasToBeReportOnEdit(name); }, empleado_);
-    CreateLog(u'E', text);
-    valuesBeforeEdit_.reset();
-    SetLastTimePosted(DateTime::Now());
 }
 
-void TKDatasetLog::BeforeDeleteCallBack(TDataSet &dataSet)
+bool TKDatasetLog::AlwaysWritten(const QString &fieldName) const
 {
-    if (!enabled_)
-        return;
-    VerifyDatabase();
-    VerifyTableName();
-    VerifyUserName();
-    VerifyDatMachine();
-    const QString text = AuditDeleteLines(dataSet, empleado_);
-    CreateLog(u'D', text);
-    SetLastTimePosted(DateTime::Now());
+    return FieldIsPrimaryKey(fieldName) || FieldHasToBeReportOnEdit(fieldName);
 }
 
 void TKDatasetLog::CreateLog(QChar operation, const QString &text)
@@ -167,12 +130,6 @@ void TKDatasetLog::VerifyTableName()
     }
 }
 
-void TKDatasetLog::VerifyUserName() const
-{
-    if (Usuario.isEmpty())
-        throw Error(QStringLiteral("No se ha asignado el campo usuario para las pistas de Auditoria"));
-}
-
 void TKDatasetLog::VerifyFieldsPrimaryKey()
 {
     if (fieldsPrimaryKeyVerified_)
@@ -204,24 +161,6 @@ void TKDatasetLog::VerifyDatMachine()
 bool TKDatasetLog::FieldIsPrimaryKey(const QString &fieldName) const
 {
     return !fieldName.isEmpty() && fieldsPrimaryKey_.contains(UpperAscii(fieldName));
-}
-
-bool TKDatasetLog::FieldHasToBeReportOnEdit(const QString &fieldName) const
-{
-    return !fieldName.isEmpty() && UpperAscii(fieldsToReport_).contains(UpperAscii(fieldName));
-}
-
-void TKDatasetLog::SetLastTimePosted(DateTime moment)
-{
-    lastTimePosted_ = moment;
-    if (!timer_.isActive())
-        timer_.start();
-}
-
-void TKDatasetLog::TimerOnTimer()
-{
-    if ((DateTime::Now().Serial() - lastTimePosted_.Serial()) * 86'400'000.0 > closeTime_)
-        timer_.stop();
 }
 
 } // namespace tavrin

@@ -30,12 +30,9 @@ bool IsAuditColumn(const QString &fieldName)
 
 } // namespace
 
-TKLogCampo::TKLogCampo(QObject *parent) : QObject(parent)
+TKLogCampo::TKLogCampo(QObject *parent) : AuditTrail(parent)
 {
     cQuery_ = TrailDataSet("FcQuery", QStringLiteral("SELECT * FROM GN_LOGCA WHERE 1 = 0"));
-    timer_.setInterval(closeTime_);
-    connect(&timer_, &QTimer::timeout, this, [this] { TimerOnTimer(); });
-    timer_.start();
     cQryca_ = TrailDataSet("FcQryca", QStringLiteral("SELECT COD_USUA,COD_PROG,COD_CAMP FROM GN_PRONC "));
     cQryno_ = TrailDataSet(
         "FcQryno",
@@ -50,51 +47,12 @@ TKLogCampo::TKLogCampo(QObject *parent) : QObject(parent)
 
 TKLogCampo::~TKLogCampo() = default;
 
-void TKLogCampo::SetDataSet(TDataSet *dataSet)
+void TKLogCampo::Verify(bool)
 {
-    hooks_.clear();
-    valuesBeforeEdit_.reset();
-    dataSet_ = dataSet;
-    if (!dataSet)
-        return;
-    hooks_.push_back(dataSet->BeforeDelete.Hook([this](TDataSet &set) { BeforeDeleteCallBack(set); }));
-    hooks_.push_back(dataSet->BeforeEdit.Hook([this](TDataSet &set) { BeforeEditCallBack(set); }));
-    hooks_.push_back(dataSet->BeforePost.Hook([this](TDataSet &set) { BeforePostCallBack(set); }));
-}
-
-void TKLogCampo::BeforeEditCallBack(TDataSet &dataSet)
-{
-    if (enabled_)
-        valuesBeforeEdit_ = AuditSnapshot(dataSet);
-}
-
-void TKLogCampo::BeforePostCallBack(TDataSet &dataSet)
-{
-    if (!enabled_ || dataSet.State() != DataSetState::Edit)
-        return;
     VerifyDatabase();
     VerifyTableName();
     VerifyUserName();
     VerifyDatMachine();
-    const QString text = AuditEditLines(
-        dataSet, valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr,
-        [this](const QString &name) { return FieldHasToBeReportOnEdit(name); }, empleado_);
-    CreateLog(u'E', text);
-    valuesBeforeEdit_.reset();
-    SetLastTimePosted(DateTime::Now());
-}
-
-void TKLogCampo::BeforeDeleteCallBack(TDataSet &dataSet)
-{
-    if (!enabled_)
-        return;
-    VerifyDatabase();
-    VerifyTableName();
-    VerifyUserName();
-    VerifyDatMachine();
-    const QString text = AuditDeleteLines(dataSet, empleado_);
-    CreateLog(u'D', text);
-    SetLastTimePosted(DateTime::Now());
 }
 
 bool TKLogCampo::Watched(const QString &fieldName) const
@@ -127,7 +85,7 @@ void TKLogCampo::CreateLog(QChar operation, const QString &text)
     }
 
     const QList<TField *> &fields = dataSet_->Fields();
-    const QStringList *snapshot = valuesBeforeEdit_ ? &*valuesBeforeEdit_ : nullptr;
+    const QStringList *snapshot = ValuesBeforeEdit();
     for (int index = 0; index < fields.size(); ++index) {
         const TField &field = *fields[index];
         if (!IsAuditedField(field) || IsAuditColumn(field.FieldName()))
@@ -294,35 +252,11 @@ void TKLogCampo::VerifyTableName()
         throw DatabaseError(QStringLiteral("No se encontró el nombre de la tabla"));
 }
 
-void TKLogCampo::VerifyUserName() const
-{
-    if (Usuario.isEmpty())
-        throw Error(QStringLiteral("No se ha asignado el campo usuario para las pistas de Auditoria"));
-}
-
 void TKLogCampo::VerifyDatMachine()
 {
     nmbMachine_ = ComputerName();
     const QStringList addresses = LocalIPv4Addresses();
     dipMachine_ = addresses.isEmpty() ? QString() : Trim(addresses.front());
-}
-
-bool TKLogCampo::FieldHasToBeReportOnEdit(const QString &fieldName) const
-{
-    return !fieldName.isEmpty() && UpperAscii(fieldsToReport_).contains(UpperAscii(fieldName));
-}
-
-void TKLogCampo::SetLastTimePosted(DateTime moment)
-{
-    lastTimePosted_ = moment;
-    if (!timer_.isActive())
-        timer_.start();
-}
-
-void TKLogCampo::TimerOnTimer()
-{
-    if ((DateTime::Now().Serial() - lastTimePosted_.Serial()) * 86'400'000.0 > closeTime_)
-        timer_.stop();
 }
 
 } // namespace tavrin

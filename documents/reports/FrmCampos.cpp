@@ -10,6 +10,7 @@
 #include "platform/report/FileChoice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -394,10 +395,7 @@ void TFrmCampos::KDCrearReporteDinamico(TRemoteServer *server, int company, cons
 
 void TFrmCampos::BitBtn5Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    const WaitCursor wait;
     if (KLCSele->count() == 0)
         throw Error(QStringLiteral("No Ha Seleccionado ningun Campo."));
     if (gStSQL.trimmed().isEmpty())

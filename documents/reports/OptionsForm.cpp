@@ -1,5 +1,6 @@
 #include "documents/reports/OptionsForm.h"
 
+#include "platform/widgets/KeyFilter.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QButtonGroup>
@@ -24,27 +25,26 @@ namespace tavrin {
 namespace {
 
 /// Takes the digits and nothing else, not even backspace, as the edits of the grid steps always have.
-class DigitsOnly : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
-            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-            || key->key() == Qt::Key_Escape)
-            return false;
-        if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9')
-            return false;
+bool DigitKey(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
         return true;
+    default:
+        break;
     }
-};
+    const QString text = key.text();
+    return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
+}
 
 std::optional<int> WholeNumber(const QLineEdit &edit)
 {
@@ -96,7 +96,7 @@ TOptionsForm::TOptionsForm(ReportDefinition &report, ReportDesigner &designer, Q
     layout->addWidget(styleBox);
     auto *grid = new QGroupBox(QStringLiteral("Alinear automáticamente elementos del grid:"), this);
     auto *gridLayout = new QGridLayout(grid);
-    auto *filter = new DigitsOnly(this);
+    auto *filter = new KeyFilter(DigitKey, this);
     const QString captions[] = {QStringLiteral("Tamaño de la rejilla Eje &X:"),
                                 QStringLiteral("Tamaño de la rejilla Eje &Y:"),
                                 QStringLiteral("Tamaño de la rejilla para el teclado Eje &X:"),

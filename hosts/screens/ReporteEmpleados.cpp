@@ -15,20 +15,9 @@ namespace tavrin {
 
 namespace {
 
-ReportElement Text(ElementKind kind, const QString &text, QRectF rect, double size = 8, bool bold = false)
-{
-    ReportElement element;
-    element.kind = kind;
-    element.text = text;
-    element.rect = rect;
-    element.font.size = size;
-    element.font.bold = bold;
-    return element;
-}
-
 ReportElement Data(const char *field, QRectF rect)
 {
-    ReportElement element = Text(ElementKind::DataField, QString(), rect);
+    ReportElement element = TextElement(ElementKind::DataField, QString(), rect);
     element.dataSet = QStringLiteral("Empleados");
     element.field = QString::fromLatin1(field);
     return element;
@@ -107,19 +96,23 @@ PreparedReport TFrmRepEmpleados::PrepararReporte() const
     header.type = BandType::PageHeader;
     header.name = QStringLiteral("Encabezado");
     header.height = 70;
-    header.elements.push_back(Text(ElementKind::Label, cmbEmpresa->currentText(), {0, 2, width - 140, 18}, 11, true));
-    header.elements.push_back(Text(ElementKind::Label, EdtTitulo->text(), {0, 24, width - 140, 16}, 9, true));
-    ReportElement page = Text(ElementKind::SystemField, QStringLiteral("Página: "), {width - 130, 2, 130, 14}, 7);
+    header.elements.push_back(
+        TextElement(ElementKind::Label, cmbEmpresa->currentText(), {0, 2, width - 140, 18}, 11, true));
+    header.elements.push_back(TextElement(ElementKind::Label, EdtTitulo->text(), {0, 24, width - 140, 16}, 9, true));
+    ReportElement page =
+        TextElement(ElementKind::SystemField, QStringLiteral("Página: "), {width - 130, 2, 130, 14}, 7);
     page.system = SystemData::PageNumber;
     header.elements.push_back(page);
-    ReportElement date = Text(ElementKind::SystemField, QStringLiteral("Fecha: "), {width - 130, 18, 130, 14}, 7);
+    ReportElement date =
+        TextElement(ElementKind::SystemField, QStringLiteral("Fecha: "), {width - 130, 18, 130, 14}, 7);
     date.system = SystemData::Date;
     header.elements.push_back(date);
     const QString titles[] = {QStringLiteral("Código"), QStringLiteral("Nombres"), QStringLiteral("Apellidos"),
                               QStringLiteral("Nacimiento")};
     const double columns[] = {0, 110, 290, 500};
     for (int column = 0; column < 4; ++column)
-        header.elements.push_back(Text(ElementKind::Label, titles[column], {columns[column], 50, 170, 16}, 8, true));
+        header.elements.push_back(
+            TextElement(ElementKind::Label, titles[column], {columns[column], 50, 170, 16}, 8, true));
     report.bands.push_back(header);
     ReportBand detail;
     detail.type = BandType::Detail;
@@ -138,8 +131,8 @@ PreparedReport TFrmRepEmpleados::PrepararReporte() const
     summary.type = BandType::Summary;
     summary.name = QStringLiteral("Total");
     summary.height = 20;
-    summary.elements.push_back(
-        Text(ElementKind::Label, QStringLiteral("Empleados: %1").arg(selected.RowCount()), {0, 4, 200, 14}, 8, true));
+    summary.elements.push_back(TextElement(ElementKind::Label, QStringLiteral("Empleados: %1").arg(selected.RowCount()),
+                                           {0, 4, 200, 14}, 8, true));
     report.bands.push_back(summary);
 
     ReportContext context;

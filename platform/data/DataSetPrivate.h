@@ -153,6 +153,9 @@ struct TDataSet::Private {
     /// row that still sorts between its neighbours stays where it is, so a post does not move the whole order.
     void Resettle(int row, int index);
     void ClampCursor();
+    /// Orders the rows by the index now named, the cursor staying on its row; an index that cannot be used leaves
+    /// the earlier one in place and raises its error.
+    void ChangeOrder(const QString &earlierName, const QString &earlierFields);
 
     // Opening and closing
     void Open();
@@ -205,5 +208,14 @@ struct TDataSet::Private {
 };
 
 [[nodiscard]] bool SameValue(const QVariant &left, const QVariant &right);
+
+/// Gaps between the ranks of the rows as read, so that rows inserted between two others seldom need a renumbering.
+inline constexpr qint64 RankStep = qint64(1) << 20;
+
+/// Texts as a case-insensitive order or search compares them.
+[[nodiscard]] inline QString Fold(const QString &text)
+{
+    return text.toCaseFolded();
+}
 
 } // namespace tavrin

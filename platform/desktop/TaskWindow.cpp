@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -110,6 +111,43 @@ qint64 SenderOf(QLocalSocket &socket)
     if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return 0;
     return credentials.pid;
+}
+
+/// A request sent to the window of another process; no socket when the window is gone or does not answer in time.
+std::unique_ptr<QLocalSocket> Request(qint64 handle, qint32 message, qint64 wParam, qint64 lParam, int timeout)
+{
+    const QStringList live = LiveWindows(QStringLiteral("%1.*").arg(handle));
+    if (live.isEmpty())
+        return nullptr;
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(QDir(WindowFolder()).filePath(live.front()));
+    if (!socket->waitForConnected(timeout))
+        return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << message << wParam << lParam;
+    socket->write(bytes);
+    if (!socket->waitForBytesWritten(timeout))
+        return nullptr;
+    return socket;
+}
+
+bool ReadAtLeast(QLocalSocket &socket, qint64 size, int timeout)
+{
+    while (socket.bytesAvailable() < size) {
+        if (!socket.waitForReadyRead(timeout))
+            return false;
+    }
+    return true;
+}
+
+/// The 64-bit number that an answer starts with.
+qint64 ReadNumber(QLocalSocket &socket)
+{
+    QDataStream in(socket.read(8));
+    qint64 number = 0;
+    in >> number;
+    return number;
 }
 
 } // namespace
@@ -243,34 +281,13 @@ std::optional<QString> TaskWindowTitle(qint64 handle, int timeout)
         if (found != Locals().windows.end() && found->second)
             return found->second->Title();
     }
-    const QStringList live = LiveWindows(QStringLiteral("%1.*").arg(handle));
-    if (live.isEmpty())
+    const std::unique_ptr<QLocalSocket> socket = Request(handle, TitleRequest, 0, 0, timeout);
+    if (!socket || !ReadAtLeast(*socket, 8, timeout))
         return std::nullopt;
-    QLocalSocket socket;
-    socket.connectToServer(QDir(WindowFolder()).filePath(live.front()));
-    if (!socket.waitForConnected(timeout))
+    const qint64 size = ReadNumber(*socket);
+    if (size < 0 || size > MaximumTitleBytes || !ReadAtLeast(*socket, size, timeout))
         return std::nullopt;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << TitleRequest << qint64(0) << qint64(0);
-    socket.write(bytes);
-    if (!socket.waitForBytesWritten(timeout))
-        return std::nullopt;
-    const auto readAtLeast = [&](qint64 size) {
-        while (socket.bytesAvailable() < size) {
-            if (!socket.waitForReadyRead(timeout))
-                return false;
-        }
-        return true;
-    };
-    if (!readAtLeast(8))
-        return std::nullopt;
-    QDataStream in(socket.read(8));
-    qint64 size = 0;
-    in >> size;
-    if (size < 0 || size > MaximumTitleBytes || !readAtLeast(size))
-        return std::nullopt;
-    return QString::fromUtf8(socket.read(size));
+    return QString::fromUtf8(socket->read(size));
 }
 
 bool TaskWindowExists(qint64 handle)
@@ -291,27 +308,10 @@ std::optional<qint64> SendTaskMessage(qint64 handle, int message, qint64 wParam,
             return window->Dispatch({message, wParam, lParam, getpid()});
         }
     }
-    const QStringList live = LiveWindows(QStringLiteral("%1.*").arg(handle));
-    if (live.isEmpty())
+    const std::unique_ptr<QLocalSocket> socket = Request(handle, qint32(message), wParam, lParam, timeout);
+    if (!socket || !ReadAtLeast(*socket, AnswerSize, timeout))
         return std::nullopt;
-    QLocalSocket socket;
-    socket.connectToServer(QDir(WindowFolder()).filePath(live.front()));
-    if (!socket.waitForConnected(timeout))
-        return std::nullopt;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << qint32(message) << wParam << lParam;
-    socket.write(bytes);
-    if (!socket.waitForBytesWritten(timeout))
-        return std::nullopt;
-    while (socket.bytesAvailable() < AnswerSize) {
-        if (!socket.waitForReadyRead(timeout))
-            return std::nullopt;
-    }
-    QDataStream in(socket.read(AnswerSize));
-    qint64 answer = 0;
-    in >> answer;
-    return answer;
+    return ReadNumber(*socket);
 }
 
 } // namespace tavrin

@@ -6,21 +6,6 @@
 
 namespace tavrin {
 
-namespace {
-
-ReportElement Text(ElementKind kind, const QString &text, QRectF rect, double size = 8, bool bold = false)
-{
-    ReportElement element;
-    element.kind = kind;
-    element.text = text;
-    element.rect = rect;
-    element.font.size = size;
-    element.font.bold = bold;
-    return element;
-}
-
-} // namespace
-
 ReportDefinition MessageReportLayout(const MessageReport &data)
 {
     ReportDefinition report;
@@ -38,17 +23,18 @@ ReportDefinition MessageReportLayout(const MessageReport &data)
         logo.rect = QRectF(0, 0, 86, 86);
         header.elements.push_back(logo);
     }
-    header.elements.push_back(Text(ElementKind::Label, data.companyName, {92, 4, 420, 18}, 11, true));
-    header.elements.push_back(Text(ElementKind::Label, data.companyNumber, {92, 24, 300, 14}));
-    header.elements.push_back(Text(ElementKind::Label, data.definition, {92, 42, 420, 16}, 9, true));
-    header.elements.push_back(Text(ElementKind::Label, data.title, {92, 62, 420, 16}, 9, true));
-    ReportElement page = Text(ElementKind::SystemField, QStringLiteral("Página: "), {width - 130, 4, 130, 14}, 7);
+    header.elements.push_back(TextElement(ElementKind::Label, data.companyName, {92, 4, 420, 18}, 11, true));
+    header.elements.push_back(TextElement(ElementKind::Label, data.companyNumber, {92, 24, 300, 14}));
+    header.elements.push_back(TextElement(ElementKind::Label, data.definition, {92, 42, 420, 16}, 9, true));
+    header.elements.push_back(TextElement(ElementKind::Label, data.title, {92, 62, 420, 16}, 9, true));
+    ReportElement page =
+        TextElement(ElementKind::SystemField, QStringLiteral("Página: "), {width - 130, 4, 130, 14}, 7);
     page.system = SystemData::PageNumber;
     header.elements.push_back(page);
-    header.elements.push_back(Text(ElementKind::Label, QStringLiteral("Fecha: ") + DateToText(data.printedAt),
-                                   {width - 130, 20, 130, 14}, 7));
-    header.elements.push_back(
-        Text(ElementKind::Label, QStringLiteral("Hora: ") + TimeToText(data.printedAt), {width - 130, 36, 130, 14}, 7));
+    header.elements.push_back(TextElement(ElementKind::Label, QStringLiteral("Fecha: ") + DateToText(data.printedAt),
+                                          {width - 130, 20, 130, 14}, 7));
+    header.elements.push_back(TextElement(ElementKind::Label, QStringLiteral("Hora: ") + TimeToText(data.printedAt),
+                                          {width - 130, 36, 130, 14}, 7));
     report.bands.push_back(header);
     // One list after the other, each opened by a group of its own.
     ReportBand group;
@@ -61,7 +47,7 @@ ReportDefinition MessageReportLayout(const MessageReport &data)
     band.type = BandType::Detail;
     band.name = QStringLiteral("Mensajes");
     band.height = 18;
-    ReportElement message = Text(ElementKind::DataRichText, QString(), {0, 1, width, 16}, 8);
+    ReportElement message = TextElement(ElementKind::DataRichText, QString(), {0, 1, width, 16}, 8);
     message.dataSet = QStringLiteral("Mensajes");
     message.field = QStringLiteral("TXT_ERRO");
     message.autoStretch = true;
@@ -76,7 +62,7 @@ ReportDefinition MessageReportLayout(const MessageReport &data)
     lines << QStringLiteral("Tavrin by Senvora") << QStringLiteral("Tessaryn");
     const double step = width / std::max<qsizetype>(1, lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        footer.elements.push_back(Text(ElementKind::Label, lines[i], {step * double(i), 2, step - 4, 14}, 7));
+        footer.elements.push_back(TextElement(ElementKind::Label, lines[i], {step * double(i), 2, step - 4, 14}, 7));
     footer.elements.back().font.italic = true;
     report.bands.push_back(footer);
     return report;

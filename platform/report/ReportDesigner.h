@@ -185,6 +185,8 @@ private:
     [[nodiscard]] std::vector<ReportElement *> SelectedElements() const;
     void EachSelected(const std::function<void(ReportElement &)> &change);
     void Reselect(const std::set<ElementRef> &refs);
+    /// The selected elements go in front of the others of their band, or behind them.
+    void Restack(bool front);
 
     ReportDefinition *report_ = nullptr;
     QGraphicsScene scene_;

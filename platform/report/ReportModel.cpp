@@ -131,8 +131,6 @@ QString ReportDefinition::FreeName(const QString &prefix) const
     }
 }
 
-namespace {
-
 int PageRank(BandType type)
 {
     switch (type) {
@@ -158,12 +156,21 @@ int PageRank(BandType type)
     return 4;
 }
 
-} // namespace
-
 void ReportDefinition::SortBands()
 {
     std::stable_sort(bands.begin(), bands.end(),
                      [](const ReportBand &a, const ReportBand &b) { return PageRank(a.type) < PageRank(b.type); });
+}
+
+ReportElement TextElement(ElementKind kind, const QString &text, QRectF rect, double size, bool bold)
+{
+    ReportElement element;
+    element.kind = kind;
+    element.text = text;
+    element.rect = rect;
+    element.font.size = size;
+    element.font.bold = bold;
+    return element;
 }
 
 QString ElementKindName(ElementKind kind)

@@ -208,6 +208,13 @@ struct TAVRIN_API ReportDefinition {
     void SortBands();
 };
 
+/// An element with its text at its place, in the report's default font at that size.
+[[nodiscard]] TAVRIN_API ReportElement TextElement(ElementKind kind, const QString &text, QRectF rect, double size = 8,
+                                                   bool bold = false);
+
+/// Where a band of that type stands on a page, from the top; bands of one rank keep their order.
+[[nodiscard]] TAVRIN_API int PageRank(BandType type);
+
 /// The Spanish name of a kind, as the designer shows it.
 [[nodiscard]] TAVRIN_API QString ElementKindName(ElementKind kind);
 [[nodiscard]] TAVRIN_API QString BandTypeName(BandType type);

@@ -5,6 +5,7 @@
 #include "ancestors/session/Permissions.h"
 
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QTest>
@@ -49,15 +50,7 @@ public:
             QStringLiteral("UPDATE GN_UPROG SET PER_PROG = :PER WHERE COD_USUA = :USUA AND COD_PROG = 'KBiRepem'"),
             {text.mid(parsed.typePosition, 9), user});
         SessionVariables &session = older ? Abernil::Upararep::Session : Upararep::Session;
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KBiRepem");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = user;
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = text;
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        session = MenuLaunch(QStringLiteral("KBiRepem"), user, text);
         launcher_.Prepare(QStringLiteral("KBiRepem"), 48213, 0, DemoPassword);
         std::unique_ptr<TfrmFormaReporte> screen;
         if (older)

@@ -2,8 +2,7 @@
 
 #include "platform/core/Value.h"
 #include "tests/support/core/Printers.h"
-
-#include <QThread>
+#include "tests/support/core/Together.h"
 
 #include <atomic>
 #include <mutex>
@@ -62,13 +61,7 @@ TEST(ManyClients, FiftyClientsPostingTogetherWriteEveryRowAndEveryAuditEntryOnce
             failures.append(QStringLiteral("client %1: %2").arg(number).arg(QString::fromUtf8(error.what())));
         }
     };
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int number = 0; number < clients; ++number)
-        threads.emplace_back(QThread::create(client, number));
-    for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        ASSERT_TRUE(thread->wait(QDeadlineTimer(180'000)));
+    ASSERT_TRUE(RunTogether(clients, client, 180'000));
     EXPECT_EQ(failures, QStringList());
     EXPECT_EQ(refused, 0);
 

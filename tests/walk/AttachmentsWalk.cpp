@@ -86,13 +86,7 @@ TEST_P(AttachmentsWalk, AFileIsAttachedDownloadedAndTheFieldTrailKeepsTheEdit)
         return window.program == Program && window.title.startsWith(QStringLiteral("TAVRIN QBE"));
     });
     ASSERT_TRUE(query);
-    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
-    ASSERT_NE(expression, nullptr) << query->Text().toStdString();
-    desktop.Click(*expression);
-    desktop.Type(code);
-    desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(
-        query->title, [&](const Window &window) { return Shows(window, QStringLiteral("cell"), code); }, 5000);
+    const std::optional<Window> typed = TypeCriterion(desktop, *query, QStringLiteral("Código"), code);
     ASSERT_TRUE(typed);
     ASSERT_TRUE(ClickOn(desktop, *typed, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     screen = EmployeeScreen(desktop, [](const Window &window) {

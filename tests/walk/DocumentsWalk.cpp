@@ -26,12 +26,7 @@ TEST_P(DocumentsWalk, ACubeBuiltFromTheToolbarIsStoredListedAndOpenedAgain)
     const std::optional<Window> screens =
         SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
-    desktop.Focus(*screens);
-    desktop.Keys({QStringLiteral("alt+a")});
-    std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
-        return window.program == u"KBiEmple" && window.role == u"frame"
-               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
-    });
+    std::optional<Window> screen = OpenEmployeeScreen(desktop, *screens);
     ASSERT_TRUE(screen) << "the employee screen did not open";
 
     // Every employee of the company: the search by example, accepted without conditions.

@@ -81,10 +81,7 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     ASSERT_TRUE(site.Ready());
     Desktop desktop;
     ASSERT_TRUE(desktop.Ready());
-    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());
-    const std::optional<Window> signOn = desktop.WaitFor(SignOnTitle);
-    ASSERT_TRUE(signOn) << menu.readAllStandardError().toStdString();
-    SignOn(desktop, *signOn, QStringLiteral("director"), site.Password());
+    ASSERT_TRUE(SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empresas")));
 
     // The companies: no company selector, every company found.
     OpenFromMenu(desktop, QStringLiteral("Empresas"));
@@ -109,15 +106,8 @@ TEST_P(MasterWalk, CompaniesThenASavedQueryASumAndAGroupUpdateOfEmployees)
     ASSERT_TRUE(screen) << "the employee screen did not open";
     query = OpenQuery(desktop, *screen);
     ASSERT_TRUE(query);
-    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
-    ASSERT_NE(expression, nullptr) << query->Text().toStdString();
-    desktop.Click(*expression);
-    desktop.Type(QStringLiteral("< 10100000"));
-    desktop.Keys({QStringLiteral("Tab")});
-    query = desktop.WaitFor(
-        query->title,
-        [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral("< 10100000")); }, 5000);
-    ASSERT_TRUE(query) << "the criterion is not in its cell";
+    query = TypeCriterion(desktop, *query, QStringLiteral("Código"), QStringLiteral("< 10100000"));
+    ASSERT_TRUE(query);
     desktop.Capture(*query, QStringLiteral("maestro-consulta"));
     ASSERT_TRUE(ClickOn(desktop, *query, QStringLiteral("push button"), QStringLiteral("Nueva Consulta")));
     query = desktop.WaitFor(

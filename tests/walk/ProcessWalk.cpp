@@ -60,15 +60,9 @@ TEST_P(ProcessWalk, PostponesTheVacationOfTheSelectedIllnessesAndReportsWhatCoul
     });
     ASSERT_TRUE(query) << "«Selección» did not open the query by example";
     // Every employee: all four illnesses.
-    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Empleado")));
-    ASSERT_NE(expression, nullptr) << query->Text().toStdString();
-    desktop.Click(*expression);
-    desktop.Type(QStringLiteral(">= 1"));
-    desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(
-        query->title,
-        [](const Window &window) { return Shows(window, QStringLiteral("cell"), QStringLiteral(">= 1")); }, 5000);
-    ASSERT_TRUE(typed) << "the criterion is not in its cell";
+    const std::optional<Window> typed =
+        TypeCriterion(desktop, *query, QStringLiteral("Empleado"), QStringLiteral(">= 1"));
+    ASSERT_TRUE(typed);
     desktop.Capture(*typed, QStringLiteral("aplazar-vacaciones-seleccion"));
     ASSERT_TRUE(ClickOn(desktop, *typed, QStringLiteral("push button"), QStringLiteral("Aceptar")));
     screen = desktop.WaitFor(ScreenTitle, [](const Window &window) {

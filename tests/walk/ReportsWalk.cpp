@@ -148,12 +148,7 @@ TEST_P(ReportsWalk, AReportIsGeneratedDesignedStoredReopenedOnAnotherSelectionEx
     const std::optional<Window> screens =
         SignOnToMenu(desktop, site, QStringLiteral("director"), QStringLiteral("Empleados"));
     ASSERT_TRUE(screens);
-    desktop.Focus(*screens);
-    desktop.Keys({QStringLiteral("alt+a")});
-    std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
-        return window.program == Program && window.role == u"frame"
-               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
-    });
+    std::optional<Window> screen = OpenEmployeeScreen(desktop, *screens);
     ASSERT_TRUE(screen) << "the employee screen did not open";
     screen = Search(desktop, *screen, employee);
     ASSERT_TRUE(screen) << "the search did not find the one employee";

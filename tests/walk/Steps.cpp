@@ -65,6 +65,35 @@ bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const 
     return true;
 }
 
+std::optional<Window> TypeCriterion(Desktop &desktop, const Window &query, const QString &column,
+                                    const QString &criterion)
+{
+    const Element *expression = query.After(query.Find(QStringLiteral("cell"), column));
+    if (!expression) {
+        ADD_FAILURE() << "the query by example has no column " << column.toStdString() << ":\n"
+                      << query.Text().toStdString();
+        return std::nullopt;
+    }
+    desktop.Click(*expression);
+    desktop.Type(criterion);
+    desktop.Keys({QStringLiteral("Tab")});
+    std::optional<Window> typed = desktop.WaitFor(
+        query.title, [&](const Window &window) { return Shows(window, QStringLiteral("cell"), criterion); }, 5000);
+    if (!typed)
+        ADD_FAILURE() << "the criterion " << criterion.toStdString() << " is not in its cell";
+    return typed;
+}
+
+std::optional<Window> OpenEmployeeScreen(Desktop &desktop, const Window &menu)
+{
+    desktop.Focus(menu);
+    desktop.Keys({QStringLiteral("alt+a")});
+    return desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
+        return window.program == u"KBiEmple" && window.role == u"frame"
+               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
+    });
+}
+
 std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user, const QString &screen)
 {
     QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());

@@ -23,6 +23,12 @@ QString AnswerMessage(Desktop &desktop, const QString &program, const QString &p
 bool Shows(const Window &window, const QString &role, const QString &name);
 /// Clicks the element of that role and name on the window, or fails saying what the window shows.
 bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const QString &name);
+/// Types the criterion into the expression cell of that column of the query by example and leaves the cell; answers
+/// the query's window once it shows the criterion, or fails the test saying what the window shows.
+[[nodiscard]] std::optional<Window> TypeCriterion(Desktop &desktop, const Window &query, const QString &column,
+                                                  const QString &criterion);
+/// Opens the first screen of the menu's list, the employees', and answers it once it shows the first company.
+[[nodiscard]] std::optional<Window> OpenEmployeeScreen(Desktop &desktop, const Window &menu);
 /// Starts the menu against the site's server, signs on as that user with the site's password, and answers the menu
 /// once it lists `screen`; fails the test saying why when it does not.
 [[nodiscard]] std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user,

@@ -56,12 +56,7 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
         EXPECT_THAT(shown.toStdString(), HasSubstr(expected));
 
     // The first screen of the list is the employees'; "Abrir" starts it as a program of its own.
-    desktop.Focus(*screens);
-    desktop.Keys({QStringLiteral("alt+a")});
-    std::optional<Window> screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {
-        return window.program == u"KBiEmple" && window.role == u"frame"
-               && Shows(window, QStringLiteral("combo box"), QStringLiteral("Confecciones Andinas S.A.S."));
-    });
+    std::optional<Window> screen = OpenEmployeeScreen(desktop, *screens);
     ASSERT_TRUE(screen) << "the employee screen did not open";
     EXPECT_TRUE(desktop.WaitFor(MenuTitle, [](const Window &window) {
         return Shows(window, QStringLiteral("tree item"), QStringLiteral("Abierta"));
@@ -77,16 +72,9 @@ TEST_P(Walk, SignOnSearchEditSaveChangeCompanyAndClose)
         return window.program == u"KBiEmple" && window.title.startsWith(QStringLiteral("TAVRIN QBE"));
     });
     ASSERT_TRUE(query) << "F3 did not open the query by example";
-    const Element *expression = query->After(query->Find(QStringLiteral("cell"), QStringLiteral("Código")));
-    ASSERT_NE(expression, nullptr) << query->Text().toStdString();
-    desktop.Click(*expression);
-    desktop.Type(QString::number(employee, 'f', 0));
-    desktop.Keys({QStringLiteral("Tab")});
-    const std::optional<Window> typed = desktop.WaitFor(
-        query->title,
-        [&](const Window &window) { return Shows(window, QStringLiteral("cell"), QString::number(employee, 'f', 0)); },
-        5000);
-    ASSERT_TRUE(typed) << "the criterion is not in its cell";
+    const std::optional<Window> typed =
+        TypeCriterion(desktop, *query, QStringLiteral("Código"), QString::number(employee, 'f', 0));
+    ASSERT_TRUE(typed);
     desktop.Capture(*typed, QStringLiteral("qbe"));
     desktop.Click(*typed->Find(QStringLiteral("push button"), QStringLiteral("Aceptar")));
     screen = desktop.WaitFor(QStringLiteral("Empleados"), [](const Window &window) {

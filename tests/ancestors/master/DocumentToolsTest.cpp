@@ -5,6 +5,7 @@
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
@@ -35,15 +36,8 @@ protected:
     std::unique_ptr<TFrmEmpleados> Start()
     {
         SessionVariables &session = Ugnnorma::Session;
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KBiEmple");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = QStringLiteral("DIRECTOR");
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = QStringLiteral("2CNNNNNNNNN48213");
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        session =
+            MenuLaunch(QStringLiteral("KBiEmple"), QStringLiteral("DIRECTOR"), QStringLiteral("2CNNNNNNNNN48213"));
         session.gStVersionCliente = QStringLiteral("1.0.0");
         launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
         auto screen = std::make_unique<TFrmEmpleados>();

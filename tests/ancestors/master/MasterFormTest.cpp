@@ -13,6 +13,7 @@
 
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
@@ -49,15 +50,7 @@ protected:
     std::unique_ptr<TFrmEmpleados> Start(const QString &user, const std::function<void(TFrmEmpleados &)> &design = {})
     {
         SessionVariables &session = Ugnnorma::Session;
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KBiEmple");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = user;
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = QStringLiteral("2CNNNNNNNNN48213");
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        session = MenuLaunch(QStringLiteral("KBiEmple"), user, QStringLiteral("2CNNNNNNNNN48213"));
         launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
 
         auto screen = std::make_unique<TFrmEmpleados>();

@@ -13,6 +13,7 @@
 #include "platform/remoting/ServerConnection.h"
 
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/server/TestServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -63,16 +64,9 @@ protected:
     std::unique_ptr<TFrmEmpleados> Start(const QString &link = {})
     {
         SessionVariables &session = Ugnnorma::Session;
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KBiEmple");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = QStringLiteral("DIRECTOR");
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = QStringLiteral("2DNNNNNNNNN48213");
+        session =
+            MenuLaunch(QStringLiteral("KBiEmple"), QStringLiteral("DIRECTOR"), QStringLiteral("2DNNNNNNNNN48213"));
         session.gStParHpv = link;
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
         launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
         auto screen = std::make_unique<TFrmEmpleados>();
         screen->show();
@@ -274,15 +268,7 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     // The other form's session starts empty too, so that whatever fills it comes from this screen.
     Ugnnorma::Session = SessionVariables();
     SessionVariables &session = UGNNRMSE::Session;
-    session = SessionVariables();
-    session.gStNombProg = QStringLiteral("KGnEmpre");
-    session.gStParSrv = QStringLiteral("127.0.0.1");
-    session.gStParUsu = QStringLiteral("DIRECTOR");
-    session.gStParPas = DemoPassword;
-    session.gStParEmp = QStringLiteral("2DNNNNNNNNN48213");
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session = MenuLaunch(QStringLiteral("KGnEmpre"), QStringLiteral("DIRECTOR"), QStringLiteral("2DNNNNNNNNN48213"));
     session.applicationTag = 2;
     launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
     TFrmGnEmpre screen;

@@ -10,6 +10,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/recorder/ProgramRecorder.h"
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
@@ -34,15 +35,7 @@ protected:
     void Prepare(const QString &permissions, qint64 taskWindow = 0)
     {
         SessionVariables &session = UGNNRMSE::Session;
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KGnEmpre");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = QStringLiteral("DIRECTOR");
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = permissions;
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        session = MenuLaunch(QStringLiteral("KGnEmpre"), QStringLiteral("DIRECTOR"), permissions);
         session.applicationTag = 2;
         launcher_.Prepare(session.gStNombProg, TaskNumber, taskWindow, DemoPassword);
     }

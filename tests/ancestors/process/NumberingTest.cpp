@@ -1,9 +1,8 @@
 #include "ancestors/process/DocumentNumbering.h"
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
+#include "tests/support/core/Together.h"
 #include "tests/support/server/TestServer.h"
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -131,7 +130,7 @@ TEST_P(Numbering, CopiesAdvancingAtTheSameTimeLoseNoStep)
     std::atomic<int> advanced = 0;
     std::atomic<int> refused = 0;
     // Each copy is a screen of its own: its own thread and connection.
-    const auto copy = [&] {
+    const auto copy = [&](int) {
         try {
             const auto connection = server_->SignedOn(QStringLiteral("CHIEF"), 1, 120'000);
             TClientDataSet statements;
@@ -149,13 +148,7 @@ TEST_P(Numbering, CopiesAdvancingAtTheSameTimeLoseNoStep)
             ++refused;
         }
     };
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int number = 0; number < copies; ++number)
-        threads.emplace_back(QThread::create(copy));
-    for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));
+    ASSERT_TRUE(RunTogether(copies, copy));
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(advanced, copies * advancesEach);
     EXPECT_EQ(Number(QStringLiteral("GN_CONSE"), QStringLiteral("COD_EMPR = 1 AND COD_CONS = 1")),

@@ -16,6 +16,7 @@
 #include "platform/remoting/ServerConnection.h"
 #include "platform/widgets/DBGrid.h"
 
+#include "tests/support/core/Together.h"
 #include "tests/support/server/TestServer.h"
 #include "tests/support/widgets/WindowTest.h"
 
@@ -29,7 +30,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 #include <gmock/gmock.h>
 
@@ -570,7 +570,7 @@ TEST_P(ProcessForm, ClerksPostponingTheSameIllnessAtOnceMoveItOnce)
     constexpr int clerks = 4;
     std::atomic<int> moved = 0;
     std::atomic<int> refused = 0;
-    const auto clerk = [&] {
+    const auto clerk = [&](int) {
         try {
             const auto connection = server_->SignedOn(QStringLiteral("DIRECTOR"), 1, 120'000);
             QVariantList arguments{QVariantList{"AplazarVacaciones", 10000000, "1", "I", ToValue(DateTime(2025, 7, 11)),
@@ -585,13 +585,7 @@ TEST_P(ProcessForm, ClerksPostponingTheSameIllnessAtOnceMoveItOnce)
             ++refused;
         }
     };
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int number = 0; number < clerks; ++number)
-        threads.emplace_back(QThread::create(clerk));
-    for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        ASSERT_TRUE(thread->wait(QDeadlineTimer(120'000)));
+    ASSERT_TRUE(RunTogether(clerks, clerk));
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(refused, clerks - 1);
     const auto rows = database_->Sql().Select(

@@ -11,6 +11,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "tests/support/server/DemoServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
@@ -61,15 +62,7 @@ protected:
 
     static void Fill(SessionVariables &session, const QString &user, const QString &company)
     {
-        session = SessionVariables();
-        session.gStNombProg = QStringLiteral("KBiRepem");
-        session.gStParSrv = QStringLiteral("127.0.0.1");
-        session.gStParUsu = user;
-        session.gStParPas = DemoPassword;
-        session.gStParEmp = company + QStringLiteral("CNNNNNNNNN48213");
-        session.gStAliasCnx = QStringLiteral("TAVRIN");
-        session.gStProtocolo = QStringLiteral("DCOM");
-        session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+        session = MenuLaunch(QStringLiteral("KBiRepem"), user, company + QStringLiteral("CNNNNNNNNN48213"));
     }
 
     /// The employee report as the menu starts it for that user in that company, shown and started.

@@ -144,47 +144,37 @@ TEST(QbeDialog, EveryColumnOfTheCriteriaGridIsSeenWhole)
     EXPECT_TRUE(search.Seen());
 }
 
-TEST(QbeDialog, AHostileCriterionIsRefusedAndTheDialogStaysOpen)
+TEST(QbeDialog, ARefusedCriterionIsNamedTheDialogStaysOpenAndNothingIsSearched)
 {
-    Screen screen;
-    ExpectDialog search([](QWidget &window) {
-        TKQBE &dialog = Dialog(window);
-        Type(dialog, "centro", "= 1) OR (1=1");
-        ExpectDialog refusal([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Centro de Costo"));
-            Screenshot(box, "qbe-refused");
-            Press(box, "Aceptar");
+    const struct {
+        const char *field, *criterion;
+        std::vector<const char *> told;
+        const char *picture;
+    } cases[] = {
+        {"centro", "= 1) OR (1=1", {"Centro de Costo"}, "qbe-refused"},
+        {"ingreso", ">= 31/02/2025", {"\"31/02/2025\" no es una fecha", "Fecha de Ingreso"}, "qbe-invalid-date"},
+    };
+    for (const auto &[field, criterion, told, picture] : cases) {
+        Screen screen;
+        ExpectDialog search([&](QWidget &window) {
+            TKQBE &dialog = Dialog(window);
+            Type(dialog, field, criterion);
+            ExpectDialog refusal([&](QWidget &box) {
+                for (const char *text : told)
+                    EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr(text));
+                Screenshot(box, picture);
+                Press(box, "Aceptar");
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(refusal.Seen()) << criterion;
+            EXPECT_TRUE(dialog.isVisible()) << criterion;
+            Press(dialog, "Cancelar");
         });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(refusal.Seen());
-        EXPECT_TRUE(dialog.isVisible());
-        Press(dialog, "Cancelar");
-    });
-    const std::size_t before = screen.provider.Statements().size();
-    screen.button.click();
-    EXPECT_EQ(screen.provider.Statements().size(), before);
-}
-
-TEST(QbeDialog, AnInvalidDateIsNamedAndNothingIsSearched)
-{
-    Screen screen;
-    ExpectDialog search([](QWidget &window) {
-        TKQBE &dialog = Dialog(window);
-        Type(dialog, "ingreso", ">= 31/02/2025");
-        ExpectDialog refusal([](QWidget &box) {
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("\"31/02/2025\" no es una fecha"));
-            EXPECT_THAT(WindowText(box).toStdString(), testing::HasSubstr("Fecha de Ingreso"));
-            Screenshot(box, "qbe-invalid-date");
-            Press(box, "Aceptar");
-        });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(refusal.Seen());
-        EXPECT_TRUE(dialog.isVisible());
-        Press(dialog, "Cancelar");
-    });
-    const std::size_t before = screen.provider.Statements().size();
-    screen.button.click();
-    EXPECT_EQ(screen.provider.Statements().size(), before);
+        const std::size_t before = screen.provider.Statements().size();
+        screen.button.click();
+        EXPECT_TRUE(search.Seen()) << criterion;
+        EXPECT_EQ(screen.provider.Statements().size(), before) << criterion;
+    }
 }
 
 TEST(QbeDialog, EnterWithoutCriteriaAsksBeforeSearchingEverything)

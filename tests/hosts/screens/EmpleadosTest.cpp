@@ -13,6 +13,7 @@
 #include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/recorder/ProgramRecorder.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QAction>
@@ -39,15 +40,8 @@ constexpr int TaskNumber = 48213;
 std::unique_ptr<TFrmEmpleados> Start(MenuHandOver::Launcher &launcher, const QString &user)
 {
     SessionVariables &session = Ugnnorma::Session;
-    session = SessionVariables();
-    session.gStNombProg = QStringLiteral("KBiEmple");
-    session.gStParSrv = QStringLiteral("localhost");
-    session.gStParUsu = user;
-    session.gStParPas = NotesServer::Password;
-    session.gStParEmp = QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber);
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session = MenuLaunch(QStringLiteral("KBiEmple"), user, QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber),
+                         NotesServer::Password, QStringLiteral("localhost"));
     launcher.Prepare(session.gStNombProg, TaskNumber, 0, NotesServer::Password);
 
     auto screen = std::make_unique<TFrmEmpleados>();

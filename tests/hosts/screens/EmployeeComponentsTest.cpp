@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 
 #include "tests/notes/fixture/NotesServer.h"
+#include "tests/support/server/MenuLaunch.h"
 #include "tests/support/widgets/WindowTest.h"
 
 #include <QApplication>
@@ -20,15 +21,8 @@ constexpr int TaskNumber = 48214;
 std::unique_ptr<TFrmEmpleados> StartAs(MenuHandOver::Launcher &launcher, const QString &user)
 {
     SessionVariables &session = Ugnnorma::Session;
-    session = SessionVariables();
-    session.gStNombProg = QStringLiteral("KBiEmple");
-    session.gStParSrv = QStringLiteral("localhost");
-    session.gStParUsu = user;
-    session.gStParPas = NotesServer::Password;
-    session.gStParEmp = QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber);
-    session.gStAliasCnx = QStringLiteral("TAVRIN");
-    session.gStProtocolo = QStringLiteral("DCOM");
-    session.gStServerName = QStringLiteral("TavrinServidor.Maestro");
+    session = MenuLaunch(QStringLiteral("KBiEmple"), user, QStringLiteral("1CNNNNNNNNN%1").arg(TaskNumber),
+                         NotesServer::Password, QStringLiteral("localhost"));
     launcher.Prepare(session.gStNombProg, TaskNumber, 0, NotesServer::Password);
     auto screen = std::make_unique<TFrmEmpleados>();
     screen->show();

@@ -3,6 +3,7 @@
 #include "tests/platform/remoting/Fixture.h"
 #include "tests/platform/remoting/TestModule.h"
 #include "tests/support/core/Sandbox.h"
+#include "tests/support/core/Together.h"
 
 #include <QCborArray>
 #include <QElapsedTimer>
@@ -279,30 +280,25 @@ TEST_F(ServerTest, ManyClientsAtOnceEachHaveTheirOwnModule)
 {
     constexpr int clients = 16;
     std::atomic<int> failures = 0;
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int index = 0; index < clients; ++index) {
-        threads.emplace_back(QThread::create([&, index] {
-            try {
-                const auto client = Client();
-                for (int call = 1; call <= 20; ++call) {
-                    if (client->AppServer().Call(QStringLiteral("Count")) != QVariant(call))
-                        ++failures;
-                }
-                int rows = 0;
-                client->Provider(QStringLiteral("Rows")).GetRecords(RowsCommand(2'000 + index, 300), [&](RowSet batch) {
-                    rows += batch.RowCount();
-                });
-                if (rows != 2'000 + index)
+    const auto work = [&](int index) {
+        try {
+            const auto client = Client();
+            for (int call = 1; call <= 20; ++call) {
+                if (client->AppServer().Call(QStringLiteral("Count")) != QVariant(call))
                     ++failures;
-            } catch (const std::exception &error) {
-                ADD_FAILURE() << error.what();
-                ++failures;
             }
-        }));
-        threads.back()->start();
-    }
-    for (const auto &thread : threads)
-        EXPECT_TRUE(thread->wait(60'000));
+            int rows = 0;
+            client->Provider(QStringLiteral("Rows")).GetRecords(RowsCommand(2'000 + index, 300), [&](RowSet batch) {
+                rows += batch.RowCount();
+            });
+            if (rows != 2'000 + index)
+                ++failures;
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
+            ++failures;
+        }
+    };
+    EXPECT_TRUE(RunTogether(clients, work, 60'000));
     EXPECT_EQ(failures, 0);
 }
 
