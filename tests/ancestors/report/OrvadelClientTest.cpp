@@ -182,6 +182,7 @@ TEST_F(OrvadelClient, EveryFailureOfTheServiceIsAResultAndASpanishText)
           envelope + "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
          "no trae el resultado"},
         {"not found", {404, "text/plain", "no existe"}, "estado HTTP 404"},
+        {"too large", {200, "text/xml", envelope + QByteArray(2 * IKWsOrvadel::MaxResponse, ' ')}, "demasiado grande"},
         {"hang up", {200, "text/xml", {}, 0, true}, "No fue posible comunicarse con el servicio de traducción"},
     };
     for (const auto &[what, answer, message] : cases) {
