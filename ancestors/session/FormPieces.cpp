@@ -63,9 +63,7 @@ QString ErrorKindLetter(const std::exception &error)
 
 void ShowFormError(QWidget &form, const QString &text, const QString &caption)
 {
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    ShowMessageBox(shown, MessageKind::Error, unsigned(MessageButton::Ok), caption, &form);
+    ShowMessageBox(text, MessageKind::Error, unsigned(MessageButton::Ok), caption, &form);
 }
 
 QLabel *MakeStatusPanel(QWidget &parent, const QString &name)

@@ -40,11 +40,6 @@ Launcher::Launcher()
 
 Launcher::~Launcher() = default;
 
-bool Launcher::HasLaunchText() const
-{
-    return library_.Resolve<void(TavrinWideString)>("SetParams") != nullptr;
-}
-
 bool Launcher::Pending() const
 {
     if (const auto get = library_.Resolve<void(TavrinWideString *)>("GetParams")) {

@@ -58,8 +58,6 @@ public:
     ~Launcher();
     Q_DISABLE_COPY_MOVE(Launcher)
 
-    /// Whether the launch library loaded; without it only the registry value hands the launch over.
-    [[nodiscard]] bool HasLaunchText() const;
     /// Whether a launch text or value is still waiting for a screen to take it.
     [[nodiscard]] bool Pending() const;
 

@@ -1,5 +1,7 @@
 #include "companions/elvarth/KMessageDlg.h"
 
+#include "platform/core/Text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,8 +28,9 @@ QMessageBox::Icon IconOf(std::uint8_t kind)
 
 int KMessageDlg(TavrinWideString message, std::uint8_t kind, const TavrinWideString *buttons, int buttonCount)
 {
-    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(), tavrin::FromWide(message),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(kind), QApplication::applicationDisplayName(),
+                    tavrin::WithLineFeeds(tavrin::FromWide(message)), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     QList<QAbstractButton *> pressable;
     for (int index = 0; buttons && index < buttonCount; ++index)
         pressable.append(box.addButton(tavrin::FromWide(buttons[index]), QMessageBox::AcceptRole));

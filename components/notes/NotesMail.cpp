@@ -52,6 +52,21 @@ QString NoteMailBody(const TNoteModel &model, const QString &priority)
     return body;
 }
 
+QString AttachNoteFiles(TNoteModel &model, MailMessage &message)
+{
+    QString files;
+    SClientDataSet &rows = model.QryGnNfile;
+    if (rows.Active()) {
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const QString path = Trim(rows[QStringLiteral("RUT_FILE")].AsString());
+            message.attachments.append(path);
+            files += QStringLiteral("\rArchivo: ") + QFileInfo(path).fileName() + u'\r'
+                     + rows[QStringLiteral("DES_FILE")].AsString();
+        }
+    }
+    return files;
+}
+
 void EnviarMail(TNoteModel &model, const QString &priority, const QString &caption)
 {
     try {
@@ -76,16 +91,7 @@ void EnviarMail(TNoteModel &model, const QString &priority, const QString &capti
         message.fromAddress = mailbox;
         message.fromName = name;
         message.body = NoteMailBody(model, priority);
-        QString files;
-        SClientDataSet &rows = model.QryGnNfile;
-        if (rows.Active()) {
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-                const QString path = Trim(rows[QStringLiteral("RUT_FILE")].AsString());
-                message.attachments.append(path);
-                files += QStringLiteral("\rArchivo: ") + QFileInfo(path).fileName() + u'\r'
-                         + rows[QStringLiteral("DES_FILE")].AsString();
-            }
-        }
+        const QString files = AttachNoteFiles(model, message);
         message.body += u'\r' + files;
         const QString recipient = Trim(model.GetMailUsuar(model.QryGnNotas[QStringLiteral("USU_ALTE")].AsString()));
         if (!recipient.isEmpty())

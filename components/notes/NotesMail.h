@@ -24,6 +24,10 @@ struct TAVRIN_API MailSettings {
 /// text, each piece after a carriage return.
 [[nodiscard]] TAVRIN_API QString NoteMailBody(const TNoteModel &model, const QString &priority);
 
+/// Attaches the note's files to the message and answers their lines for its text: for each, a carriage return,
+/// "Archivo: " and the file's name, another carriage return and its description.
+[[nodiscard]] TAVRIN_API QString AttachNoteFiles(TNoteModel &model, MailMessage &message);
+
 /// Mails the current note from the user's mailbox to that of its alternate user, with its files attached, and tells
 /// the user what went wrong. A failure never undoes the note; the mailbox password is used for the login only.
 /// `priority` is the item that the priority box shows, or empty.

@@ -97,6 +97,16 @@ ReportElement Element(ElementKind kind, const QString &name, QPointF at, const Q
     return element;
 }
 
+/// The catalogue and the scratch query close when a call of the library ends, also when it fails.
+struct QueriesClosing {
+    TFrmCampos &form;
+    ~QueriesClosing()
+    {
+        form.QrDRepo.Close();
+        form.QrTemporal.Close();
+    }
+};
+
 } // namespace
 
 TFrmCampos::TFrmCampos(QWidget *parent)
@@ -710,15 +720,12 @@ void TFrmCampos::KDAbrirReporteDinamico(TRemoteServer *server, int company, cons
     gStSQL = sql;
     if (gStSQL.trimmed().isEmpty())
         AsignarSQL();
-    struct Close {
+    const QueriesClosing close{*this};
+    // The designer goes before the queries that it shows are closed.
+    struct DesignerDropping {
         TFrmCampos &form;
-        ~Close()
-        {
-            form.RForm.reset();
-            form.QrDRepo.Close();
-            form.QrTemporal.Close();
-        }
-    } close{*this};
+        ~DesignerDropping() { form.RForm.reset(); }
+    } const drop{*this};
     if (!QrDRepo.Locate(QStringLiteral("RMT_DREP"), number))
         return;
     const QString path = Field(QrDRepo, "RUT_DREP").AsString();
@@ -807,14 +814,7 @@ void TFrmCampos::KDEliminarReporteDinamico(TRemoteServer *server, int company, c
     gStNombProg = program;
     gStCodiUsua = user;
     gStPassUsua = password;
-    struct Close {
-        TFrmCampos &form;
-        ~Close()
-        {
-            form.QrDRepo.Close();
-            form.QrTemporal.Close();
-        }
-    } close{*this};
+    const QueriesClosing close{*this};
     Prepare(server);
     OpenCatalogue();
     {
@@ -833,14 +833,7 @@ void TFrmCampos::KDEditarReporteDinamico(TRemoteServer *server, int company, con
     gStNombProg = program;
     gStCodiUsua = user;
     gStPassUsua = password;
-    struct Close {
-        TFrmCampos &form;
-        ~Close()
-        {
-            form.QrDRepo.Close();
-            form.QrTemporal.Close();
-        }
-    } close{*this};
+    const QueriesClosing close{*this};
     Prepare(server);
     OpenCatalogue();
     TFrmEditar dialog(parentWidget());

@@ -81,10 +81,11 @@ bool SDBHiperText::FieldsExist(const QStringList &fields) const
 
 void SDBHiperText::SetSFields(const QStringList &fields)
 {
-    if (FormLoading::Active()) {
-        fields_ = fields;
+    // The list is kept also when it is refused, so that it can be completed once the dataset is there; the link
+    // checks it again before it opens anything.
+    fields_ = fields;
+    if (FormLoading::Active())
         return;
-    }
     if (!dataSet_) {
         ShowMessageBox(QStringLiteral("No se ha especificado la propiedad \"SDataSet\"."), MessageKind::Information,
                        unsigned(MessageButton::Ok));
@@ -92,7 +93,6 @@ void SDBHiperText::SetSFields(const QStringList &fields)
     }
     if (!FieldsExist(fields))
         return;
-    fields_ = fields;
     fieldsDes_ = fields;
 }
 

@@ -43,6 +43,7 @@ private:
 /// the framework's web gateway in the browser, with the key values of the dataset's current row as its filter.
 class TAVRIN_API SDBHiperText : public SDBCustomHiperText {
     Q_OBJECT
+    Q_PROPERTY(tavrin::TDataSet *SDataSet READ SDataSet WRITE SetSDataSet)
     Q_PROPERTY(QStringList SFields READ SFields WRITE SetSFields)
     Q_PROPERTY(QStringList SFieldsDes READ SFieldsDes WRITE SetSFieldsDes)
     Q_PROPERTY(QString SParametros READ SParametros WRITE SetSParametros)
@@ -51,6 +52,7 @@ class TAVRIN_API SDBHiperText : public SDBCustomHiperText {
     Q_PROPERTY(QColor SHotColor READ SHotColor WRITE SetSHotColor)
     Q_PROPERTY(QString SLinkProgram READ SLinkProgram WRITE SetSLinkProgram)
     Q_PROPERTY(bool SValidarCampos READ SValidarCampos WRITE SetSValidarCampos)
+    Q_PROPERTY(tavrin::TRemoteServer *SRemoteServer READ SRemoteServer WRITE SetSRemoteServer)
     Q_PROPERTY(QString SBrowser READ SBrowser WRITE SetSBrowser)
 
 public:
@@ -60,8 +62,8 @@ public:
     [[nodiscard]] TDataSet *SDataSet() const { return dataSet_; }
     void SetSDataSet(TDataSet *dataSet) { dataSet_ = dataSet; }
     [[nodiscard]] const QStringList &SFields() const { return fields_; }
-    /// Each name must be a field of `SDataSet`: the user is told which one is not, and nothing is set. The names
-    /// under which the values are sent become the same names.
+    /// Each name must be a field of `SDataSet`: the user is told which one is not. The list is kept either way; only
+    /// an accepted one also becomes the names under which the values are sent.
     void SetSFields(const QStringList &fields);
     [[nodiscard]] const QStringList &SFieldsDes() const { return fieldsDes_; }
     /// A count that differs from that of `SFields` is warned about.

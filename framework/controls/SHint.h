@@ -8,8 +8,6 @@
 
 namespace tavrin {
 
-class TRemoteServer;
-
 /// The hint of a node of a company's organisation tree: one line per ancestor, the root first and the node's parent
 /// last, each "Level: code - Name". A cycle in the parent links ends the walk where it comes back.
 class TAVRIN_API SHint : public QObject {
@@ -18,6 +16,7 @@ class TAVRIN_API SHint : public QObject {
     Q_PROPERTY(int emp_codi READ emp_codi WRITE Setemp_codi)
     Q_PROPERTY(int tar_codi READ tar_codi WRITE Settar_codi)
     Q_PROPERTY(QString arb_codi READ arb_codi WRITE Setarb_codi)
+    Q_PROPERTY(tavrin::TRemoteServer *RemoteServer READ RemoteServer WRITE SetRemoteServer)
 
 public:
     explicit SHint(QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Format.h"
+#include "platform/core/HandOff.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 
@@ -174,7 +175,10 @@ template <typename Entry, typename Write>
 void Queue(const char *prefix, Entry entry, const char *source, Write write)
 {
     try {
-        Workers().start([entry = std::move(entry), source, write] {
+        QThreadPool &workers = Workers();
+        // The mark is reached without reading what the task holds, which is only safe to read after it.
+        QRunnable *task = QRunnable::create([entry = std::move(entry), source, write] {
+            TakeOver(&Workers());
             try {
                 TSLogSentencias log;
                 write(entry, log);
@@ -182,7 +186,10 @@ void Queue(const char *prefix, Entry entry, const char *source, Write write)
                 ReportEvent(QString::fromLatin1(source), EventKind::Information,
                             "Error en LogSentencias: " + MessageOf(error));
             }
+            HandOver(&Workers());
         });
+        HandOver(&workers);
+        workers.start(task);
     } catch (const std::exception &error) {
         throw Error(QString::fromLatin1(prefix) + MessageOf(error));
     }
@@ -247,7 +254,11 @@ void LogAuditoria(const QString &Servidor_bd, const QString &Nombre_bd, const QS
 
 bool WaitForLogWorkers(int milliseconds)
 {
-    return Workers().waitForDone(milliseconds);
+    QThreadPool &workers = Workers();
+    const bool done = workers.waitForDone(milliseconds);
+    if (done)
+        TakeOver(&workers);
+    return done;
 }
 
 void LogChangeUser(const QString &text)

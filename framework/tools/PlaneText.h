@@ -36,6 +36,20 @@ enum class TPlaneTextState { dsInactive, dsBrowse, dsInsert };
 /// the file is the text as the line holds it, padding included.
 class TAVRIN_API TPlaneField : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+    Q_PROPERTY(QChar CompleteCharacter READ CompleteCharacter WRITE SetCompleteCharacter)
+    Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(QString AsString READ AsString WRITE SetAsString STORED false)
+    Q_PROPERTY(int AsInteger READ AsInteger WRITE SetAsInteger STORED false)
+    Q_PROPERTY(double AsFloat READ AsFloat WRITE SetAsFloat STORED false)
+    Q_PROPERTY(tavrin::DateTime AsDateTime READ AsDateTime WRITE SetAsDateTime STORED false)
+    Q_PROPERTY(QString AsGoToPlane READ AsGoToPlane STORED false)
+    Q_PROPERTY(QVariant Value READ Value WRITE SetValue STORED false)
+    Q_PROPERTY(tavrin::TPlaneFieldKind FieldKind READ FieldKind WRITE SetFieldKind)
+    Q_PROPERTY(int IndexField READ IndexField WRITE SetIndexField)
+    Q_PROPERTY(int DecimalCount READ DecimalCount WRITE SetDecimalCount)
 
 public:
     explicit TPlaneField(QObject *parent = nullptr);
@@ -126,6 +140,13 @@ private:
 /// the field named, and the file stays as it was.
 class TAVRIN_API TPlaneText : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
+    Q_PROPERTY(QString Text READ Text STORED false)
+    Q_PROPERTY(QChar Separator READ Separator WRITE SetSeparator)
+    Q_PROPERTY(bool UseSeparator READ UseSeparator WRITE SetUseSeparator)
+    Q_PROPERTY(qint64 Position READ Position STORED false)
+    Q_PROPERTY(qint64 Size READ Size STORED false)
 
 public:
     /// A line longer than this is not a record of ours; it is refused rather than read into memory.

@@ -83,6 +83,8 @@ TRequestDialog::TRequestDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("pnlControles"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The panel is no stop of its own: Tab goes from the last box to the buttons, and the panel follows the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->verticalScrollBar()->setSingleStep(4);

@@ -17,6 +17,7 @@ namespace tavrin {
 /// again. "1" is the most recent.
 class TAVRIN_API SRecentMenu : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QMenu *MenuItem READ MenuItem WRITE SetMenuItem)
 
 public:
     /// Where the list lives: values "1" to "10" of this key of the machine's registry.

@@ -117,16 +117,7 @@ void NoteMailPage::EnviarMail()
     message.fromAddress = Trim(smtp.user);
     message.fromName = model_.GetNomUsuar(model_.FUsuario);
     message.body = model_.QryGnNotas[QStringLiteral("LIT_NOTA")].AsString();
-    QString files;
-    SClientDataSet &rows = model_.QryGnNfile;
-    if (rows.Active()) {
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            const QString path = Trim(rows[QStringLiteral("RUT_FILE")].AsString());
-            message.attachments.append(path);
-            files += QStringLiteral("\rArchivo: ") + QFileInfo(path).fileName() + u'\r'
-                     + rows[QStringLiteral("DES_FILE")].AsString();
-        }
-    }
+    const QString files = AttachNoteFiles(model_, message);
     if (!message.body.isEmpty() && !message.body.endsWith(u'\n') && !message.body.endsWith(u'\r'))
         message.body += QStringLiteral("\r\n");
     message.body += u'\r' + files;

@@ -37,7 +37,10 @@ QString TavrinHome()
 
 QString LocalPath(const QString &windowsPath)
 {
-    QString path = windowsPath;
+    // "\x" is x at the root of the current drive, which is drive C; "\\server\x" is a share and stays one.
+    QString path = windowsPath.startsWith(u'\\') && !windowsPath.startsWith(u"\\\\")
+                       ? QStringLiteral("C:") + windowsPath
+                       : windowsPath;
     path.replace(u'\\', u'/');
     const bool onDriveC = path.size() >= 2 && (path[0] == u'C' || path[0] == u'c') && path[1] == u':';
     if (!onDriveC)

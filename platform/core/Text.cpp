@@ -94,6 +94,11 @@ bool IsIdentifier(QStringView text)
     return true;
 }
 
+QString WithLineFeeds(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
 QString JoinLines(const QStringList &lines)
 {
     QString joined;

@@ -25,6 +25,9 @@ namespace tavrin {
 [[nodiscard]] TAVRIN_API QString JoinLines(const QStringList &lines);
 /// Splits at CR LF, CR or LF. A final line break adds no empty line.
 [[nodiscard]] TAVRIN_API QStringList SplitLines(QStringView text);
+/// The text with each CR LF and each lone CR as a line feed: messages break their lines with CR, which a Qt label
+/// shows as a blank.
+[[nodiscard]] TAVRIN_API QString WithLineFeeds(QString text);
 
 /// Items joined by commas; one that holds a blank, a comma or a double quote is put in double quotes.
 [[nodiscard]] TAVRIN_API QString JoinCommaText(const QStringList &items);

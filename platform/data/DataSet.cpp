@@ -46,16 +46,14 @@ void TDataSet::Private::BindFields()
         }
         fields.append(field);
     }
-    if (!declaredOnly) {
-        for (std::size_t column = 0; column < defs.size(); ++column) {
-            if (covered[column])
-                continue;
-            const FieldDef &def = defs[column];
-            auto *field = new TField(q, def.name, FieldKind::Data, def.type, def.size);
-            field->automatic_ = true;
-            field->slot_ = int(column);
-            fields.append(field);
-        }
+    for (std::size_t column = 0; column < defs.size(); ++column) {
+        if (covered[column])
+            continue;
+        const FieldDef &def = defs[column];
+        auto *field = new TField(q, def.name, FieldKind::Data, def.type, def.size);
+        field->automatic_ = true;
+        field->slot_ = int(column);
+        fields.append(field);
     }
     fieldsByName.clear();
     for (int index = 0; index < fields.size(); ++index) {
@@ -411,13 +409,6 @@ void TDataSet::ClearFields()
     d_->UnbindFields();
     for (TField *field : declared)
         delete field;
-}
-
-void TDataSet::SetDeclaredFieldsOnly(bool only)
-{
-    if (Active())
-        Fail(QStringLiteral("no se pueden cambiar los campos con el conjunto de datos abierto"));
-    d_->declaredOnly = only;
 }
 
 const QList<TField *> &TDataSet::Fields() const

@@ -118,8 +118,6 @@ public:
     TField &AddLookupField(const QString &name, FieldType type, const LookupDef &lookup);
     /// Closes the dataset and drops the declared fields.
     void ClearFields();
-    /// When set, columns that were not declared get no field.
-    void SetDeclaredFieldsOnly(bool only);
     [[nodiscard]] const QList<TField *> &Fields() const;
     [[nodiscard]] int FieldCount() const { return int(Fields().size()); }
     [[nodiscard]] TField &FieldAt(int index) const;

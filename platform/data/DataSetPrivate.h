@@ -65,7 +65,6 @@ struct TDataSet::Private {
     std::vector<TField *> declared;
     QList<TField *> fields;
     QHash<QString, TField *> fieldsByName;
-    bool declaredOnly = false;
     FieldDefList defs;
     int calcCount = 0;
 

@@ -106,21 +106,23 @@ QVariant Arithmetic(Op op, const QVariant &left, const QVariant &right)
         || (op == Op::Add && (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString)))
         return ToText(left) + ToText(right);
     if (IsDateTime(left) && IsNumber(right) && (op == Op::Add || op == Op::Subtract)) {
+        // A date beyond ten thousand years either way is no date, as a division by zero is no number.
         const double days = op == Op::Add ? ToFloat(right) : -ToFloat(right);
+        if (!(std::abs(days) <= 3'660'000.0))
+            return Unknown();
         return ToValue(DateTime::FromMilliseconds(ToDateTime(left).Milliseconds()
                                                   + qint64(std::llround(days * DateTime::MillisecondsPerDay))));
     }
     if (IsInteger(left) && IsInteger(right) && op != Op::Divide) {
+        // Whole numbers stay whole while they fit; beyond that the sum or product is carried on as a decimal.
         const qint64 a = ToLargeInteger(left);
         const qint64 b = ToLargeInteger(right);
-        switch (op) {
-        case Op::Add:
-            return a + b;
-        case Op::Subtract:
-            return a - b;
-        default:
-            return a * b;
-        }
+        qint64 result = 0;
+        const bool overflow = op == Op::Add        ? __builtin_add_overflow(a, b, &result)
+                              : op == Op::Subtract ? __builtin_sub_overflow(a, b, &result)
+                                                   : __builtin_mul_overflow(a, b, &result);
+        if (!overflow)
+            return result;
     }
     const double a = ToFloat(left);
     const double b = ToFloat(right);

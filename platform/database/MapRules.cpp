@@ -80,12 +80,4 @@ FieldType FieldTypeOf(DbType type)
     return FieldType::String;
 }
 
-QString DbTypeName(DbType type)
-{
-    static const char *const names[] = {"Unknown",  "Boolean", "Int16",    "Int32",      "Int64",         "Double",
-                                        "BCD",      "FmtBCD",  "Currency", "AnsiString", "WideString",    "AnsiMemo",
-                                        "WideMemo", "Date",    "Time",     "DateTime",   "DateTimeStamp", "Blob"};
-    return QString::fromLatin1(names[int(type)]);
-}
-
 } // namespace tavrin

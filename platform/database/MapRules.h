@@ -64,6 +64,4 @@ struct TAVRIN_API FormatOptions {
 /// The field type that holds a column of that type.
 [[nodiscard]] TAVRIN_API FieldType FieldTypeOf(DbType type);
 
-[[nodiscard]] TAVRIN_API QString DbTypeName(DbType type);
-
 } // namespace tavrin

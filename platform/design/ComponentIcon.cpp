@@ -43,11 +43,6 @@ QSize ComponentIcon::sizeHint() const
     return {side, side};
 }
 
-ComponentIcon *ComponentIcon::Of(const QObject *component)
-{
-    return component ? qobject_cast<ComponentIcon *>(component->parent()) : nullptr;
-}
-
 bool ComponentIcon::event(QEvent *event)
 {
     // A stored form sets the component's properties on the icon, which has none of them: they arrive as dynamic

@@ -25,9 +25,6 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
-    /// The icon of `component` on a form, or null when it has none.
-    [[nodiscard]] static ComponentIcon *Of(const QObject *component);
-
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,7 @@
 #include "platform/desktop/MailCompose.h"
 
+#include "platform/core/Text.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,9 +22,7 @@ QStringList ComposeArguments(const MailMessage &message)
     if (!message.subject.isEmpty())
         arguments << QStringLiteral("--subject") << OneLine(message.subject);
     if (!message.body.isEmpty()) {
-        QString body = message.body;
-        body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-        arguments << QStringLiteral("--body") << body;
+        arguments << QStringLiteral("--body") << WithLineFeeds(message.body);
     }
     for (const QString &path : message.attachments)
         arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();

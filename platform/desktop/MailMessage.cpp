@@ -1,5 +1,7 @@
 #include "platform/desktop/MailMessage.h"
 
+#include "platform/core/Text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -76,9 +78,7 @@ QByteArray Base64Lines(const QByteArray &data)
 
 QByteArray CrLf(const QString &text)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    return normal.toUtf8().replace("\n", "\r\n");
+    return WithLineFeeds(text).toUtf8().replace("\n", "\r\n");
 }
 
 /// The file name of an attachment, in the form that RFC 2231 gives to one that is not plain ASCII.

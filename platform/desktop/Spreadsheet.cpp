@@ -108,7 +108,6 @@ bool IsHex(QChar c)
 } // namespace
 
 struct WorkbookWriter::Private {
-    WorkbookKind kind;
     QString path;
     QString partial;
     std::unique_ptr<Backend> backend;
@@ -118,7 +117,6 @@ struct WorkbookWriter::Private {
 
 WorkbookWriter::WorkbookWriter(WorkbookKind kind, const QString &path) : d_(std::make_unique<Private>())
 {
-    d_->kind = kind;
     d_->path = QFileInfo(path).absoluteFilePath();
     if (!QFileInfo(d_->path).absoluteDir().exists())
         FailWriting(d_->path, ENOENT);
@@ -141,15 +139,6 @@ WorkbookWriter::~WorkbookWriter()
     d_->backend.reset();
     if (!d_->closed)
         QFile::remove(d_->partial);
-}
-
-WorkbookKind WorkbookWriter::Kind() const
-{
-    return d_->kind;
-}
-const QString &WorkbookWriter::Path() const
-{
-    return d_->path;
 }
 
 namespace {

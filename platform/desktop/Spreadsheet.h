@@ -41,9 +41,6 @@ public:
     WorkbookWriter(const WorkbookWriter &) = delete;
     WorkbookWriter &operator=(const WorkbookWriter &) = delete;
 
-    [[nodiscard]] WorkbookKind Kind() const;
-    [[nodiscard]] const QString &Path() const;
-
     /// The most rows and columns that a sheet of this kind holds.
     [[nodiscard]] int MaxRows() const;
     [[nodiscard]] int MaxColumns() const;

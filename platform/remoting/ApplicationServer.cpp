@@ -1,5 +1,6 @@
 #include "platform/remoting/ApplicationServer.h"
 
+#include "platform/core/HandOff.h"
 #include "platform/core/Text.h"
 #include "platform/remoting/Certificates.h"
 #include "platform/remoting/Wire.h"
@@ -73,6 +74,7 @@ protected:
         // The module may hold a database connection of this thread, so it goes here too.
         module_.reset();
         socket_ = nullptr;
+        HandOver(this);
     }
 
 private:
@@ -269,10 +271,12 @@ public:
         const QMutexLocker lock(&mutex_);
         // Sessions that have ended are collected here, so that a server that runs for months holds only live ones.
         for (auto session = sessions_.begin(); session != sessions_.end();) {
-            if ((*session)->isFinished())
+            if ((*session)->isFinished()) {
+                TakeOver(session->get());
                 session = sessions_.erase(session);
-            else
+            } else {
                 ++session;
+            }
         }
         if (stopping_) {
             ::close(int(descriptor));
@@ -292,8 +296,10 @@ public:
         }
         for (const auto &session : ending)
             session->RequestStop();
-        for (const auto &session : ending)
+        for (const auto &session : ending) {
             session->wait();
+            TakeOver(session.get());
+        }
     }
 
 protected:
@@ -330,6 +336,7 @@ void ListenThread::run()
     }
     listening.set_value(listener.serverPort());
     exec();
+    HandOver(this);
 }
 
 } // namespace
@@ -381,6 +388,7 @@ void ApplicationServer::Stop()
         return;
     d_->thread->quit();
     d_->thread->wait();
+    TakeOver(d_->thread.get());
     d_->thread->StopSessions();
     d_->thread.reset();
     d_->port = 0;

@@ -650,14 +650,6 @@ qint64 IntegerOf(const QCborMap &message, QLatin1String key)
     return value.toInteger();
 }
 
-QCborMap MapOf(const QCborMap &message, QLatin1String key)
-{
-    const QCborValue value = Need(message, key);
-    if (!value.isMap())
-        Damaged(QStringLiteral("«%1» no es un mapa").arg(key));
-    return value.toMap();
-}
-
 QString KindOf(const QCborMap &message)
 {
     return TextOf(message, KindKey);

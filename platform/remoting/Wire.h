@@ -85,7 +85,6 @@ struct RemoteError {
 // Reading fields of a message; each raises a conversion error when the field is missing or of another kind.
 [[nodiscard]] TAVRIN_API QString TextOf(const QCborMap &message, QLatin1String key);
 [[nodiscard]] TAVRIN_API qint64 IntegerOf(const QCborMap &message, QLatin1String key);
-[[nodiscard]] TAVRIN_API QCborMap MapOf(const QCborMap &message, QLatin1String key);
 /// The kind of message, "k".
 [[nodiscard]] TAVRIN_API QString KindOf(const QCborMap &message);
 

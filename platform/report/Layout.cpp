@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Format.h"
 #include "platform/core/KeepAlive.h"
+#include "platform/core/Text.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/QuietWalk.h"
 #include "platform/report/Expression.h"
@@ -428,9 +429,7 @@ private:
                             std::vector<bool> *continued = nullptr)
     {
         QStringList lines;
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        const QStringList paragraphs = plain.split(u'\n');
+        const QStringList paragraphs = WithLineFeeds(text).split(u'\n');
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         for (const QString &paragraph : paragraphs) {

@@ -156,12 +156,6 @@ int PageRank(BandType type)
     return 4;
 }
 
-void ReportDefinition::SortBands()
-{
-    std::stable_sort(bands.begin(), bands.end(),
-                     [](const ReportBand &a, const ReportBand &b) { return PageRank(a.type) < PageRank(b.type); });
-}
-
 ReportElement TextElement(ElementKind kind, const QString &text, QRectF rect, double size, bool bold)
 {
     ReportElement element;

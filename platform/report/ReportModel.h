@@ -204,8 +204,6 @@ struct TAVRIN_API ReportDefinition {
     [[nodiscard]] bool NameInUse(const QString &name) const;
     /// The prefix followed by the first number from 1 that no band, element or dataset uses.
     [[nodiscard]] QString FreeName(const QString &prefix) const;
-    /// Bands in the order a page shows them, for the designer.
-    void SortBands();
 };
 
 /// An element with its text at its place, in the report's default font at that size.

@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBox.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Text.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -88,7 +89,7 @@ MessageButton Ask(const QString &text, MessageKind kind, MessageButtons buttons,
     box.setWindowTitle(caption.isEmpty() ? DefaultCaption(kind) : caption);
     // Messages often quote what a database or a user wrote; none of it is markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(WithLineFeeds(text));
     box.setIconPixmap(MessagePicture(kind, 32));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
 

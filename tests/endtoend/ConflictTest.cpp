@@ -75,13 +75,7 @@ void TypeCorrection(QWidget &dialog, const QString &field, const QString &text)
     auto &table = *dialog.findChild<QTableWidget *>(QStringLiteral("Campos"));
     const int row = RowOf(table, field);
     ASSERT_GE(row, 0);
-    table.setCurrentCell(row, 1);
-    QTest::keyClick(&table, Qt::Key_F2);
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *open : table.viewport()->findChildren<QLineEdit *>()) {
-        if (open->isVisible())
-            editor = open;
-    }
+    QLineEdit *editor = OpenCellEditor(table, row, 1);
     ASSERT_TRUE(editor) << "the cell did not open for editing";
     editor->selectAll();
     // Key by key, as a keyboard sends them; Qt Test's own helper knows no letters beyond ASCII.

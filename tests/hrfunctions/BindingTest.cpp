@@ -9,18 +9,7 @@
 namespace tavrin {
 namespace {
 
-class Binding : public testing::TestWithParam<Engine> {
-protected:
-    void SetUp() override
-    {
-        try {
-            database_ = std::make_unique<PayrollDatabase>(GetParam());
-        } catch (const std::exception &error) {
-            FAIL() << error.what();
-        }
-    }
-    std::unique_ptr<PayrollDatabase> database_;
-};
+class Binding : public PayrollTest {};
 
 TEST_P(Binding, WorksOnTheHostsSessionWithTheMapRulesOfItsDriver)
 {

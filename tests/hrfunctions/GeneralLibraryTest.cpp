@@ -21,15 +21,13 @@
 namespace tavrin {
 namespace {
 
-class GeneralLibrary : public testing::TestWithParam<Engine> {
+class GeneralLibrary : public PayrollTest {
 protected:
     void SetUp() override
     {
-        try {
-            database_ = std::make_unique<PayrollDatabase>(GetParam());
-        } catch (const std::exception &error) {
-            FAIL() << error.what();
-        }
+        PayrollTest::SetUp();
+        if (!database_)
+            return;
         database_->Exec("INSERT INTO GN_PROGR (COD_PROG) VALUES ('KNmProceso')");
     }
     void StartLog(TDtmGnLibre &library, qint32 thread = 1)
@@ -46,8 +44,6 @@ protected:
             texts.append(ToText(rows.Value(row, 0)));
         return texts;
     }
-
-    std::unique_ptr<PayrollDatabase> database_;
 };
 
 TEST_P(GeneralLibrary, CountersStartAboveTheTableAndNeverFallBelowIt)

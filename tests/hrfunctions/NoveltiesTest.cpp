@@ -10,15 +10,13 @@ namespace {
 
 /// Employee 1001 was paid 3,000,000 of salary (concept 10, booked late as 600) for the 30 days of July 2024; the
 /// payroll closed on 31 July, as the contract says. Reason 30 is a leave in rest-day protocol 8.
-class Novelties : public testing::TestWithParam<Engine> {
+class Novelties : public PayrollTest {
 protected:
     void SetUp() override
     {
-        try {
-            database_ = std::make_unique<PayrollDatabase>(GetParam());
-        } catch (const std::exception &error) {
-            FAIL() << error.what();
-        }
+        PayrollTest::SetUp();
+        if (!database_)
+            return;
         database_->AddEmployee(1001);
         database_->Exec("INSERT INTO NM_EPARC (COD_EMPR, COD_PROA, MAN_NATR) VALUES (1, 5, 'S')");
         database_->Exec("INSERT INTO NM_CONCE (COD_EMPR, COD_CONC, DIA_CONT) VALUES (1, 10, 500)");
@@ -66,7 +64,6 @@ protected:
         return booked;
     }
 
-    std::unique_ptr<PayrollDatabase> database_;
     QString message_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <QLibrary>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace tavrin {
@@ -99,5 +101,20 @@ int GenerateNovelties(TDbConnection &host, const NoveltiesCall &call, QString &m
 /// The value of a cell by column name.
 [[nodiscard]] QVariant Cell(const RowSet &rows, int row, QStringView column);
 [[nodiscard]] DateTime DateCell(const RowSet &rows, int row, QStringView column);
+
+/// A test on each engine over a payroll database of its own; one that cannot be made fails the test.
+class PayrollTest : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        try {
+            database_ = std::make_unique<PayrollDatabase>(GetParam());
+        } catch (const std::exception &error) {
+            FAIL() << error.what();
+        }
+    }
+
+    std::unique_ptr<PayrollDatabase> database_;
+};
 
 } // namespace tavrin

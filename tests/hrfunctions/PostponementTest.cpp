@@ -11,17 +11,8 @@
 namespace tavrin {
 namespace {
 
-class Postponement : public testing::TestWithParam<Engine> {
+class Postponement : public PayrollTest {
 protected:
-    void SetUp() override
-    {
-        try {
-            database_ = std::make_unique<PayrollDatabase>(GetParam());
-        } catch (const std::exception &error) {
-            FAIL() << error.what();
-        }
-    }
-
     struct Span {
         int from, to, days, working;
     };
@@ -51,7 +42,6 @@ protected:
         return call;
     }
 
-    std::unique_ptr<PayrollDatabase> database_;
     QString message_;
 };
 

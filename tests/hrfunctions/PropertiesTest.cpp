@@ -12,25 +12,14 @@ namespace tavrin {
 namespace {
 
 /// Generated schedules, absences and payments: whatever they are, what the operations write keeps its rules.
-class Generated : public testing::TestWithParam<Engine> {
+class Generated : public PayrollTest {
 protected:
-    void SetUp() override
-    {
-        try {
-            database_ = std::make_unique<PayrollDatabase>(GetParam());
-        } catch (const std::exception &error) {
-            FAIL() << error.what();
-        }
-    }
-
     int WorkingDaysOf(DateTime from, DateTime to)
     {
         return int(database_->Count("SELECT COUNT(*) FROM GN_CALEN WHERE COD_TIPC = 2 AND IND_LABO = 'S' AND FEC_CALE "
                                     "BETWEEN :D AND :H",
                                     {{"D", ToValue(from)}, {"H", ToValue(to)}}));
     }
-
-    std::unique_ptr<PayrollDatabase> database_;
 };
 
 struct Span {

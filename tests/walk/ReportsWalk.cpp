@@ -8,6 +8,7 @@
 
 #include "platform/core/Value.h"
 
+#include "tests/support/core/PdfPages.h"
 #include "tests/support/core/Sandbox.h"
 
 #include <QFile>
@@ -119,17 +120,6 @@ void OpenStoredReport(Desktop &desktop, const Window &screen)
         desktop.Keys({key});
         QThread::msleep(700);
     }
-}
-
-QStringList PdfPages(const QString &path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(reader.waitForFinished(60'000));
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 class ReportsWalk : public testing::TestWithParam<Engine> {};

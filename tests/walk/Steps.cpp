@@ -10,10 +10,11 @@
 
 namespace tavrin {
 
-QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate)
+QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate,
+                    const QProcessEnvironment &extra)
 {
     return desktop.Start(BuiltPath(QStringLiteral("tavrin-menu")),
-                         {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate});
+                         {QStringLiteral("--servidor"), address, QStringLiteral("--certificado"), certificate}, extra);
 }
 
 void SignOn(Desktop &desktop, const Window &signOn, const QString &user, const QString &password)
@@ -94,9 +95,10 @@ std::optional<Window> OpenEmployeeScreen(Desktop &desktop, const Window &menu)
     });
 }
 
-std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user, const QString &screen)
+std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user, const QString &screen,
+                                   const QProcessEnvironment &extra)
 {
-    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate());
+    QProcess &menu = StartMenu(desktop, site.Address(), site.Certificate(), extra);
     const std::optional<Window> signOn = desktop.WaitFor(SignOnTitle);
     if (!signOn) {
         ADD_FAILURE() << "no sign-on window; the menu says: " << menu.readAllStandardError().toStdString();

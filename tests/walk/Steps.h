@@ -13,8 +13,10 @@ class Site;
 inline const QString SignOnTitle = QStringLiteral("Tavrin - Iniciar sesión");
 inline const QString MenuTitle = QStringLiteral("Menú de Tavrin");
 
-/// The menu started against the site's server, trusting its certificate.
-QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate);
+/// The menu started against the site's server, trusting its certificate; `extra` is added to its environment and so
+/// to that of the screens it starts.
+QProcess &StartMenu(Desktop &desktop, const QString &address, const QString &certificate,
+                    const QProcessEnvironment &extra = {});
 /// Types user and password into the sign-on window and presses Enter.
 void SignOn(Desktop &desktop, const Window &signOn, const QString &user, const QString &password);
 /// Waits for the message box that the program shows, reads it, takes its picture and answers it with "Aceptar".
@@ -32,6 +34,6 @@ bool ClickOn(Desktop &desktop, const Window &window, const QString &role, const 
 /// Starts the menu against the site's server, signs on as that user with the site's password, and answers the menu
 /// once it lists `screen`; fails the test saying why when it does not.
 [[nodiscard]] std::optional<Window> SignOnToMenu(Desktop &desktop, const Site &site, const QString &user,
-                                                 const QString &screen);
+                                                 const QString &screen, const QProcessEnvironment &extra = {});
 
 } // namespace tavrin

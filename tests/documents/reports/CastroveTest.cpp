@@ -138,7 +138,7 @@ TEST_P(Castrove, AUserGeneratesDesignsStoresReopensAndExportsAReport)
     AbrirReporteDinamico(nullptr, 0, client_.get(), 1, program_.Get(), user_.Get(), password_.Get(), form_.Get(), 1,
                          &screen_, noSql_.Get());
     EXPECT_TRUE(preview.Seen());
-    const QStringList pages = PdfText(pdf);
+    const QStringList pages = PdfPages(pdf);
     ASSERT_GE(pages.size(), 2);
     QMap<int, int> rows;
     for (int page = 0; page < pages.size(); ++page) {

@@ -2,6 +2,7 @@
 
 #include "framework/controls/SClientDataSet.h"
 #include "platform/core/WideString.h"
+#include "tests/support/core/PdfPages.h"
 #include "tests/support/server/TestServer.h"
 
 #include <QCoreApplication>
@@ -77,18 +78,6 @@ inline void ChooseFileNamed(QWidget &dialog, const QString &path)
     if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
         name->setText(path);
     QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
-}
-
-/// The pages of a PDF as an outside reader finds their text.
-inline QStringList PdfText(const QString &path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 /// Renders the first page of a PDF as a PNG among the screenshots, to look at, and answers its path.

@@ -114,6 +114,21 @@ TEST(DlgMessage, ShowsTheTitleAndEveryLineOfTheMessage)
     TDlgMessage().MostrarMensaje("Revisión de la nómina", lines, "Warning");
 }
 
+TEST(DlgMessage, TabGoesFromTheMessageToAceptarAndCancelar)
+{
+    QStringList stops;
+    ExpectDialog look([&](QWidget &dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *memo = dialog.findChild<QPlainTextEdit *>("MemMensaje");
+        ASSERT_TRUE(memo);
+        stops = TabStops(*memo, 3);
+        Press(dialog, "Cancelar");
+    });
+    EXPECT_EQ(TDlgMessage().MostrarMensaje("Nómina", "¿Liquidar la nómina de marzo?", "Confirmation"), 2);
+    EXPECT_EQ(stops, QStringList({"MemMensaje", "btnAceptar", "btnCancelar", "MemMensaje"}));
+}
+
 TEST(DlgMensaje, IsCutToARoundedShape)
 {
     TDlgMensaje dialog;

@@ -63,6 +63,29 @@ TEST(InputBox, AsksEachValueAndHidesThoseMarked)
     }
 }
 
+TEST(InputBox, TabWalksTheBoxesInOrderAndThenTheButtons)
+{
+    SInputBox box;
+    box.SetNames({"PRIMERO", "SEGUNDO", "TERCERO", "CUARTO", "QUINTO*"});
+    box.SetTitles({"Primero", "Segundo", "Tercero", "Cuarto", "Quinto"});
+    QStringList stops;
+    ExpectDialog answer([&](QWidget &dialog) {
+        Activate(dialog);
+        QLineEdit *first = Edit(dialog, "EdtPRIMERO");
+        QLineEdit *last = Edit(dialog, "EdtQUINTO");
+        ASSERT_TRUE(first && last);
+        EXPECT_TRUE(last->visibleRegion().isEmpty()) << "five pairs do not fit";
+        (void)TabStops(*first, 4);
+        ASSERT_TRUE(last->hasFocus());
+        EXPECT_FALSE(last->visibleRegion().isEmpty()) << "the panel scrolls to the box that Tab reached";
+        stops = TabStops(*first, 7);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(box.Execute());
+    EXPECT_EQ(stops, QStringList({"EdtPRIMERO", "EdtSEGUNDO", "EdtTERCERO", "EdtCUARTO", "EdtQUINTO", "imgAceptar",
+                                  "imgCancelar", "EdtPRIMERO"}));
+}
+
 TEST(InputBox, CancellingKeepsTheEarlierAnswers)
 {
     SInputBox box;

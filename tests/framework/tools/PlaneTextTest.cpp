@@ -186,5 +186,41 @@ TEST_F(PlaneText, AFileThatCannotBeOpenedLeavesItInactive)
     EXPECT_FALSE(file_.Active());
 }
 
+TEST_F(PlaneText, WorksFromItsPublishedPropertiesAsAStoredFormSetsThem)
+{
+    TPlaneText stored;
+    TPlaneField code;
+    TPlaneField name;
+    // What a stored form holds, set by name: a property that is not published is not set at all.
+    const struct {
+        QObject *object;
+        const char *property;
+        QVariant value;
+    } settings[] = {
+        {&code, "FieldName", "codigo"},
+        {&code, "FieldKind", QVariant::fromValue(TPlaneFieldKind::fkInteger)},
+        {&code, "Size", 5},
+        {&name, "FieldName", "nombre"},
+        {&name, "MaxLength", 2},
+        {&stored, "FileName", Path()},
+        {&stored, "Separator", QVariant::fromValue(QChar(u';'))},
+        {&stored, "UseSeparator", true},
+    };
+    for (const auto &[object, property, value] : settings)
+        EXPECT_TRUE(object->setProperty(property, value)) << property;
+    stored.Fields().Add(code);
+    stored.Fields().Add(name);
+    ASSERT_TRUE(stored.setProperty("Active", true));
+    stored.Insert();
+    ASSERT_TRUE(code.setProperty("AsInteger", 42));
+    ASSERT_TRUE(name.setProperty("AsString", "ANA"));
+    EXPECT_EQ(code.property("CompleteCharacter").value<QChar>(), u'0') << "the kind sets the padding";
+    EXPECT_EQ(name.property("AsGoToPlane").toString(), "AN");
+    stored.Post();
+    EXPECT_EQ(stored.property("Size").toLongLong(), 5);
+    stored.setProperty("Active", false);
+    EXPECT_EQ(Bytes(), "42;AN");
+}
+
 } // namespace
 } // namespace tavrin

@@ -56,7 +56,7 @@ TEST(RecentMenu, ClearingLeavesTheSeparatorsAndTheClearItem)
 {
     QMenu menu;
     SRecentMenu recent;
-    recent.SetMenuItem(&menu);
+    ASSERT_TRUE(recent.setProperty("MenuItem", QVariant::fromValue(&menu))) << "as a stored form sets it";
     recent.PutRecent(Link(1));
     recent.PutRecent(Link(2));
     menu.actions().back()->trigger();

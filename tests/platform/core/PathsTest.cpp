@@ -31,6 +31,9 @@ TEST(LocalPath, MapsDriveCToTheProductFolderFindingNamesInAnyCase)
         {"D:\\Datos\\x.txt", "D:/Datos/x.txt"},
         {"Version\\x.txt", "Version/x.txt"},
         {"\\\\servidor\\compartido\\x", "//servidor/compartido/x"},
+        // A folder left blank before a file name: the root of the current drive, never that of the machine.
+        {"\\CW_Data01_FrmEmpleados.doc", home + "/CW_Data01_FrmEmpleados.doc"},
+        {"\\Tavrin\\Version\\Textos.ini", home + "/tavrin/version/textos.ini"},
     };
     for (const auto &[windows, local] : cases)
         EXPECT_EQ(LocalPath(QString::fromUtf8(windows)), local) << windows;
@@ -38,7 +41,7 @@ TEST(LocalPath, MapsDriveCToTheProductFolderFindingNamesInAnyCase)
 
 TEST(LocalPath, RefusesToLeaveTheProductFolder)
 {
-    for (const char *windows : {"C:\\..\\etc\\passwd", "C:\\Tavrin\\..\\..\\x", "c:/a/../../b"})
+    for (const char *windows : {"C:\\..\\etc\\passwd", "C:\\Tavrin\\..\\..\\x", "c:/a/../../b", "\\..\\etc\\passwd"})
         EXPECT_EQ(ErrorOf<FileError>([&] { return LocalPath(QString::fromUtf8(windows)); }),
                   QStringLiteral("La ruta %1 sale de la carpeta del producto").arg(windows));
 }

@@ -53,6 +53,12 @@ TEST(DataSetFilter, TheGrammarSelectsTheRows)
         {"[NOMBRE] = 'ana'", {"1"}},
         {"NOMBRE = 'Carlos'OR NOMBRE = 'ana'", {"3", "1"}},
         {"SALARIO <> 1800.5", {"3", "2"}},
+        // Whole numbers that outgrow 64 bits go on as decimals instead of wrapping round.
+        {"ID * 9223372036854775807 > 9223372036854775807", {"3", "5", "2", "4"}},
+        {"ID + 9223372036854775807 > 0", {"3", "1", "5", "2", "4"}},
+        {"-ID - 9223372036854775807 < 0", {"3", "1", "5", "2", "4"}},
+        // A date moved beyond any calendar is unknown, so no row passes by it.
+        {"INGRESO + 1e300 > '2000-01-01' OR INGRESO - 4000000 < '2000-01-01'", {}},
     };
     for (const auto &c : cases) {
         d.SetFilter(c.filter);

@@ -94,6 +94,15 @@ TEST_P(Database, WritesAndReadsBackValuesAsTheyWere)
     }
 }
 
+TEST_P(Database, AReadingSeesWhatAnotherSessionWroteSinceTheLastOne)
+{
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM GN_PRUEB");
+    EXPECT_EQ(db_.Connection().Select(count).Value(0, 0).toInt(), 0);
+    const std::unique_ptr<TDbConnection> other = db_.NewConnection();
+    other->ExecSQL("INSERT INTO GN_PRUEB (COD_EMPR, NUM_PRUE) VALUES (1, 1)");
+    EXPECT_EQ(db_.Connection().Select(count).Value(0, 0).toInt(), 1) << "no reading holds on to an old picture";
+}
+
 TEST_P(Database, FieldsKnowTheirTypesAndWhatTheCatalogueSays)
 {
     auto query = Query("SELECT P.*, NUM_PRUE + 1 AS SIGUIENTE FROM GN_PRUEB P");

@@ -3,6 +3,7 @@
 #include "platform/core/Value.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Layout.h"
+#include "tests/support/core/PdfPages.h"
 #include "tests/support/core/Sandbox.h"
 
 #include <QProcess>
@@ -99,17 +100,5 @@ struct SampleData {
         context.now = DateTime(2024, 3, 15, 8, 30);
     }
 };
-
-/// What an outside reader finds in a PDF file, page by page.
-inline QStringList PdfPages(const QString &path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -212,6 +213,18 @@ QString WindowText(const QWidget &window)
     for (const Piece &piece : pieces)
         lines.append(piece.text);
     return lines.join(QLatin1Char('\n'));
+}
+
+QLineEdit *OpenCellEditor(QTableWidget &table, int row, int column)
+{
+    table.setCurrentCell(row, column);
+    QTest::keyClick(&table, Qt::Key_F2);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *open : table.viewport()->findChildren<QLineEdit *>()) {
+        if (open->isVisible())
+            editor = open;
+    }
+    return editor;
 }
 
 QString Screenshot(const QWidget &widget, const QString &name)

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 namespace tavrin {
@@ -65,6 +67,9 @@ void Press(QWidget &window, const QString &caption);
 /// Where the focus goes as a person puts it on `first` and presses Tab `presses` times, each stop named: its object
 /// name, else its accessible name, else its caption without "&", else its class. The first entry is `first`.
 [[nodiscard]] QStringList TabStops(QWidget &first, int presses);
+
+/// Opens the cell for editing as a person does, with F2, and answers its editor; null when none opened.
+[[nodiscard]] QLineEdit *OpenCellEditor(QTableWidget &table, int row, int column);
 
 /// Saves what the widget shows as "<build>/screenshots/<name>.png", outside a window's mask transparent, and
 /// answers the path. Look at it.

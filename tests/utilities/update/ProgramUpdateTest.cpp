@@ -135,6 +135,7 @@ TEST_F(ProgramUpdate, TellsWhenTheServerFileCannotBeFound)
         EXPECT_THAT(text,
                     testing::HasSubstr("No fue posible encontrar el archivo " + ServerFile().toStdString() + "."));
         EXPECT_THAT(text, testing::HasSubstr("comparte el directorio especificado"));
+        EXPECT_THAT(text, testing::HasSubstr(".\nVerifique que su computador")) << "the message's CR breaks its line";
         Press(box, "Aceptar");
     });
     Update();

@@ -75,8 +75,9 @@ TEST_P(HyperText, WithoutCheckingTheFieldsItReadsThroughItsOwnConnection)
     Configure(label);
     // The connection stays open: a signed-on connection that closed would serve the next click nothing.
     const std::unique_ptr<TSocketConnection> own = server_->SignedOn();
-    label.SetSValidarCampos(false);
-    label.SetSRemoteServer(own.get());
+    // Both set by name, as a stored form sets them.
+    ASSERT_TRUE(label.setProperty("SValidarCampos", false));
+    ASSERT_TRUE(label.setProperty("SRemoteServer", QVariant::fromValue<TRemoteServer *>(own.get())));
     label.Link();
     label.Link();
     ASSERT_TRUE(browser_.WaitForRuns(2));
@@ -128,7 +129,7 @@ TEST_P(HyperText, TellsWhatIsMissingAndOpensNothing)
 TEST_P(HyperText, RefusesFieldsThatTheDatasetLacks)
 {
     SDBHiperText label;
-    label.SetSDataSet(&Companies());
+    ASSERT_TRUE(label.setProperty("SDataSet", QVariant::fromValue<TDataSet *>(&Companies())));
     {
         ExpectDialog tell([](QWidget &box) {
             EXPECT_TRUE(WindowText(box).contains("El campo \"NO_HAY\" no existe en el SDataSet."));
@@ -136,7 +137,8 @@ TEST_P(HyperText, RefusesFieldsThatTheDatasetLacks)
         });
         label.SetSFields({"COD_EMPR", "NO_HAY"});
     }
-    EXPECT_TRUE(label.SFields().isEmpty());
+    EXPECT_EQ(label.SFields(), QStringList({"COD_EMPR", "NO_HAY"})) << "the list is kept, as typed";
+    EXPECT_TRUE(label.SFieldsDes().isEmpty()) << "the names to send follow only a list that was accepted";
     label.SetSFields({"COD_EMPR"});
     ExpectDialog warn([](QWidget &box) {
         EXPECT_TRUE(WindowText(box).contains("La cantidad de campos origen(SFields) debe ser igual"));
@@ -222,7 +224,8 @@ protected:
     QString HintOf(const char *node)
     {
         SHint hint;
-        hint.SetRemoteServer(&Connection());
+        // Set as a stored form sets it.
+        EXPECT_TRUE(hint.setProperty("RemoteServer", QVariant::fromValue<TRemoteServer *>(&Connection())));
         hint.Setemp_codi(1);
         hint.Settar_codi(2);
         hint.Setarb_codi(node);

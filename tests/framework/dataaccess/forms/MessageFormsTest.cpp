@@ -52,6 +52,25 @@ TEST(ErrorMessage, DetailsButtonTogglesTheHeightAndItsCaption)
                      QStringList{"ORA-00001: restricción única violada", "Tabla NM_CONTR"});
 }
 
+TEST(ErrorMessage, TabReachesTheDetailsOnlyWhileTheyShow)
+{
+    QStringList hidden;
+    QStringList shown;
+    ExpectDialog look([&](QWidget &dialog) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *ok = dialog.findChild<QPushButton *>("btnOk");
+        ASSERT_TRUE(ok);
+        hidden = TabStops(*ok, 2);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnDetalles"), Qt::LeftButton);
+        shown = TabStops(*ok, 3);
+        Press(dialog, "Aceptar");
+    });
+    ShowErrorMessage("Error al aplicar", "No se guardó el contrato.", QString("ORA-00001: restricción única violada"));
+    EXPECT_EQ(hidden, QStringList({"btnOk", "btnDetalles", "btnOk"}));
+    EXPECT_EQ(shown, QStringList({"btnOk", "btnDetalles", "memErrorMessage", "btnOk"}));
+}
+
 TEST(ErrorMessage, ALongMessageIsNeverCut)
 {
     const QString message = "No se pudo liquidar la nómina del periodo 2024-03 porque el empleado 1020 no tiene "

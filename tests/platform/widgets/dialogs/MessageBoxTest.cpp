@@ -113,6 +113,18 @@ TEST(MessageBox, ShowsTheKindsPictureCaptionAndSpanishButtons)
     }
 }
 
+TEST(MessageBox, BreaksTheLinesWhereTheMessageHasACarriageReturn)
+{
+    ExpectDialog look([](QWidget &box) {
+        const auto *label = box.findChild<QLabel *>("qt_msgbox_label");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), "No se pudo conectar.\n\nComputerName: SRV01\nServer Name: X.Y");
+        Screenshot(box, "messagebox-lineas");
+        Press(box, "Aceptar");
+    });
+    ShowMessageBox("No se pudo conectar.\r\rComputerName: SRV01\r\nServer Name: X.Y", MessageKind::Error, unsigned(Ok));
+}
+
 TEST(MessageBox, TakesTheCaptionGiven)
 {
     ExpectDialog look([](QWidget &box) {

@@ -66,13 +66,7 @@ QTableWidget &Table(QWidget &dialog)
 void TypeInto(QWidget &dialog, int row, const QString &text)
 {
     QTableWidget &table = Table(dialog);
-    table.setCurrentCell(row, 1);
-    QTest::keyClick(&table, Qt::Key_F2);
-    QLineEdit *editor = nullptr;
-    for (QLineEdit *open : table.viewport()->findChildren<QLineEdit *>()) {
-        if (open->isVisible())
-            editor = open;
-    }
+    QLineEdit *editor = OpenCellEditor(table, row, 1);
     ASSERT_TRUE(editor) << "the cell did not open for editing";
     editor->selectAll();
     QTest::keyClicks(editor, text);
