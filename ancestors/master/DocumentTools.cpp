@@ -87,6 +87,8 @@ void TfrmFormaMaestro::WireDocumentTools()
     connect(SpBAyuda, &QToolButton::clicked, this, guarded(&TfrmFormaMaestro::SpBAyudaClick));
     connect(ImgTavrin, &QToolButton::clicked, this, guarded(&TfrmFormaMaestro::ImgTavrinClick));
     connect(AcercaDe1, &QAction::triggered, this, guarded(&TfrmFormaMaestro::ImgTavrinClick));
+    if (!Options().catalogueEntriesAtStart)
+        return;
     AsignarGraficasDinamicas();
     AsignarCombinacionWord();
 }

@@ -77,6 +77,11 @@ struct MasterOptions {
     bool soundAfterOpen = true;
     /// "&Insertar" of the reports, cubes and mail merges carries Alt+R, Alt+G and Alt+W.
     bool catalogueShortcuts = false;
+    /// The reports, cubes and mail merges menus offer their entries from the start; otherwise they stay empty, and
+    /// their keys reach nothing, until the first search builds them.
+    bool catalogueEntriesAtStart = true;
+    /// A link that finds no record starts a new one filled with the link's values; otherwise the grid stays empty.
+    bool linkAddsRecord = true;
 };
 
 /// A dataset whose ACT_HORA the master form stamps with the server's time on every post, and the handler that the

@@ -259,14 +259,15 @@ void TfrmFormaMaestro::BuildMenus()
     for (const auto &[caption, name] : {std::pair{"&Reportes", "reportes"}, std::pair{"&Graficas", "graficas"},
                                         std::pair{"Combinacion con &Word", "combinacion"}}) {
         QMenu *catalogue = MnuHerramientas->addMenu(picture(name), QString::fromUtf8(caption));
-        if (catalogue->title() == u"&Reportes") {
+        if (catalogue->title() == u"&Reportes")
             MnuReportes = catalogue;
+        if (catalogue == MnuReportes || !options_.catalogueEntriesAtStart)
             continue;
-        }
         for (const char *item : {"&Insertar", "&Eliminar", "E&ditar"})
             catalogue->addAction(QString::fromUtf8(item))->setEnabled(false);
     }
-    AsignarReportesDinamicos();
+    if (options_.catalogueEntriesAtStart)
+        AsignarReportesDinamicos();
     MnuHerramientas->addSeparator();
     Sumatoria1 = MnuHerramientas->addAction(picture("sumatoria"), QStringLiteral("&Sumatoria Columna"));
     Calculadora1 = MnuHerramientas->addAction(picture("calculadora"), QStringLiteral("Calculadora"));

@@ -201,7 +201,7 @@ void TfrmFormaMaestro::SetupQueryForm()
         query->Close();
         query->SetCommandText(text);
         query->Open();
-        if (query->IsEmpty()) {
+        if (query->IsEmpty() && options_.linkAddsRecord) {
             query->Append();
             for (const auto &[name, value] : FilterPairs(session.gStParHpv)) {
                 if (TField *field = query->FindField(name)) {

@@ -11,6 +11,10 @@
 
 namespace tavrin {
 
+namespace UDlgSarnflags {
+QPointer<TDlgSarnflags> DlgSarnflags;
+} // namespace UDlgSarnflags
+
 TDlgSarnflags::TDlgSarnflags(QWidget *owner, SDCOMConnection *connection, const QStringList &codes, int company)
     : QDialog(owner, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       fArCodVari_(codes), fDcomConnection_(connection), company_(company)

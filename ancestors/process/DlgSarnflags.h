@@ -41,4 +41,9 @@ private:
     qint16 fSmPaiEmpr_ = 1;
 };
 
+namespace UDlgSarnflags {
+/// The process-variable dialog while a process screen shows it; empty otherwise.
+TAVRIN_API extern QPointer<TDlgSarnflags> DlgSarnflags;
+} // namespace UDlgSarnflags
+
 } // namespace tavrin

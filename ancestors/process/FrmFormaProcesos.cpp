@@ -585,6 +585,7 @@ void TFrmFormaProcesos::MnuIGnSarnfClick()
     if (gArStSarnFlag.isEmpty())
         return;
     TDlgSarnflags dialog(this, DCOMCnction, gArStSarnFlag, session_.applicationTag);
+    UDlgSarnflags::DlgSarnflags = &dialog;
     dialog.ObtSarnflags();
     dialog.exec();
 }

@@ -135,7 +135,10 @@ Node ReadNode(QXmlStreamReader &reader, int depth)
     Node node;
     node.name = reader.name().toString();
     node.ns = reader.namespaceUri().toString();
-    node.nil = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")) == u"true";
+    // A schema Boolean is written "true" or "1".
+    const QStringView nil =
+        reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("nil")).trimmed();
+    node.nil = nil == u"true" || nil == u"1";
     node.type = reader.attributes().value(Text(Orvadel::InstanceNamespace), QStringLiteral("type")).toString();
     node.type = node.type.mid(node.type.indexOf(u':') + 1);
     while (!reader.atEnd()) {
@@ -236,18 +239,24 @@ Node ReadResponse(const QByteArray &body, const QString &operation)
     return *response;
 }
 
-QByteArray Post(const QString &address, int timeout, const QString &operation, const QByteArray &envelope)
+/// Posts one operation's envelope, or, without an operation, fetches the service's description.
+QByteArray Exchange(const QString &address, int timeout, const QString &operation, const QByteArray &envelope)
 {
     const QUrl url(address);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
         throw Error(QStringLiteral("La dirección del servicio de traducción no es válida: %1").arg(address));
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction",
-                         '"' + (Text(Orvadel::TargetNamespace) + Text(Orvadel::Interface) + operation).toUtf8() + '"');
     request.setTransferTimeout(timeout);
     QNetworkAccessManager client;
-    std::unique_ptr<QNetworkReply> reply(client.post(request, envelope));
+    std::unique_ptr<QNetworkReply> reply;
+    if (operation.isEmpty()) {
+        reply.reset(client.get(request));
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+        request.setRawHeader(
+            "SOAPAction", '"' + (Text(Orvadel::TargetNamespace) + Text(Orvadel::Interface) + operation).toUtf8() + '"');
+        reply.reset(client.post(request, envelope));
+    }
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
@@ -263,7 +272,7 @@ QByteArray Post(const QString &address, int timeout, const QString &operation, c
     if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
         throw Error(QStringLiteral("El servicio de traducción no respondió a tiempo (%1).").arg(address));
     // A fault comes with status 500 and says itself what went wrong.
-    if (status == 500 && !body.isEmpty())
+    if (status == 500 && !body.isEmpty() && !operation.isEmpty())
         return body;
     if (status != 0 && status != 200)
         throw Error(QStringLiteral("El servicio de traducción respondió con el estado HTTP %1.").arg(status));
@@ -277,7 +286,20 @@ TArrayResponse ArrayCall(const QString &address, int timeout, const QString &ope
                          const std::optional<QVariantList> &pDataIN)
 {
     Member input{QStringLiteral("pDataIN"), std::nullopt, pDataIN, true};
-    const Node response = ReadResponse(Post(address, timeout, operation, Envelope(operation, {input})), operation);
+    return ReadArrayResponse(Exchange(address, timeout, operation, Envelope(operation, {input})), operation);
+}
+
+TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation,
+                              const std::vector<Member> &members)
+{
+    return ReadServiceResponse(Exchange(address, timeout, operation, Envelope(operation, members)), operation);
+}
+
+} // namespace
+
+TArrayResponse ReadArrayResponse(const QByteArray &body, const QString &operation)
+{
+    const Node response = ReadResponse(body, operation);
     TArrayResponse answer;
     const QString result = operation + QStringLiteral("Result");
     answer.Result = IntegerOf(response.Child(result), result);
@@ -286,10 +308,9 @@ TArrayResponse ArrayCall(const QString &address, int timeout, const QString &ope
     return answer;
 }
 
-TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString &operation,
-                              const std::vector<Member> &members)
+TServiceResponse2 ReadServiceResponse(const QByteArray &body, const QString &operation)
 {
-    const Node response = ReadResponse(Post(address, timeout, operation, Envelope(operation, members)), operation);
+    const Node response = ReadResponse(body, operation);
     const Node *result = response.Child(QString(operation + QStringLiteral("Result")));
     if (!result || result->nil)
         throw Error(
@@ -299,8 +320,6 @@ TServiceResponse2 ServiceCall(const QString &address, int timeout, const QString
     answer.ExitCode = IntegerOf(result->Child(u"ExitCode"), QStringLiteral("ExitCode"));
     return answer;
 }
-
-} // namespace
 
 IKWsOrvadel::IKWsOrvadel(QString address, int timeout) : address_(std::move(address)), timeout_(timeout) {}
 
@@ -329,11 +348,53 @@ TServiceResponse2 IKWsOrvadel::TranslateByAPI(const std::optional<QString> &Text
         {{QStringLiteral("Text"), Text}, {QStringLiteral("Source"), Source}, {QStringLiteral("Target"), Target}});
 }
 
+QString ReadServiceEndpoint(const QByteArray &description)
+{
+    QXmlStreamReader reader(description);
+    bool inService = false;
+    bool inPort = false;
+    QString endpoint;
+    int depth = 0;
+    while (!reader.atEnd() && endpoint.isEmpty()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (reader.namespaceUri() == Text(Orvadel::WsdlNamespace) && reader.name() == u"service")
+                inService = false;
+            else if (reader.namespaceUri() == Text(Orvadel::WsdlNamespace) && reader.name() == u"port")
+                inPort = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth > MaxDepth)
+            throw Error(QStringLiteral("La descripción del servicio de traducción tiene demasiados niveles."));
+        const QStringView name = reader.attributes().value(QStringLiteral("name"));
+        if (reader.namespaceUri() == Text(Orvadel::WsdlNamespace) && reader.name() == u"service")
+            inService = name == Text(Orvadel::ServiceName);
+        else if (inService && reader.namespaceUri() == Text(Orvadel::WsdlNamespace) && reader.name() == u"port")
+            inPort = name == Text(Orvadel::PortName);
+        else if (inPort && reader.namespaceUri() == Text(Orvadel::WsdlSoapNamespace) && reader.name() == u"address")
+            endpoint = reader.attributes().value(QStringLiteral("location")).trimmed().toString();
+    }
+    if (reader.hasError() && endpoint.isEmpty())
+        throw Error(QStringLiteral("La descripción del servicio de traducción no es un XML válido: %1.")
+                        .arg(reader.errorString()));
+    if (endpoint.isEmpty())
+        throw Error(QStringLiteral("La descripción del servicio de traducción no nombra la dirección del puerto %1 "
+                                   "del servicio %2.")
+                        .arg(Text(Orvadel::PortName), Text(Orvadel::ServiceName)));
+    return endpoint;
+}
+
 std::unique_ptr<IKWsOrvadel> GetIKWsOrvadel(bool useWsdl, const QString &address, int timeout)
 {
     QString target = address;
     if (target.isEmpty())
         target = Text(useWsdl ? Orvadel::DefaultWsdlAddress : Orvadel::DefaultAddress);
+    // A description names where the service's port listens; the calls go there.
+    if (useWsdl)
+        target = ReadServiceEndpoint(Exchange(target, timeout, QString(), QByteArray()));
     return std::make_unique<IKWsOrvadel>(target, timeout);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Export.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -50,8 +51,20 @@ private:
     int timeout_;
 };
 
+/// Reads the answer to `Translate` or `Diccionario` (`operation`) from a whole response body, as a call does.
+/// Raises an `Error` when the body is not that operation's response or carries a fault.
+[[nodiscard]] TAVRIN_API TArrayResponse ReadArrayResponse(const QByteArray &body, const QString &operation);
+/// Reads the answer to one of the text operations; raises an `Error` as above, and when it carries no result.
+[[nodiscard]] TAVRIN_API TServiceResponse2 ReadServiceResponse(const QByteArray &body, const QString &operation);
+
+/// The address at which the service's description says its port listens. Raises an `Error` when the description
+/// cannot be read or names no such port.
+[[nodiscard]] TAVRIN_API QString ReadServiceEndpoint(const QByteArray &description);
+
 /// Binds the interface to an address; an empty one is the service's built-in local address, that of its
-/// description when `useWsdl` is set. `timeout` is how long a call may go without an answer, in milliseconds.
+/// description when `useWsdl` is set. With `useWsdl` the address is the service's description, which is fetched at
+/// once and names where the calls go; an unreachable or unreadable description raises an `Error`. `timeout` is how
+/// long a call may go without an answer, in milliseconds.
 [[nodiscard]] TAVRIN_API std::unique_ptr<IKWsOrvadel> GetIKWsOrvadel(bool useWsdl, const QString &address, int timeout);
 
 } // namespace tavrin

@@ -84,8 +84,40 @@ HttpAnswer SoapFault(const QString &code, const QString &text)
     return {500, "text/xml; charset=utf-8", body};
 }
 
+namespace {
+
+/// The description of the service at `path` (which ends in "?wsdl"): its one port and where it listens.
+HttpAnswer Description(const HttpRequest &request)
+{
+    const QByteArray path = request.path.left(request.path.size() - qsizetype(sizeof("?wsdl") - 1));
+    const QString location = QStringLiteral("http://") + QString::fromLatin1(request.headers.value("host"))
+                             + QString::fromLatin1(path) + QStringLiteral("/soap");
+    QByteArray body;
+    QXmlStreamWriter writer(&body);
+    writer.writeStartDocument();
+    writer.writeNamespace(Text(Orvadel::WsdlNamespace), QStringLiteral("wsdl"));
+    writer.writeNamespace(Text(Orvadel::WsdlSoapNamespace), QStringLiteral("soap"));
+    writer.writeNamespace(Text(Orvadel::TargetNamespace), QStringLiteral("tns"));
+    writer.writeStartElement(Text(Orvadel::WsdlNamespace), QStringLiteral("definitions"));
+    writer.writeAttribute(QStringLiteral("name"), Text(Orvadel::ServiceName));
+    writer.writeAttribute(QStringLiteral("targetNamespace"), Text(Orvadel::TargetNamespace));
+    writer.writeStartElement(Text(Orvadel::WsdlNamespace), QStringLiteral("service"));
+    writer.writeAttribute(QStringLiteral("name"), Text(Orvadel::ServiceName));
+    writer.writeStartElement(Text(Orvadel::WsdlNamespace), QStringLiteral("port"));
+    writer.writeAttribute(QStringLiteral("name"), Text(Orvadel::PortName));
+    writer.writeAttribute(QStringLiteral("binding"), QStringLiteral("tns:") + Text(Orvadel::PortName));
+    writer.writeEmptyElement(Text(Orvadel::WsdlSoapNamespace), QStringLiteral("address"));
+    writer.writeAttribute(QStringLiteral("location"), location);
+    writer.writeEndDocument();
+    return {200, "text/xml; charset=utf-8", body};
+}
+
+} // namespace
+
 HttpAnswer LanguageService::Answer(const HttpRequest &request) const
 {
+    if (request.method == "GET" && request.path.endsWith("?wsdl"))
+        return Description(request);
     if (request.method != "POST")
         return SoapFault(QStringLiteral("s:Client"), QStringLiteral("Solo se atienden mensajes SOAP por POST."));
     SoapCall call;

@@ -31,6 +31,8 @@ MasterOptions WithoutCompany()
     options.helpPerModule = true;
     options.gridColourMenu = false;
     options.catalogueShortcuts = true;
+    options.catalogueEntriesAtStart = false;
+    options.linkAddsRecord = false;
     options.soundAfterOpen = false;
     options.qbeShowsGrid = false;
     options.tableMenuSwitchesView = false;

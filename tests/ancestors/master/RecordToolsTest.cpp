@@ -82,6 +82,17 @@ protected:
         return screen;
     }
 
+    /// The launch of the companies screen, which has no company selector and works in the host's company 2.
+    void PrepareWithoutCompany(const QString &link = {})
+    {
+        SessionVariables &session = UGNNRMSE::Session;
+        session =
+            MenuLaunch(QStringLiteral("KGnEmpre"), QStringLiteral("DIRECTOR"), QStringLiteral("2DNNNNNNNNN48213"));
+        session.gStParHpv = link;
+        session.applicationTag = 2;
+        launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
+    }
+
     /// The employees that the screen shows now.
     static std::set<Key> Selection(TFrmEmpleados &screen)
     {
@@ -351,9 +362,7 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     // The other form's session starts empty too, so that whatever fills it comes from this screen.
     Ugnnorma::Session = SessionVariables();
     SessionVariables &session = UGNNRMSE::Session;
-    session = MenuLaunch(QStringLiteral("KGnEmpre"), QStringLiteral("DIRECTOR"), QStringLiteral("2DNNNNNNNNN48213"));
-    session.applicationTag = 2;
-    launcher_.Prepare(session.gStNombProg, 48213, 0, DemoPassword);
+    PrepareWithoutCompany();
     TFrmGnEmpre screen;
     screen.show();
     ASSERT_TRUE(screen.FormCreate());
@@ -401,6 +410,24 @@ TEST_P(MasterTools, TheFormWithoutCompanyShowsEveryCompanyAndItsFiltersAddNone)
     QTest::qWait(50);
     Screenshot(screen, QStringLiteral("maestro-sin-empresa"));
     screen.close();
+}
+
+TEST_P(MasterTools, ALinkToTheFormWithoutCompanyShowsWhatItFindsAndAddsNoRecord)
+{
+    const struct {
+        const char *link;
+        int rows;
+    } cases[] = {{" AND COD_EMPR = 1", 1}, {" AND COD_EMPR = 99", 0}};
+    for (const auto &[link, rows] : cases) {
+        PrepareWithoutCompany(QString::fromLatin1(link));
+        TFrmGnEmpre screen;
+        screen.show();
+        ASSERT_TRUE(screen.FormCreate()) << link;
+        EXPECT_EQ(screen.CdsEmpresas->RecordCount(), rows) << link;
+        EXPECT_EQ(screen.CdsEmpresas->State(), DataSetState::Browse) << "nothing is being added: " << link;
+        screen.close();
+    }
+    EXPECT_EQ(ToInteger(database_->Sql().Select(QStringLiteral("SELECT COUNT(*) FROM GN_EMPRE")).front().at(0)), 2);
 }
 
 TEST_P(MasterTools, ASavedDateCriterionChoosesWhatTheDatabaseComparesAsDates)

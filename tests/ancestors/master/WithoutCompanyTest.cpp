@@ -191,7 +191,6 @@ TEST_F(WithoutCompany, CatalogueInsertsHaveTheirKeysAndTheGridHasNoColourMenu)
         }
         return nullptr;
     };
-    Q_EMIT screen->DBQbe1->pressed();
     const struct {
         const char *menu;
         QKeySequence keys;
@@ -200,6 +199,13 @@ TEST_F(WithoutCompany, CatalogueInsertsHaveTheirKeysAndTheGridHasNoColourMenu)
         {"&Graficas", QKeySequence(Qt::ALT | Qt::Key_G)},
         {"Combinacion con &Word", QKeySequence(Qt::ALT | Qt::Key_W)},
     };
+    // Until the first search the three catalogues are empty, so their keys reach nothing.
+    for (const auto &[menu, keys] : cases) {
+        EXPECT_EQ(insertOf(QString::fromUtf8(menu)), nullptr) << menu;
+        for (const QAction *action : screen->findChildren<QAction *>())
+            EXPECT_NE(action->shortcut(), keys) << menu << " before the first search: " << action->text().toStdString();
+    }
+    Q_EMIT screen->DBQbe1->pressed();
     for (const auto &[menu, keys] : cases) {
         QAction *insert = insertOf(QString::fromUtf8(menu));
         ASSERT_NE(insert, nullptr) << menu;

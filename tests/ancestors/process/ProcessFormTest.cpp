@@ -358,6 +358,7 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
         UGnProce::gArStSarnFlag = codes;
         ExpectDialog look([&](QWidget &dialog) {
             auto &variables = dynamic_cast<TDlgSarnflags &>(dialog);
+            EXPECT_EQ(UDlgSarnflags::DlgSarnflags.data(), &variables) << "the open dialog is the unit's";
             EXPECT_EQ(variables.windowTitle(), "Sarnflags asociados al proceso");
             QStringList rows;
             SClientDataSet &data = *variables.QryGnSarnf;
@@ -380,6 +381,7 @@ TEST_P(ProcessForm, TheProcessVariablesAreThoseOfTheCompanyAndItsCountryAmongThe
         });
         screen->MnuIGnSarnf->trigger();
         EXPECT_TRUE(look.Seen());
+        EXPECT_TRUE(UDlgSarnflags::DlgSarnflags.isNull()) << "it goes when the dialog closes";
     }
     EXPECT_EQ(database_->Count(QStringLiteral("SELECT COUNT(*) FROM GN_SARNF WHERE VAL_VARI = 'Z'")), 0);
 

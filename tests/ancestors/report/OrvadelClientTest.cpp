@@ -1,5 +1,7 @@
 #include "ancestors/report/OrvadelClientLibrary.h"
+#include "ancestors/report/SKWsOrvadel.h"
 #include "companions/orvadel/LanguageService.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Value.h"
 
 #include <QXmlStreamReader>
@@ -180,6 +182,7 @@ TEST_F(OrvadelClient, EveryFailureOfTheServiceIsAResultAndASpanishText)
           envelope + "<GetEspecificactionByLenguageResponse xmlns=\"urn:tavrin:orvadel/\"/></s:Body></s:Envelope>"},
          "no trae el resultado"},
         {"not found", {404, "text/plain", "no existe"}, "estado HTTP 404"},
+        {"too large", {200, "text/xml", envelope + QByteArray(2 * IKWsOrvadel::MaxResponse, ' ')}, "demasiado grande"},
         {"hang up", {200, "text/xml", {}, 0, true}, "No fue posible comunicarse con el servicio de traducción"},
     };
     for (const auto &[what, answer, message] : cases) {
@@ -237,6 +240,87 @@ TEST_F(OrvadelClient, TranslateAndDictionarySendTheirItemsWithTheirTypes)
         EXPECT_DOUBLE_EQ(back[3].toDouble(), 2.5);
         EXPECT_TRUE(IsNull(back[4]));
     }
+}
+
+TEST_F(OrvadelClient, TheServicesDescriptionNamesWhereItsCallsGo)
+{
+    const auto bound = GetIKWsOrvadel(true, service_.Address(QStringLiteral("/SKWsOrvadel.svc?wsdl")), 5000);
+    EXPECT_EQ(bound->Address(), service_.Address(QStringLiteral("/SKWsOrvadel.svc/soap")));
+    const TServiceResponse2 answer =
+        bound->GetEspecificactionByLenguage(QStringLiteral("2"), QStringLiteral("KBiRepem"));
+    EXPECT_EQ(answer.ExitCode, 0);
+    EXPECT_THAT(answer.Especification.value_or(QString()).toStdString(), HasSubstr("&Preview"));
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[0].method, "GET");
+    EXPECT_EQ(requests_[1].method, "POST");
+    EXPECT_EQ(requests_[1].path, "/SKWsOrvadel.svc/soap");
+
+    // A description that cannot be had binds nothing.
+    answer_ = [](const HttpRequest &) { return HttpAnswer{404, "text/plain", "no existe"}; };
+    try {
+        (void)GetIKWsOrvadel(true, service_.Address(QStringLiteral("/SKWsOrvadel.svc?wsdl")), 5000);
+        ADD_FAILURE() << "a missing description was taken";
+    } catch (const Error &error) {
+        EXPECT_THAT(error.Message().toStdString(), HasSubstr("estado HTTP 404"));
+    }
+}
+
+TEST(OrvadelDescription, NamesTheAddressOfTheServicesPortOrIsRefused)
+{
+    const auto description = [](const char *service, const char *port, const char *location) {
+        return QByteArray("<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
+                          " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><wsdl:service name=\"")
+               + service + "\"><wsdl:port name=\"" + port + "\"><soap:address location=\"" + location
+               + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+    };
+    EXPECT_EQ(ReadServiceEndpoint(description("SKWsOrvadel", "BasicHttpBinding_IKWsOrvadel", " http://h:1/s/soap ")),
+              "http://h:1/s/soap");
+    const struct {
+        const char *what;
+        QByteArray text;
+        const char *message;
+    } refused[] = {
+        {"another service", description("Otro", "BasicHttpBinding_IKWsOrvadel", "http://h/"), "no nombra la dirección"},
+        {"another port", description("SKWsOrvadel", "Otro", "http://h/"), "no nombra la dirección"},
+        {"no location", description("SKWsOrvadel", "BasicHttpBinding_IKWsOrvadel", ""), "no nombra la dirección"},
+        {"an address outside the port",
+         "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
+         " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><soap:address location=\"http://h/\"/>"
+         "<wsdl:service name=\"SKWsOrvadel\"/></wsdl:definitions>",
+         "no nombra la dirección"},
+        {"not XML", "<wsdl:definitions", "no es un XML válido"},
+    };
+    for (const auto &[what, text, message] : refused) {
+        try {
+            (void)ReadServiceEndpoint(text);
+            ADD_FAILURE() << what << " was read";
+        } catch (const Error &error) {
+            EXPECT_THAT(error.Message().toStdString(), HasSubstr(message)) << what;
+        }
+    }
+}
+
+TEST(OrvadelAnswer, ANilWrittenAsOneIsNilToo)
+{
+    // Both spellings of a schema Boolean mark a nil value; anything else is a value, even when empty.
+    const QByteArray answer =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+        "<TranslateResponse xmlns=\"urn:tavrin:orvadel/\" xmlns:a=\"urn:tavrin:orvadel:arreglos\""
+        " xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:x=\"http://www.w3.org/2001/XMLSchema\">"
+        "<TranslateResult>0</TranslateResult><pDataOUT>"
+        "<a:anyType i:nil=\"1\"/><a:anyType i:nil=\" true \"/><a:anyType i:nil=\"0\" i:type=\"x:string\"/>"
+        "<a:anyType i:type=\"x:boolean\">1</a:anyType></pDataOUT><pStError i:nil=\"1\"/>"
+        "</TranslateResponse></s:Body></s:Envelope>";
+    const TArrayResponse response = ReadArrayResponse(answer, QStringLiteral("Translate"));
+    ASSERT_TRUE(response.pDataOUT);
+    const QVariantList items = *response.pDataOUT;
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(IsNull(items[0]));
+    EXPECT_TRUE(IsNull(items[1]));
+    EXPECT_FALSE(IsNull(items[2]));
+    EXPECT_EQ(items[2].toString(), "");
+    EXPECT_EQ(items[3], QVariant(true));
+    EXPECT_FALSE(response.pStError);
 }
 
 } // namespace
