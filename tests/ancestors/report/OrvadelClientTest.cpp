@@ -189,7 +189,10 @@ TEST_F(OrvadelClient, EveryFailureOfTheServiceIsAResultAndASpanishText)
         answer_ = [answer = answer](const HttpRequest &) { return answer; };
         QVariant output;
         QString error;
-        EXPECT_EQ(Client(500)->Especificacion(QVariantList{2, QStringLiteral("KBiRepem")}, output, error), 1) << what;
+        // Only the slow answer is waited for briefly; the others must come whole however busy the machine is.
+        const int timeout = QByteArray(what) == "slow" ? 500 : 10'000;
+        EXPECT_EQ(Client(timeout)->Especificacion(QVariantList{2, QStringLiteral("KBiRepem")}, output, error), 1)
+            << what;
         EXPECT_THAT(error.toStdString(), HasSubstr(message)) << what;
         ASSERT_EQ(output.toList().size(), 1) << what;
         EXPECT_FALSE(output.toList()[0].isValid()) << what;
