@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -90,6 +91,8 @@ void NoteMailPage::EnviarMail()
     smtp.authenticate = settings.exchange;
     smtp.user = model_.GetMailUsuar(model_.FUsuario);
     smtp.password = model_.GetPassUsuar(model_.FUsuario);
+    // The password serves this login only; it is blanked however the sending ends.
+    const auto blank = qScopeGuard([&smtp] { smtp.password.fill(u'\0'); });
 
     MailMessage message;
     message.subject = model_.QryGnNotas[QStringLiteral("TEM_NOTA")].AsString();
@@ -128,7 +131,6 @@ void NoteMailPage::EnviarMail()
             failed.append(mailbox + QStringLiteral(": ") + MessageOf(error));
         }
     }
-    smtp.password.fill(u'\0');
     // Every recipient that could be reached has the mail; those that could not are told together at the end.
     if (!failed.isEmpty())
         ShowMessageBox(QStringLiteral("No se pudo enviar el correo a:\r\n") + failed.join(QStringLiteral("\r\n")),

@@ -122,8 +122,11 @@ TFrmCorreo::TFrmCorreo(QWidget *parent)
     auto *lists = new QHBoxLayout;
     KsLstCdgA = new TKsListCodigo(this);
     KsLstCdgB = new TKsListCodigo(this);
-    for (TKsListCodigo *list : {KsLstCdgA, KsLstCdgB})
+    for (TKsListCodigo *list : {KsLstCdgA, KsLstCdgB}) {
         list->setUniformItemSizes(true);
+        // White lists without a border, standing on the window's grey.
+        list->setFrameShape(QFrame::NoFrame);
+    }
     auto *moves = new QVBoxLayout;
     const struct {
         const char *caption;
