@@ -93,6 +93,8 @@ endfunction()
 function(_tavrin_install_library name)
     get_target_property(sources ${name} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.h$")
+    # A header named ...Private.h is shared by the pieces of one library only: it is neither installed nor public.
+    list(FILTER sources EXCLUDE REGEX "Private\\.h$")
     list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
     if(sources)
         target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${sources})

@@ -1,4 +1,4 @@
-#include "platform/desktop/WorkbookBackend.h"
+#include "platform/desktop/WorkbookPrivate.h"
 
 #include "platform/core/Errors.h"
 #include "platform/core/KeepAlive.h"
