@@ -47,6 +47,7 @@ protected:
             QStringLiteral("SELECT ID FROM QBE_FECHAS") + AsignarSQL(fields, input) + QStringLiteral(" ORDER BY ID");
         const RowSet rows = database_->Connection().Select(sql);
         std::vector<int> ids;
+        ids.reserve(std::size_t(rows.RowCount()));
         for (int row = 0; row < rows.RowCount(); ++row)
             ids.push_back(ToInteger(rows.Value(row, 0)));
         return ids;

@@ -154,7 +154,12 @@ TEST(QbeDialog, ARefusedCriterionIsNamedTheDialogStaysOpenAndNothingIsSearched)
         {"centro", "= 1) OR (1=1", {"Centro de Costo"}, "qbe-refused"},
         {"ingreso", ">= 31/02/2025", {"\"31/02/2025\" no es una fecha", "Fecha de Ingreso"}, "qbe-invalid-date"},
     };
-    for (const auto &[field, criterion, told, picture] : cases) {
+    for (const auto &entry : cases) {
+        // Named copies, as a lambda cannot capture the names of a structured binding.
+        const char *const field = entry.field;
+        const char *const criterion = entry.criterion;
+        const std::vector<const char *> &told = entry.told;
+        const char *const picture = entry.picture;
         Screen screen;
         ExpectDialog search([&](QWidget &window) {
             TKQBE &dialog = Dialog(window);
