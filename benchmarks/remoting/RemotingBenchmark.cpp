@@ -10,6 +10,7 @@
 #include "tests/support/database/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -8,6 +8,7 @@
 #include "tests/platform/report/ReportSamples.h"
 
 #include <QApplication>
+#include <QCborArray>
 #include <QDir>
 #include <QFile>
 

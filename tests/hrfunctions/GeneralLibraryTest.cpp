@@ -10,6 +10,7 @@
 #include "tests/hrfunctions/PayrollFixture.h"
 #include "tests/support/core/Sandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gmock/gmock.h>
 
@@ -76,6 +77,7 @@ TEST_P(GeneralLibrary, EightCallersAtOnceNeverGetTheSameNumber)
     std::vector<std::vector<int>> numbers(callers);
     std::vector<std::string> failures(callers);
     std::vector<std::thread> threads;
+    threads.reserve(callers);
     for (int caller = 0; caller < callers; ++caller) {
         threads.emplace_back([&, caller] {
             try {

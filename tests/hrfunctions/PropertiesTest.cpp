@@ -70,6 +70,7 @@ TEST_P(Generated, PostponedSpansNeverOverlapAndCalendarDaysAreKept)
         const auto read = [&] {
             std::vector<Span> spans;
             const RowSet rows = database_->VacationRows(employee);
+            spans.reserve(std::size_t(rows.RowCount()));
             for (int row = 0; row < rows.RowCount(); ++row)
                 spans.push_back({DateCell(rows, row, u"FEC_DESD"), DateCell(rows, row, u"FEC_HAST"),
                                  ToInteger(Cell(rows, row, u"NUM_DIAS")), ToInteger(Cell(rows, row, u"DIA_REAL")),

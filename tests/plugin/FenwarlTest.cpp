@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>

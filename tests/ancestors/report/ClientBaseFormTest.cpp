@@ -5,6 +5,7 @@
 
 #include "tests/support/server/TestServer.h"
 
+#include <QPushButton>
 #include <gmock/gmock.h>
 
 namespace tavrin {

@@ -27,10 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -62,7 +65,8 @@ TEST(OptionDialog, AnswersTheChosenOptionOrMinusOne)
             EXPECT_EQ(dialog.windowTitle(), "Orden del reporte");
             ASSERT_NE(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele")), nullptr);
             EXPECT_EQ(dialog.findChild<QGroupBox *>(QStringLiteral("rdgTipSele"))->title(), "Seleccione una opción");
-            const QList<QRadioButton *> items = dialog.findChildren<QRadioButton *>();
+            // Qt's class, not the one a header above declares in this namespace.
+            const QList<::QRadioButton *> items = dialog.findChildren<::QRadioButton *>();
             ASSERT_EQ(items.size(), 2);
             EXPECT_EQ(items[0]->text(), "Por empleado");
             if (initial == 1) {

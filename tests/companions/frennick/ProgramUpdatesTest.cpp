@@ -4,6 +4,7 @@
 #include "platform/core/Paths.h"
 #include "tests/support/core/Sandbox.h"
 
+#include <QFile>
 #include <gmock/gmock.h>
 
 namespace tavrin {

@@ -18,11 +18,16 @@
 #include "platform/desktop/TaskWindow.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPluginLoader>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QDesignerTaskMenuExtension>
@@ -35,6 +40,7 @@
 
 // Read by the leak sanitizer, when the tests are built with it: the font library keeps a few allocations to the end
 // of the process, which the single-instance guard's own exit then reports; leaks through our code are still found.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak sanitizer looks up
 extern "C" [[gnu::visibility("default"), gnu::used]] const char *__lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";

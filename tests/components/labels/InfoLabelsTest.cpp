@@ -164,7 +164,7 @@ TEST_F(InfoLabels, OpensAWebLinkWithTheFilterScrambled)
     QTest::mouseClick(labels_[0], Qt::LeftButton);
     const QStringList arguments = browser.Arguments();
     ASSERT_EQ(arguments.size(), 1);
-    const QString address = arguments[0];
+    const QString &address = arguments[0];
     const qsizetype marker = address.indexOf("K=");
     ASSERT_GE(marker, 0) << address.toStdString();
     EXPECT_EQ(USSegur::DesencriptaClave(address.mid(marker + 2)), "a&b&c&\"AND COD_EMPL = 5\"");

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>

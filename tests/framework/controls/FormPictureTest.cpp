@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+#include <gmock/gmock.h>
 
 namespace tavrin {
 namespace {

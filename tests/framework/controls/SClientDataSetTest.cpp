@@ -6,6 +6,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QDialog>
 #include <QRadioButton>
 #include <gmock/gmock.h>
 

@@ -12,8 +12,6 @@
 namespace tavrin {
 namespace {
 
-using testing::HasSubstr;
-
 QStringList VisibleIcons(const QWidget &dialog)
 {
     QStringList names;

@@ -27,11 +27,13 @@
 // Read by the address sanitizer, when the tests are built with it. The web engine's own code frees one of its objects
 // through a type of another size, and it and the libraries it starts keep a few allocations to the end of the
 // process: no code of ours can change either, and leaks that pass through ours are still found.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the address sanitizer looks up
 extern "C" [[gnu::visibility("default"), gnu::used]] const char *__asan_default_options()
 {
     return "new_delete_type_mismatch=0";
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak sanitizer looks up
 extern "C" [[gnu::visibility("default"), gnu::used]] const char *__lsan_default_suppressions()
 {
     return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libudev.so\n";

@@ -120,6 +120,7 @@ TEST_P(ProvidersTest, ClientsWritingTogetherNeverDrawTheSameNumber)
     const ModuleSettings settings = Settings();
     std::vector<std::string> failures(clients);
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     for (int client = 0; client < clients; ++client) {
         threads.emplace_back([&, client] {
             try {

@@ -181,6 +181,7 @@ TEST_P(ConcurrentSignOnTest, ClientsSigningOnTogetherGetNumbersOfTheirOwn)
     std::vector<int> sessions(clients, 0);
     std::vector<std::string> failures(clients);
     std::vector<std::thread> threads;
+    threads.reserve(clients);
     const ModuleSettings settings = Settings();
     for (int index = 0; index < clients; ++index) {
         threads.emplace_back([&, index] {

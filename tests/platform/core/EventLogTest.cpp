@@ -2,6 +2,7 @@
 
 #include "tests/support/core/Sandbox.h"
 
+#include <QRegularExpression>
 #include <gmock/gmock.h>
 
 #include <sys/socket.h>

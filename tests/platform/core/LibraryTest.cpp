@@ -48,7 +48,7 @@ TEST(Library, LoadsBesideTheProgramInAnyCaseAndMarksTheFileInUse)
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(answer(), 42);
         SharedLibrary moved = std::move(library);
-        EXPECT_FALSE(library.Loaded());
+        EXPECT_FALSE(library.Loaded()); // NOLINT(bugprone-use-after-move): a moved-from library holds nothing
         EXPECT_TRUE(moved.Loaded());
         EXPECT_TRUE(IsFileInUse(file));
     }

@@ -81,6 +81,7 @@ TEST(Registry, LosesNoWriteOfConcurrentWriters)
     constexpr int writers = 4;
     constexpr int writes = 40;
     std::vector<std::thread> threads;
+    threads.reserve(writers);
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([w] {
             Registry registry; // Each has its own descriptors, as another process would.

@@ -8,8 +8,6 @@
 namespace tavrin {
 namespace {
 
-using testing::ElementsAre;
-
 /// What a control would hear from its link.
 struct Ear {
     TFieldDataLink link;

@@ -35,13 +35,13 @@ std::vector<WorkbookSheet> ReadWorkbook(const QString &path)
         return {};
     }
     std::vector<WorkbookSheet> sheets;
-    for (const QJsonValue &sheetValue : document.array()) {
+    for (const auto &sheetValue : document.array()) {
         const QJsonObject object = sheetValue.toObject();
         WorkbookSheet sheet;
         sheet.name = object.value(u"name").toString();
-        for (const QJsonValue &rowValue : object.value(u"rows").toArray()) {
+        for (const auto &rowValue : object.value(u"rows").toArray()) {
             std::vector<WorkbookCell> row;
-            for (const QJsonValue &cellValue : rowValue.toArray()) {
+            for (const auto &cellValue : rowValue.toArray()) {
                 const QJsonArray cell = cellValue.toArray();
                 row.push_back(
                     {cell.at(0).toString(), cell.at(1).toVariant(), cell.at(2).toString(), cell.at(3).toString()});

@@ -11,6 +11,7 @@ namespace tavrin {
 bool RunTogether(int copies, const std::function<void(int)> &work, int milliseconds)
 {
     std::vector<std::unique_ptr<QThread>> threads;
+    threads.reserve(std::size_t(copies));
     for (int number = 0; number < copies; ++number)
         threads.emplace_back(QThread::create(work, number));
     for (const auto &thread : threads)

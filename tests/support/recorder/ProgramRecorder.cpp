@@ -63,7 +63,7 @@ QList<QStringList> ProgramRecorder::Runs() const
         if (line.isEmpty())
             continue;
         QStringList arguments;
-        for (const QJsonValue &argument : QJsonDocument::fromJson(line).array())
+        for (const auto &argument : QJsonDocument::fromJson(line).array())
             arguments.append(argument.toString());
         runs.append(arguments);
     }

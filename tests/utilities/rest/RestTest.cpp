@@ -221,6 +221,7 @@ TEST(Rest, TheExportsWorkByNameAndFromSeveralThreads)
 
     int answers[4] = {};
     std::vector<std::thread> calls;
+    calls.reserve(4);
     for (int index = 0; index < 4; ++index) {
         calls.emplace_back([&, index] {
             int32_t answer = 0;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include <gmock/gmock.h>
 

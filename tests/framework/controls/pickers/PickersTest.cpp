@@ -8,6 +8,7 @@
 #include "tests/platform/widgets/controls/Typing.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>

@@ -3,6 +3,7 @@
 #include "tests/support/core/Sandbox.h"
 #include "tests/support/widgets/WindowTest.h"
 
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QFile>
 #include <QTest>

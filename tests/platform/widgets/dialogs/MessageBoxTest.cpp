@@ -15,7 +15,6 @@
 namespace tavrin {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 using enum MessageButton;
