@@ -247,7 +247,7 @@ DownloadedFile TSenvoraPluginAcx::Roads::Download(const QString &url)
             const QString head = QStringLiteral("TSenvoraPluginAcx.DescargarArchivo. ");
             switch (error.Why()) {
             case DownloadError::Cause::Status: {
-                const QString status = error.Status();
+                const QString &status = error.Status();
                 QString text;
                 if (status == QLatin1String("401"))
                     text = QStringLiteral("Error 401: No autorizado.");

@@ -85,7 +85,7 @@ void TfrmFormaMaestro::BuildDateFilter()
     connect(SpFecFiltr, &QToolButton::clicked, this, [this] { Guarded([this] { SpFecFiltrClick(); }); });
     connect(SpFiltroFecha, &QToolButton::clicked, this, [this] { Guarded([this] { SpFiltroFechaClick(); }); });
     for (QLineEdit *edit : {EdtFecIfil, EdtFecFfil}) {
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        connect(edit, &QLineEdit::editingFinished, this, [edit] {
             if (!edit->isVisible() || Trim(edit->text()).isEmpty() || ParseDateTime(Trim(edit->text())))
                 return;
             edit->setFocus();

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         page.setWindowTitle(QStringLiteral("Ayuda de Tavrin"));
         page.setHtml(QStringLiteral("<h2>Ayuda de Tavrin</h2><p>Elija en el programa el tema sobre el que necesita "
                                     "ayuda.</p>"));
-    } else if (const QString path = arguments.first(); QFileInfo(path).isFile()) {
+    } else if (const QString &path = arguments.first(); QFileInfo(path).isFile()) {
         page.setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
         page.setWindowTitle(page.documentTitle().isEmpty() ? QFileInfo(path).completeBaseName() : page.documentTitle());
     } else {

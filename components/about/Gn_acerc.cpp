@@ -124,7 +124,8 @@ void TAcerca::showEvent(QShowEvent *event)
 void TAcerca::FormShow()
 {
     const MemoryStatus memory = ReadMemoryStatus();
-    LblMemoriaTotal->setText(FormatFloat(u"#,##0", memory.totalBytes / 1024) + QStringLiteral(" KB"));
+    const qint64 totalKilobytes = memory.totalBytes / 1024;
+    LblMemoriaTotal->setText(FormatFloat(u"#,##0", totalKilobytes) + QStringLiteral(" KB"));
     LblMemoriaUsada->setText(QStringLiteral("%1 %").arg(memory.loadPercent));
     const double freeMegabytes = double(QStorageInfo(QDir::currentPath()).bytesAvailable()) / 1024 / 1024;
     if (!options_.fileAsGiven) {

@@ -211,6 +211,7 @@ void TxpButton::keyPressEvent(QKeyEvent *event)
     }
     if (pressKey)
         return;
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the keys are handled here, not by the base button
     QWidget::keyPressEvent(event);
 }
 
@@ -224,6 +225,7 @@ void TxpButton::keyReleaseEvent(QKeyEvent *event)
         PerformClick();
         return;
     }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the keys are handled here, not by the base button
     QWidget::keyReleaseEvent(event);
 }
 

@@ -130,6 +130,7 @@ void TxpCheckBox::keyPressEvent(QKeyEvent *event)
         }
         return;
     }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the keys are handled here, not by the base button
     QWidget::keyPressEvent(event);
 }
 
@@ -140,6 +141,7 @@ void TxpCheckBox::keyReleaseEvent(QKeyEvent *event)
         Toggle();
         return;
     }
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): the keys are handled here, not by the base button
     QWidget::keyReleaseEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace tavrin;
 

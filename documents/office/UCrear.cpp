@@ -348,6 +348,7 @@ bool TFrmCrear::GenerarArchivoPlano(const QString &path, const QStringList &code
         progress.Inicializar(data.RecordCount(), true);
         const auto finish = qScopeGuard([&] { progress.Finalizar(); });
         std::vector<TField *> fields;
+        fields.reserve(size_t(titles.size()));
         for (int i = 0; i < titles.size(); ++i)
             fields.push_back(data.FindField(codes.value(i)));
         data.First();

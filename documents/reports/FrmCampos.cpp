@@ -567,7 +567,9 @@ void TFrmCampos::FormaQuickDesigner()
         text.name = QStringLiteral("DBText%1").arg(i + 1);
         text.dataSet = dataName;
         text.field = UsedFieldsListbox[size_t(i)].lStField;
-        text.rect = QRectF(width / count * i + 5, (26 - 17) / 2, width / count - 5, 17);
+        const int columnWidth = width / count;
+        const int top = (26 - 17) / 2;
+        text.rect = QRectF(columnWidth * i + 5, top, columnWidth - 5, 17);
         DBTList.push_back(text);
     }
     DBand.elements = DBTList;

@@ -125,7 +125,7 @@ void TRepFormDB::BuildMenus()
     auto item = [&](QMenu *m, const QString &caption, auto handler) {
         QAction *action = m->addAction(caption);
         actions_.emplace(Plain(caption), action);
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { handler(); }); });
+        connect(action, &QAction::triggered, this, [handler] { Guarded([&] { handler(); }); });
         return action;
     };
     QMenu *file = menu(QStringLiteral("&Archivo"));
@@ -245,7 +245,7 @@ void TRepFormDB::BuildToolbar(QWidget *panel)
         QAction *action = bar->addAction(text);
         action->setToolTip(hint);
         actions_.emplace(hint, action);
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([&] { handler(); }); });
+        connect(action, &QAction::triggered, this, [handler] { Guarded([&] { handler(); }); });
     };
     button(QStringLiteral("Imprimir"), QStringLiteral("Imprimir reporte"), [this] { PrintSpeedButtonClick(); });
     button(QStringLiteral("Vista"), QStringLiteral("Presentación Preliminar"), [this] { PreviewSpeedButtonClick(); });

@@ -8,6 +8,7 @@
 
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionSpinBox>

@@ -92,6 +92,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     /// Tab leaves the picker, as on any other control of the form; the arrow keys move between day, month and year.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): Tab leaves the picker instead of walking its sections
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
     bool required_ = true;

@@ -3,6 +3,7 @@
 #include "framework/controls/USGlobalFunctionClient.h"
 #include "platform/core/Component.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 

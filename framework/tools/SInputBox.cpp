@@ -173,7 +173,7 @@ void TRequestDialog::BuildControls()
     }
 }
 
-void TRequestDialog::Accept()
+void TRequestDialog::Accept() // NOLINT(bugprone-virtual-near-miss): the form's own name
 {
     if (values_) {
         values_->clear();

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] bool Cancelled() const { return cancelled_; }
     [[nodiscard]] const QList<QLineEdit *> &Edits() const { return edits_; }
 
-    void Accept();
+    void Accept(); // NOLINT(bugprone-virtual-near-miss): the form's own name, called from its buttons
     void Cancel();
 
     void setVisible(bool visible) override;

@@ -51,7 +51,7 @@ TFrmEmpleados::TFrmEmpleados(QWidget *parent) : TfrmFormaMaestro(parent)
         CdsEmpleados->AddField(QString::fromLatin1(name), type).SetDisplayLabel(QString::fromUtf8(label));
     CdsEmpleados->AddField(QStringLiteral("COD_EMPR")).SetVisible(false);
     CdsEmpleados->FieldByName(QStringLiteral("FEC_NACI")).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    CdsEmpleados->OnNewRecord = [this](TDataSet &dataSet) {
+    CdsEmpleados->OnNewRecord = [](TDataSet &dataSet) {
         dataSet.FieldByName(QStringLiteral("COD_EMPR")).SetAsSmallInt(Ugnnorma::Session.applicationTag);
     };
     CdsEmpleados->BeforePost = [](TDataSet &dataSet) {

@@ -70,7 +70,7 @@ public:
     ~SignalWatcher()
     {
         leaving_ = true;
-        pthread_kill(thread_.native_handle(), SIGTERM);
+        pthread_kill(thread_.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread): wakes sigwait
         thread_.join();
     }
 

@@ -656,6 +656,7 @@ void TDtmGnFupub::Generate(Novelties &work)
                 {"PIN_COD_PARE", terms.periodGroup},
                 {"PDT_FECHA", ToValue(std::min(work.start, work.closing.AddDays(1)))}});
     std::vector<PayrollPeriod> periods;
+    periods.reserve(size_t(periodRows.Count()));
     for (int row = 0; row < periodRows.Count(); ++row)
         periods.push_back({IntegerOf(periodRows.Value(row, u"NUM_MESE")), periodRows.Date(row, u"FEC_DESD").DatePart(),
                            periodRows.Date(row, u"FEC_HAST").DatePart()});

@@ -338,7 +338,7 @@ void TCaptura::SearchByValue()
     busquedaIncremental->setText(busquedaValor->text());
 }
 
-void TCaptura::Accept()
+void TCaptura::Accept() // NOLINT(bugprone-virtual-near-miss): the form's own name
 {
     // Whatever the acceptance met, the dialog closes as accepted with what it captured before.
     Guarded([this] { Capture(); });

@@ -80,7 +80,7 @@ private:
     void UpdateAccept();
     void Incremental(const QString &text);
     void SearchByValue();
-    void Accept();
+    void Accept(); // NOLINT(bugprone-virtual-near-miss): the form's own name, called from its buttons
     /// The acceptance proper: takes the values line by line, stopping at the first mistake, which it has shown.
     void Capture();
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 // Each library and program has its own; its address tells which file asks for a library.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the toolchain gives it
 extern "C" void *__dso_handle __attribute__((visibility("hidden")));
 
 namespace tavrin {

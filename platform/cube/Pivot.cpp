@@ -181,7 +181,7 @@ CubeDefinition CubeDefinition::FromJson(const QJsonObject &object)
         if (!value.isArray())
             throw FileError(QStringLiteral("La definición del cubo no está completa."));
         QStringList out;
-        for (const QJsonValue &item : value.toArray()) {
+        for (const auto &item : value.toArray()) {
             if (!item.isString())
                 throw FileError(QStringLiteral("La definición del cubo no está completa."));
             out << item.toString();
@@ -193,7 +193,7 @@ CubeDefinition CubeDefinition::FromJson(const QJsonObject &object)
     definition.columns = names("columnas");
     if (!object.value(u"medidas").isArray())
         throw FileError(QStringLiteral("La definición del cubo no está completa."));
-    for (const QJsonValue &item : object.value(u"medidas").toArray()) {
+    for (const auto &item : object.value(u"medidas").toArray()) {
         const QJsonObject measure = item.toObject();
         const QString function = measure.value(u"funcion").toString();
         CubeMeasure read{measure.value(u"campo").toString(), Aggregate::Sum, measure.value(u"titulo").toString()};
@@ -209,10 +209,10 @@ CubeDefinition CubeDefinition::FromJson(const QJsonObject &object)
             throw FileError(QStringLiteral("La definición del cubo tiene una medida desconocida."));
         definition.measures.push_back(read);
     }
-    for (const QJsonValue &item : object.value(u"filtros").toArray()) {
+    for (const auto &item : object.value(u"filtros").toArray()) {
         const QJsonObject filter = item.toObject();
         ValueFilter read{filter.value(u"campo").toString(), {}};
-        for (const QJsonValue &value : filter.value(u"valores").toArray())
+        for (const auto &value : filter.value(u"valores").toArray())
             read.values.append(value.isNull() ? NullValue() : value.toVariant());
         definition.filters.push_back(read);
     }
@@ -320,9 +320,11 @@ PivotTable::PivotTable(const TDataSet &data, CubeDefinition definition)
     for (const QString &name : definition_.columns)
         columnDimensions.emplace_back(store.ColumnAt(column(name)));
     std::vector<const Column *> measureColumns;
+    measureColumns.reserve(definition_.measures.size());
     for (const CubeMeasure &measure : definition_.measures)
         measureColumns.push_back(&store.ColumnAt(column(measure.field)));
     std::vector<std::pair<int, const ValueFilter *>> filters;
+    filters.reserve(definition_.filters.size());
     for (const ValueFilter &filter : definition_.filters)
         filters.emplace_back(column(filter.field), &filter);
 

@@ -71,7 +71,8 @@ int TDataSet::Private::RowAt(int position) const
     }
     if (position < 0 || position >= Count())
         return -1;
-    return order[std::size_t(low + position)];
+    const int index = low + position;
+    return order[std::size_t(index)];
 }
 
 bool TDataSet::Private::IsBufferPosition(int position) const

@@ -183,7 +183,7 @@ void Column::Append(const Column &more)
     if (more.type_ != type_)
         throw ConversionError(QStringLiteral("Las columnas no son del mismo tipo"));
     if (&more == this) {
-        const Column copy = more;
+        const Column copy = more; // NOLINT(performance-unnecessary-copy-initialization): appending to itself
         Append(copy);
         return;
     }

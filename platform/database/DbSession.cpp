@@ -536,7 +536,7 @@ StatementResult DbSession::RunStatement(QStringView sql, const TParams &params, 
             // Planning a statement can take as long as running it; a statement that comes back is planned once.
             key = placeholders.sql;
             key.append('\0').append(reinterpret_cast<const char *>(types.data()),
-                                    qsizetype(types.size() * sizeof(Oid)));
+                                    qsizetype(types.size()) * qsizetype(sizeof(Oid)));
             statement.name = native_->prepared.value(key);
             if (statement.name.isEmpty() && native_->prepared.size() < Native::MostPrepared) {
                 statement.name = "tavrin_p" + QByteArray::number(++native_->preparedCounter);

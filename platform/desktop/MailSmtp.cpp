@@ -50,7 +50,8 @@ size_t ReadUpload(char *buffer, size_t size, size_t count, void *user)
 {
     auto &upload = *static_cast<Upload *>(user);
     upload.started = true;
-    const qsizetype room = qsizetype(size * count);
+    const size_t roomBytes = size * count;
+    const qsizetype room = qsizetype(roomBytes);
     const qsizetype left = upload.data.size() - upload.sent;
     const qsizetype now = std::min(room, left);
     std::memcpy(buffer, upload.data.constData() + upload.sent, size_t(now));

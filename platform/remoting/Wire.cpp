@@ -275,7 +275,7 @@ void AppendCbor(QByteArray &out, const QCborValue &value)
     case QCborValue::Array: {
         const QCborArray array = value.toArray();
         AppendHead(out, 4, quint64(array.size()));
-        for (const QCborValue &item : array)
+        for (const auto &item : array)
             AppendCbor(out, item);
         return;
     }
@@ -435,7 +435,7 @@ QVariantList DecodeValues(const QCborValue &values)
     QVariantList list;
     const QCborArray array = ArrayOf(values, "valores");
     list.reserve(array.size());
-    for (const QCborValue &value : array)
+    for (const auto &value : array)
         list.append(DecodeValue(value));
     return list;
 }
@@ -453,7 +453,7 @@ QCborArray EncodeFields(const FieldDefList &fields)
 FieldDefList DecodeFields(const QCborValue &fields)
 {
     FieldDefList list;
-    for (const QCborValue &item : ArrayOf(fields, "campos")) {
+    for (const auto &item : ArrayOf(fields, "campos")) {
         const QCborArray field = ArrayOf(item, "campo");
         if (field.size() != 7)
             Damaged(QStringLiteral("campo incompleto"));
@@ -514,7 +514,7 @@ DataCommand DecodeCommand(const QCborValue &value)
     const QCborMap map = value.toMap();
     DataCommand command;
     command.text = TextOf(map, QLatin1String("text"));
-    for (const QCborValue &item : ArrayOf(Need(map, QLatin1String("params")), "parámetros")) {
+    for (const auto &item : ArrayOf(Need(map, QLatin1String("params")), "parámetros")) {
         const QCborArray param = ArrayOf(item, "parámetro");
         if (param.size() != 3)
             Damaged(QStringLiteral("parámetro incompleto"));
@@ -546,7 +546,7 @@ Delta DecodeDelta(const QCborValue &value)
     delta.fields = DecodeFields(Need(map, QLatin1String("fields")));
     const QCborArray changes = ArrayOf(Need(map, QLatin1String("changes")), "cambios");
     delta.changes.reserve(changes.size());
-    for (const QCborValue &item : changes) {
+    for (const auto &item : changes) {
         const QCborArray change = ArrayOf(item, "cambio");
         if (change.size() != 3)
             Damaged(QStringLiteral("cambio incompleto"));
@@ -571,7 +571,7 @@ QCborArray EncodeResults(const std::vector<ChangeResult> &results)
 std::vector<ChangeResult> DecodeResults(const QCborValue &value)
 {
     std::vector<ChangeResult> results;
-    for (const QCborValue &item : ArrayOf(value, "resultados")) {
+    for (const auto &item : ArrayOf(value, "resultados")) {
         const QCborArray array = ArrayOf(item, "resultado");
         if (array.size() != 4)
             Damaged(QStringLiteral("resultado incompleto"));

@@ -188,6 +188,7 @@ std::vector<ElementRef> ReportDesigner::Selection() const
 std::vector<ReportElement *> ReportDesigner::SelectedElements() const
 {
     std::vector<ReportElement *> elements;
+    elements.reserve(selected_.size());
     for (const ElementRef &ref : selected_)
         elements.push_back(&report_->bands[size_t(ref.band)].elements[size_t(ref.element)]);
     return elements;
@@ -382,6 +383,7 @@ void ReportDesigner::Align(Alignment alignment)
         return;
     std::vector<ReportElement *> elements = SelectedElements();
     std::vector<int> bandsOf;
+    bandsOf.reserve(selected_.size());
     for (const ElementRef &ref : selected_)
         bandsOf.push_back(ref.band);
     const ReportElement &first = *elements.front();

@@ -385,7 +385,7 @@ ReportBand ReadBand(const QCborValue &value)
     band.dataSet = Text(map, QLatin1String("ds"));
     band.parent = Text(map, QLatin1String("p"));
     band.frame = ReadFrame(map, QLatin1String("fr"));
-    for (const QCborValue &element : Array(map, QLatin1String("e")))
+    for (const auto &element : Array(map, QLatin1String("e")))
         band.elements.push_back(ReadElement(element));
     return band;
 }
@@ -418,7 +418,7 @@ DataSetDef ReadDataSet(const QCborValue &value)
     def.masterSource = Text(map, QLatin1String("ms"));
     def.masterFields = Text(map, QLatin1String("mf"));
     def.indexFields = Text(map, QLatin1String("ix"));
-    for (const QCborValue &param : Array(map, QLatin1String("par"))) {
+    for (const auto &param : Array(map, QLatin1String("par"))) {
         const QCborArray pair = param.toArray();
         if (!param.isArray() || pair.size() != 2 || !pair[0].isString())
             throw Bad(QStringLiteral("un parámetro no es válido"));
@@ -480,9 +480,9 @@ ReportDefinition ReadDefinition(const QCborMap &map)
     report.firstPageHeader = Flag(map, QLatin1String("fph"), true);
     report.lastPageFooter = Flag(map, QLatin1String("lpf"), true);
     report.dataSet = Text(map, QLatin1String("ds"));
-    for (const QCborValue &band : Array(map, QLatin1String("bands")))
+    for (const auto &band : Array(map, QLatin1String("bands")))
         report.bands.push_back(ReadBand(band));
-    for (const QCborValue &set : Array(map, QLatin1String("sets")))
+    for (const auto &set : Array(map, QLatin1String("sets")))
         report.dataSets.push_back(ReadDataSet(set));
     return report;
 }
@@ -622,17 +622,17 @@ PreparedReport LoadPreparedReport(const QString &path)
         const QCborMap map = Unframe(bytes, PagesMagic, PreparedFileVersion, QStringLiteral("reporte preparado"));
         PreparedReport report;
         report.title = Text(map, QLatin1String("title"));
-        for (const QCborValue &font : Array(map, QLatin1String("fonts")))
+        for (const auto &font : Array(map, QLatin1String("fonts")))
             report.fonts.push_back(ReadStyle(font));
         const QCborArray pictures = Array(map, QLatin1String("pics"));
-        for (const QCborValue &pageValue : Array(map, QLatin1String("pages"))) {
+        for (const auto &pageValue : Array(map, QLatin1String("pages"))) {
             const QCborMap pageMap = Map(pageValue, QStringLiteral("una página"));
             PreparedPage page;
             page.size = QSizeF(Number(pageMap, QLatin1String("w"), 0, 10, MaxCoordinate),
                                Number(pageMap, QLatin1String("h"), 0, 10, MaxCoordinate));
             const QCborArray items = Array(pageMap, QLatin1String("i"));
             page.items.reserve(size_t(items.size()));
-            for (const QCborValue &item : items)
+            for (const auto &item : items)
                 page.items.push_back(ReadItem(item, pictures, int(report.fonts.size())));
             report.pages.push_back(std::move(page));
         }
@@ -657,7 +657,7 @@ std::vector<ReportElement> DecodeElements(const QByteArray &bytes)
     return Guard(QStringLiteral("del portapapeles"), [&] {
         const QCborMap map = Unframe(bytes, ElementsMagic, ReportFileVersion, QStringLiteral("elementos"));
         std::vector<ReportElement> elements;
-        for (const QCborValue &element : Array(map, QLatin1String("e")))
+        for (const auto &element : Array(map, QLatin1String("e")))
             elements.push_back(ReadElement(element));
         return elements;
     });

@@ -8,9 +8,11 @@
 
 class QAction;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QRadioButton;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
@@ -105,9 +107,9 @@ public:
 private:
     PageSetup setup_;
     QComboBox *paper_ = nullptr;
-    class QRadioButton *portrait_ = nullptr;
-    class QRadioButton *landscape_ = nullptr;
-    class QDoubleSpinBox *margins_[4] = {};
+    QRadioButton *portrait_ = nullptr;
+    QRadioButton *landscape_ = nullptr;
+    QDoubleSpinBox *margins_[4] = {};
 };
 
 /// Shows the pages modally in a preview.

@@ -27,11 +27,12 @@ void ReadText(TavrinWideString *value)
 // library cannot make its own loading fail, so it offers no entries instead: the loader looks an entry up through
 // these resolvers, which find nothing then, and the callers take the same path as for a missing library.
 extern "C" {
-static decltype(&StoreText) ResolveSetParams()
+// The ifunc attributes below name the resolvers, which the compiler does not count as a use.
+[[maybe_unused]] static decltype(&StoreText) ResolveSetParams()
 {
     return block ? &StoreText : nullptr;
 }
-static decltype(&ReadText) ResolveGetParams()
+[[maybe_unused]] static decltype(&ReadText) ResolveGetParams()
 {
     return block ? &ReadText : nullptr;
 }

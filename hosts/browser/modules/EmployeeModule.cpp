@@ -178,6 +178,11 @@ TAVRIN_EXPORT void AsignarVariable(const QString &variable, const QString &valor
 
 /// "Registros" is the number of employees listed, "Iniciada" "S" once the screen signed on, and a field name the
 /// value of that field for the employee in view; any other name is what the page assigned.
+// The host looks it up by name and calls it from C++, so the string crosses no C boundary.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 TAVRIN_EXPORT QString LeerVariable(const QString &variable)
 {
     tavrin::Module &module = State();
@@ -192,6 +197,9 @@ TAVRIN_EXPORT QString LeerVariable(const QString &variable)
     const auto found = module.variables.find(variable);
     return found == module.variables.end() ? QString() : found->second;
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 TAVRIN_EXPORT int32_t TerminarSeguimiento()
 {

@@ -139,10 +139,18 @@ TAVRIN_EXPORT void AsignarVariable(const QString &variable, const QString &valor
     variables[variable] = valor;
 }
 
+// The host looks it up by name and calls it from C++, so the string crosses no C boundary.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 TAVRIN_EXPORT QString LeerVariable(const QString &variable)
 {
     return variables[variable];
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 TAVRIN_EXPORT int32_t TerminarSeguimiento()
 {
