@@ -6,6 +6,8 @@
 #include "tests/walk/Site.h"
 #include "tests/walk/Steps.h"
 
+#include "platform/desktop/Machine.h"
+
 #include "tests/support/core/Sandbox.h"
 
 #include <QRegularExpression>
@@ -66,7 +68,8 @@ TEST_P(BrowserWalk, TheSiteSignsOnAndThePageShowsTheEmployeeScreen)
     ASSERT_TRUE(page) << "the employee screen did not show its rows in the page: "
                       << browser.readAllStandardError().toStdString();
     const QString shown = page->Text();
-    EXPECT_THAT(shown.toStdString(), HasSubstr("root:DIRECTOR"));
+    // The page's status names the workstation's login, whoever runs the walk, beside the user signed on.
+    EXPECT_THAT(shown.toStdString(), HasSubstr((UserName() + QStringLiteral(":DIRECTOR")).toStdString()));
     EXPECT_THAT(shown.toStdString(), HasSubstr("KBiEmple"));
     desktop.Capture(*page, QStringLiteral("navegador-empleados"));
     desktop.Close(*page);
